@@ -1,0 +1,437 @@
+#include "betengine.h"
+
+#include "bethost.h"
+#include "conventions.h"
+#include "totes.h"
+
+#include <stdexcept>
+
+namespace norq {
+
+namespace {
+
+constexpr std::string_view CRLF = "\r\n";
+
+constexpr std::string_view TopRaterTwiceCaption = "ERROR! Top Rater Selected Twice.";
+constexpr std::string_view NoTopRaterCaption = "ERROR! Top Rater Not Selected";
+constexpr std::string_view TooFewRunnersCaption = "ERROR! Minmum Runners Not Selected";
+constexpr std::string_view TryAgainLine = "                       PLEASE TRY AGAIN!";
+
+std::string num(long long v) { return conventions::formatWhole(v); }
+
+std::string topRaterTwiceText(int topRater, int leg) {
+    std::string t = "You have already selected Number ( " + num(topRater) + " ) ";
+    t += CRLF;
+    t += "as yout Top Rater for Leg No: " + num(leg);
+    t += CRLF;
+    t += CRLF;
+    t += "Will RESET this selection to its Previous";
+    t += CRLF;
+    t += "STATE. Please de-select your previous Top";
+    t += CRLF;
+    t += "Rater first, if you want this selection to";
+    t += CRLF;
+    t += "be your Top Rater for this Leg.";
+    return t;
+}
+
+// " 1, 3," becomes "[ 1, 3 ]   " inside the leg check messages.
+std::string legCheckText(std::string_view lead, std::string list) {
+    list.pop_back();
+    std::string t(lead);
+    t += "[" + list + " ]   ";
+    t += CRLF;
+    t += CRLF;
+    t += TryAgainLine;
+    t += CRLF;
+    return t;
+}
+
+// A whole-dollar stake in the five-digit field of a ticket head, with leading zeros. A stake of
+// six or more digits is written whole rather than cut.
+std::string stakeDigits(double stake) {
+    std::string s = num(static_cast<long long>(conventions::roundHalfUp(stake)));
+    if (s.size() < 5) {
+        s.insert(0, 5 - s.size(), '0');
+    }
+    return s;
+}
+
+} // namespace
+
+StateField stateFieldOf(int leg, int runner) {
+    BetEngine::legIndex(leg);
+    BetEngine::checkRunner(runner);
+    if (runner <= SelectionRecords) {
+        return {static_cast<std::size_t>(runner), static_cast<std::size_t>(8 + 2 * leg - 1)};
+    }
+    return {static_cast<std::size_t>(runner - SelectionRecords), static_cast<std::size_t>(8 + 2 * leg)};
+}
+
+std::vector<FieldDef> selectionStructure() {
+    std::vector<FieldDef> fields;
+    for (int i = 1; i <= 8; ++i) {
+        fields.push_back({"COL" + num(i), FieldType::Numeric, 2, 0});
+    }
+    for (int i = 1; i <= 8; ++i) {
+        fields.push_back({"COL" + num(i) + "D", FieldType::Numeric, 2, 0});
+    }
+    return fields;
+}
+
+int BetEngine::legIndex(int leg) {
+    if (leg < 1 || leg > LegCount) {
+        throw std::out_of_range("leg " + num(leg) + " is outside 1 to 4");
+    }
+    return leg - 1;
+}
+
+int BetEngine::slotIndex(int slot) {
+    if (slot < 1 || slot > LegCount) {
+        throw std::out_of_range("ticket " + num(slot) + " is outside 1 to 4");
+    }
+    return slot - 1;
+}
+
+void BetEngine::checkRunner(int runner) {
+    if (runner < 1 || runner > RunnerCountPerLeg) {
+        throw std::out_of_range("runner " + num(runner) + " is outside 1 to 24");
+    }
+}
+
+BetEngine::BetEngine(BetHost& host)
+    : host_(host), selectionServer_(std::make_unique<MemoryTable>(selectionStructure())) {
+    // Record r offers runner r in the first column of every leg and runner r + 12 in the second.
+    for (int r = 1; r <= SelectionRecords; ++r) {
+        selectionServer_->append();
+        std::vector<FieldValue> record;
+        for (int leg = 1; leg <= LegCount; ++leg) {
+            record.emplace_back(static_cast<double>(r));
+            record.emplace_back(static_cast<double>(r + SelectionRecords));
+        }
+        for (int i = 0; i < 8; ++i) {
+            record.emplace_back(0.0);
+        }
+        selectionServer_->putRecord(record);
+    }
+    selectionServer_->goTop();
+}
+
+void BetEngine::INITIALISE(std::string_view tote) {
+    checkFailed_ = false;
+    runnerCount_ = {0, 0, 0, 0};
+    ticketStake_ = {0.0, 0.0, 0.0, 0.0};
+    for (auto* texts : {&topRaterText_, &othersText_, &legText_, &ticketText_}) {
+        for (std::string& t : *texts) {
+            t.clear();
+        }
+    }
+    currentTote_ = std::string(tote);
+    const Separators s = separatorsFor(tote);
+    runnerSeparator_ = s.runner;
+    legSeparator_ = s.leg;
+}
+
+int BetEngine::state(int leg, int runner) const {
+    const StateField f = stateFieldOf(leg, runner);
+    return static_cast<int>(std::get<double>(selectionServer_->value(f.record, f.field)));
+}
+
+int BetEngine::toggleSelected(int leg, int runner) {
+    const StateField f = stateFieldOf(leg, runner);
+    const int k = legIndex(leg);
+    selectionsChanged_ = true;
+    const int before = state(leg, runner);
+    int after = Selected;
+    if (before == NotSelected) {
+        ++markedCount_[k];
+    } else if (before == Selected) {
+        after = NotSelected;
+        --markedCount_[k];
+    } else if (topRater_[k] == runner) {
+        topRater_[k] = 0;
+    }
+    selectionServer_->goTo(f.record);
+    selectionServer_->put(f.field, static_cast<double>(after));
+    return after;
+}
+
+int BetEngine::toggleTopRater(int leg, int runner) {
+    const StateField f = stateFieldOf(leg, runner);
+    const int k = legIndex(leg);
+    selectionsChanged_ = true;
+    const int before = state(leg, runner);
+    int after = NotSelected;
+    if (before == TopRaterState) {
+        topRater_[k] = 0;
+        --markedCount_[k];
+    } else if (topRater_[k] == 0) {
+        after = TopRaterState;
+        topRater_[k] = runner;
+        if (before == NotSelected) {
+            ++markedCount_[k];
+        }
+    } else {
+        checkFailed_ = true;
+        host_.KitMessageAlert(topRaterTwiceText(topRater_[k], leg), TopRaterTwiceCaption);
+        host_.setFocus("BBROWSER1");
+        return -1;
+    }
+    selectionServer_->goTo(f.record);
+    selectionServer_->put(f.field, static_cast<double>(after));
+    return after;
+}
+
+void BetEngine::clearLeg(int leg) {
+    const int k = legIndex(leg);
+    topRater_[k] = 0;
+    MemoryTable& t = *selectionServer_;
+    t.suspendNotification();
+    for (std::size_t r = 1; r <= t.recordCount(); ++r) {
+        t.goTo(r);
+        t.put(static_cast<std::size_t>(8 + 2 * leg - 1), 0.0);
+        t.put(static_cast<std::size_t>(8 + 2 * leg), 0.0);
+    }
+    t.goTop();
+    t.resumeNotification();
+    markedCount_[k] = 0;
+}
+
+void BetEngine::CHECKTOPRATERS(BetType bet, TicketType ticket) {
+    if (ticket == TicketType::AllWays) {
+        return;
+    }
+    std::string list;
+    for (int leg = 1; leg <= legsOf(bet); ++leg) {
+        if (topRater_[leg - 1] == 0) {
+            list += " " + num(leg) + ",";
+        }
+    }
+    if (!list.empty()) {
+        host_.KitMessageAlert(legCheckText("You have NOT selected a TOP RATER in Leg/s ", list), NoTopRaterCaption);
+        checkFailed_ = true;
+    }
+}
+
+void BetEngine::CHECKSELECTIONS(BetType bet, TicketType ticket) {
+    INITIALISE(currentTote_);
+    {
+        TableScan scan(*selectionServer_);
+        MemoryTable& t = *selectionServer_;
+        for (std::size_t r = 1; r <= t.recordCount(); ++r) {
+            t.goTo(r);
+            for (std::size_t field = 9; field <= 16; ++field) {
+                if (t.number(field) > 0) {
+                    ++runnerCount_[(field - 9) / 2];
+                }
+            }
+        }
+    }
+    const int minimum = ticket == TicketType::AllWays ? 1 : 2;
+    std::string list;
+    for (int leg = 1; leg <= legsOf(bet); ++leg) {
+        if (runnerCount_[leg - 1] < minimum) {
+            list += " " + num(leg) + ",";
+        }
+    }
+    if (!list.empty()) {
+        host_.KitMessageAlert(legCheckText("You have NOT selected enough Runners in Leg/s ", list),
+                              TooFewRunnersCaption);
+        checkFailed_ = true;
+    }
+}
+
+long BetEngine::vexterTerm(BetType bet, int ticket) const {
+    const int legs = legsOf(bet);
+    if (ticket < 1 || ticket > legs) {
+        throw std::out_of_range("Vexter ticket " + num(ticket) + " is outside 1 to " + num(legs));
+    }
+    // Ticket j: the other runners before leg j, the Top Rater alone in leg j, every runner after.
+    long term = 1;
+    for (int leg = 1; leg <= legs; ++leg) {
+        const long n = runnerCount_[leg - 1];
+        term *= leg < ticket ? n - 1 : (leg == ticket ? 1 : n);
+    }
+    return term;
+}
+
+void BetEngine::COSTQUADDIE(TicketType ticket) {
+    const auto& n = runnerCount_;
+    allWaysCombinations_ = static_cast<long>(n[0]) * n[1] * n[2] * n[3];
+    vexterCombinations_ = 0;
+    if (ticket == TicketType::Vexter) {
+        for (int j = 1; j <= 4; ++j) {
+            vexterCombinations_ += vexterTerm(BetType::Quaddie, j);
+        }
+    }
+}
+
+void BetEngine::COSTTREBLE(TicketType ticket) {
+    const auto& n = runnerCount_;
+    allWaysCombinations_ = static_cast<long>(n[0]) * n[1] * n[2];
+    vexterCombinations_ = 0;
+    if (ticket == TicketType::Vexter) {
+        for (int j = 1; j <= 3; ++j) {
+            vexterCombinations_ += vexterTerm(BetType::Treble, j);
+        }
+    }
+}
+
+void BetEngine::requireGeneratorInput(std::string_view op, int legs, bool vexter) const {
+    std::array<int, LegCount> marked{};
+    for (int leg = 1; leg <= LegCount; ++leg) {
+        for (int runner = 1; runner <= RunnerCountPerLeg; ++runner) {
+            marked[leg - 1] += state(leg, runner) > 0 ? 1 : 0;
+        }
+    }
+    const std::string who(op);
+    for (int leg = 1; leg <= legs; ++leg) {
+        const int k = leg - 1;
+        if (runnerCount_[k] != marked[k]) {
+            throw std::logic_error(who + ": the runner count of leg " + num(leg) +
+                                   " is out of date; check the selections first");
+        }
+        if (marked[k] < (vexter ? 2 : 1)) {
+            throw std::logic_error(who + ": leg " + num(leg) + " has too few runners");
+        }
+        if (vexter && (topRater_[k] == 0 || state(leg, topRater_[k]) != TopRaterState)) {
+            throw std::logic_error(who + ": leg " + num(leg) + " has no Top Rater");
+        }
+    }
+}
+
+void BetEngine::vexterStakes(std::string_view op, BetType bet, double dollarsToInvest) {
+    long sum = 0;
+    for (int j = 1; j <= legsOf(bet); ++j) {
+        sum += vexterTerm(bet, j);
+    }
+    if (vexterCombinations_ <= 0 || vexterCombinations_ != sum) {
+        throw std::logic_error(std::string(op) + ": the Vexter count is not that of the selections; count first");
+    }
+    ticketStake_ = {0.0, 0.0, 0.0, 0.0};
+    const double v = static_cast<double>(vexterCombinations_);
+    for (int j = 1; j <= legsOf(bet); ++j) {
+        const double share = (static_cast<double>(vexterTerm(bet, j)) * 100.0 / v) * (dollarsToInvest / 100.0);
+        ticketStake_[j - 1] = share == 0.0 ? 1.0 : share;
+    }
+}
+
+void BetEngine::buildLegTexts(int legs, bool vexter) {
+    for (auto* texts : {&topRaterText_, &othersText_, &legText_, &ticketText_}) {
+        for (std::string& t : *texts) {
+            t.clear();
+        }
+    }
+    if (vexter) {
+        for (int leg = 1; leg <= legs; ++leg) {
+            topRaterText_[leg - 1] = num(topRater_[leg - 1]);
+        }
+    }
+    TableScan scan(*selectionServer_);
+    MemoryTable& t = *selectionServer_;
+    // First pass runners 1 to 12, second pass 13 to 24: each leg text comes out in ascending order.
+    for (std::size_t column = 0; column < 2; ++column) {
+        for (std::size_t r = 1; r <= t.recordCount(); ++r) {
+            t.goTo(r);
+            for (int leg = 1; leg <= legs; ++leg) {
+                const std::size_t runnerField = static_cast<std::size_t>(2 * leg - 1) + column;
+                if (t.number(runnerField + 8) <= 0) {
+                    continue;
+                }
+                const int n = static_cast<int>(t.number(runnerField));
+                if (vexter && n != topRater_[leg - 1]) {
+                    othersText_[leg - 1] += num(n) + runnerSeparator_;
+                }
+                legText_[leg - 1] += num(n) + runnerSeparator_;
+            }
+        }
+    }
+}
+
+void BetEngine::stripFinalSeparators() {
+    for (auto* texts : {&topRaterText_, &othersText_, &legText_}) {
+        for (std::string& t : *texts) {
+            if (t.ends_with(runnerSeparator_)) {
+                t.resize(t.size() - runnerSeparator_.size());
+            }
+        }
+    }
+}
+
+void BetEngine::VEXTERQUADDIE(double dollarsToInvest, std::string_view tote, std::string_view meeting) {
+    requireGeneratorInput("VEXTERQUADDIE", 4, true);
+    vexterStakes("VEXTERQUADDIE", BetType::Quaddie, dollarsToInvest);
+    INITIALISESTRINGS(BetType::Quaddie, tote, meeting);
+    buildLegTexts(4, true);
+    stripFinalSeparators();
+    const std::string& ls = legSeparator_;
+    const auto& tr = topRaterText_;
+    const auto& ot = othersText_;
+    const auto& lt = legText_;
+    ticketText_[0] = ticketPrefix_[0] + tr[0] + ls + lt[1] + ls + lt[2] + ls + lt[3] + ls + ticketSuffix_[0];
+    ticketText_[1] = ticketPrefix_[1] + ot[0] + ls + tr[1] + ls + lt[2] + ls + lt[3] + ls + ticketSuffix_[1];
+    ticketText_[2] = ticketPrefix_[2] + ot[0] + ls + ot[1] + ls + tr[2] + ls + lt[3] + ls + ticketSuffix_[2];
+    ticketText_[3] = ticketPrefix_[3] + ot[0] + ls + ot[1] + ls + ot[2] + ls + tr[3] + ls + ticketSuffix_[3];
+}
+
+void BetEngine::VEXTERTREBLE(double dollarsToInvest, std::string_view tote, std::string_view meeting) {
+    requireGeneratorInput("VEXTERTREBLE", 3, true);
+    vexterStakes("VEXTERTREBLE", BetType::Treble, dollarsToInvest);
+    INITIALISESTRINGS(BetType::Treble, tote, meeting);
+    buildLegTexts(3, true);
+    stripFinalSeparators();
+    const std::string& ls = legSeparator_;
+    const auto& tr = topRaterText_;
+    const auto& ot = othersText_;
+    const auto& lt = legText_;
+    ticketText_[0] = ticketPrefix_[0] + tr[0] + ls + lt[1] + ls + lt[2] + ls + ticketSuffix_[0];
+    ticketText_[1] = ticketPrefix_[1] + ot[0] + ls + tr[1] + ls + lt[2] + ls + ticketSuffix_[1];
+    ticketText_[2] = ticketPrefix_[2] + ot[0] + ls + ot[1] + ls + tr[2] + ls + ticketSuffix_[2];
+    ticketText_[3].clear();
+}
+
+void BetEngine::ALLWAYS(BetType bet, double dollarsToInvest, std::string_view tote, std::string_view meeting) {
+    requireGeneratorInput("ALLWAYS", legsOf(bet), false);
+    ticketStake_ = {dollarsToInvest == 0.0 ? 1.0 : dollarsToInvest, 0.0, 0.0, 0.0};
+    INITIALISESTRINGS(bet, tote, meeting);
+    buildLegTexts(4, false);
+    stripFinalSeparators();
+    for (int leg = 1; leg <= 3; ++leg) {
+        legText_[leg - 1] += legSeparator_;
+    }
+    if (!conventions::trim(legText_[3]).empty()) {
+        legText_[3] += legSeparator_;
+    }
+    ticketText_[0] = ticketPrefix_[0] + legText_[0] + legText_[1] + legText_[2];
+    if (bet == BetType::Quaddie) {
+        ticketText_[0] += legText_[3];
+    }
+    ticketText_[0] += ticketSuffix_[0];
+}
+
+void BetEngine::INITIALISESTRINGS(BetType bet, std::string_view tote, std::string_view meeting) {
+    currentTote_ = std::string(tote);
+    const bool treble = bet == BetType::Treble;
+    double total = 0.0;
+    for (int j = 0; j < LegCount; ++j) {
+        total += conventions::roundHalfUp(ticketStake_[j]);
+        ticketSuffix_[j].clear();
+    }
+    if (currentTote_ == "OZBET") {
+        betCode_ = treble ? "T " : "H ";
+        for (int j = 0; j < LegCount; ++j) {
+            ticketPrefix_[j] = std::string(meeting) + betCode_;
+            ticketSuffix_[j] = num(static_cast<long long>(conventions::roundHalfUp(ticketStake_[j]))) + "F";
+        }
+    } else {
+        // NSW, UNI, VIC, THE TOTE and any other name.
+        betCode_ = treble ? "-TL-" : "-QL-";
+        for (int j = 0; j < LegCount; ++j) {
+            ticketPrefix_[j] = std::string(meeting) + betCode_ + stakeDigits(ticketStake_[j]) + ".0-F/";
+        }
+    }
+    betTotal_ = total;
+    tallyTotal_ += betTotal_;
+}
+
+} // namespace norq

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "memorytable.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace norq {
+
+class BetHost;
+
+enum class BetType { Quaddie, Treble };
+enum class TicketType { Vexter, AllWays };
+
+// Selection state of one runner in one leg.
+enum SelectionState : int { NotSelected = 0, Selected = 1, TopRaterState = 2 };
+
+inline constexpr int LegCount = 4;
+inline constexpr int RunnerCountPerLeg = 24;
+inline constexpr int SelectionRecords = 12;
+
+inline int legsOf(BetType bet) { return bet == BetType::Quaddie ? 4 : 3; }
+
+// Where the state of (leg, runner) lives in SelectionServer: record 1..12 and field COL1D..COL8D
+// (field numbers 9..16); the runner number itself is in the field eight places before.
+struct StateField {
+    std::size_t record;
+    std::size_t field;
+};
+StateField stateFieldOf(int leg, int runner);
+
+// The structure of SelectionServer: COL1..COL8 then COL1D..COL8D, all "N" 2 0.
+std::vector<FieldDef> selectionStructure();
+
+// The legs, the runners marked in them, their checks, the combination counts, the ticket split
+// and the bet-slip text. Alerts go to the host's message boxes. Legs are 1 to 4, runners 1 to 24,
+// ticket slots 1 to 4; anything outside throws std::out_of_range.
+class BetEngine {
+public:
+    explicit BetEngine(BetHost& host);
+
+    MemoryTable& SelectionServer() { return *selectionServer_; }
+    const MemoryTable& SelectionServer() const { return *selectionServer_; }
+
+    // --- Selections ---------------------------------------------------------------------------
+    void INITIALISE(std::string_view tote);
+    int state(int leg, int runner) const;
+    // Space bar: 0 -> 1, 1 -> 0, 2 -> 1. Returns the new state.
+    int toggleSelected(int leg, int runner);
+    // Double click: 0/1 -> 2 when the leg has no Top Rater, 2 -> 0. Returns the new state, or -1
+    // when refused because the leg already has another Top Rater (the alert has been shown).
+    int toggleTopRater(int leg, int runner);
+    void clearLeg(int leg);
+    void CHECKTOPRATERS(BetType bet, TicketType ticket);
+    void CHECKSELECTIONS(BetType bet, TicketType ticket);
+
+    int TopRater(int leg) const { return topRater_[legIndex(leg)]; }
+    int MarkedCount(int leg) const { return markedCount_[legIndex(leg)]; }
+    int RunnerCount(int leg) const { return runnerCount_[legIndex(leg)]; }
+    bool SelectionsChanged() const { return selectionsChanged_; }
+    void setSelectionsChanged(bool value) { selectionsChanged_ = value; }
+    bool CheckFailed() const { return checkFailed_; }
+    void setCheckFailed(bool value) { checkFailed_ = value; }
+    void resetTopRaters() { topRater_ = {0, 0, 0, 0}; }
+
+    // --- Counts and tickets ---------------------------------------------------------------------
+    void COSTQUADDIE(TicketType ticket);
+    void COSTTREBLE(TicketType ticket);
+    // The generators need the forecast checks passed for the current selections; called against
+    // that they throw std::logic_error and change nothing.
+    void VEXTERQUADDIE(double dollarsToInvest, std::string_view tote, std::string_view meeting);
+    void VEXTERTREBLE(double dollarsToInvest, std::string_view tote, std::string_view meeting);
+    void ALLWAYS(BetType bet, double dollarsToInvest, std::string_view tote, std::string_view meeting);
+    void INITIALISESTRINGS(BetType bet, std::string_view tote, std::string_view meeting);
+
+    long VexterCombinations() const { return vexterCombinations_; }
+    long AllWaysCombinations() const { return allWaysCombinations_; }
+    // The combinations of Vexter ticket j: the j-th term of the Vexter sum.
+    long vexterTerm(BetType bet, int ticket) const;
+    double TicketStake(int slot) const { return ticketStake_[slotIndex(slot)]; }
+    const std::string& TicketText(int slot) const { return ticketText_[slotIndex(slot)]; }
+    const std::string& TicketPrefix(int slot) const { return ticketPrefix_[slotIndex(slot)]; }
+    const std::string& TicketSuffix(int slot) const { return ticketSuffix_[slotIndex(slot)]; }
+    const std::string& TopRaterText(int leg) const { return topRaterText_[legIndex(leg)]; }
+    const std::string& OthersText(int leg) const { return othersText_[legIndex(leg)]; }
+    const std::string& LegText(int leg) const { return legText_[legIndex(leg)]; }
+
+    // --- Tote text settings and totals ----------------------------------------------------------
+    const std::string& CurrentTote() const { return currentTote_; }
+    const std::string& RunnerSeparator() const { return runnerSeparator_; }
+    const std::string& LegSeparator() const { return legSeparator_; }
+    const std::string& BetCode() const { return betCode_; }
+    double BetTotal() const { return betTotal_; }
+    double TallyTotal() const { return tallyTotal_; }
+    void setBetTotal(double value) { betTotal_ = value; }
+    void setTallyTotal(double value) { tallyTotal_ = value; }
+
+    static int legIndex(int leg);
+    static int slotIndex(int slot);
+    static void checkRunner(int runner);
+
+private:
+    void requireGeneratorInput(std::string_view op, int legs, bool vexter) const;
+    void vexterStakes(std::string_view op, BetType bet, double dollarsToInvest);
+    void buildLegTexts(int legs, bool vexter);
+    void stripFinalSeparators();
+
+    BetHost& host_;
+    std::unique_ptr<MemoryTable> selectionServer_;
+
+    std::array<int, LegCount> topRater_{};
+    std::array<int, LegCount> markedCount_{};
+    std::array<int, LegCount> runnerCount_{};
+    bool selectionsChanged_ = true;
+    bool checkFailed_ = false;
+
+    long vexterCombinations_ = 0;
+    long allWaysCombinations_ = 0;
+    std::array<double, LegCount> ticketStake_{};
+    std::array<std::string, LegCount> topRaterText_;
+    std::array<std::string, LegCount> othersText_;
+    std::array<std::string, LegCount> legText_;
+    std::array<std::string, LegCount> ticketText_;
+    std::array<std::string, LegCount> ticketPrefix_;
+    std::array<std::string, LegCount> ticketSuffix_;
+
+    std::string currentTote_;
+    std::string runnerSeparator_ = ",";
+    std::string legSeparator_ = "/";
+    std::string betCode_;
+    double betTotal_ = 0.0;
+    double tallyTotal_ = 0.0;
+};
+
+} // namespace norq

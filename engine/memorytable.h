@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace norq {
+
+// Field types of an in-memory table: "N" numeric, "C" character.
+enum class FieldType { Numeric, Character };
+
+struct FieldDef {
+    std::string name;
+    FieldType type = FieldType::Numeric;
+    int width = 0;    // a display hint, never a truncation
+    int decimals = 0; // a display hint for numeric fields
+};
+
+using FieldValue = std::variant<double, std::string>;
+
+// Told what changed in a table, so that a grid can follow it without a second copy of the data.
+// Rows are 1-based record numbers. While notifications are suspended nothing is sent; the last
+// resume then sends one tableReset() when records came or went, or one valuesChanged() when only
+// field values changed.
+class TableObserver {
+public:
+    virtual ~TableObserver() = default;
+    virtual void recordsAppended(std::size_t first, std::size_t last) = 0;
+    virtual void recordsRemoved(std::size_t first, std::size_t last) = 0;
+    virtual void fieldChanged(std::size_t record, std::size_t field) = 0;
+    virtual void valuesChanged() = 0;
+    virtual void tableReset() = 0;
+};
+
+// An ordered array of records with typed, named fields and a record pointer.
+// Field numbers and record numbers are 1-based. Operations on a closed table, on a field that does
+// not exist or with a value of the wrong type throw std::logic_error subclasses with a clear text.
+class MemoryTable {
+public:
+    explicit MemoryTable(std::vector<FieldDef> structure);
+    MemoryTable(const MemoryTable&) = delete;
+    MemoryTable& operator=(const MemoryTable&) = delete;
+
+    const std::vector<FieldDef>& structure() const { return fields_; }
+    std::size_t fieldCount() const { return fields_.size(); }
+    std::size_t recordCount() const { return records_.size(); }
+    std::size_t fieldNumber(std::string_view name) const; // 0 when there is no such field
+    bool isOpen() const { return open_; }
+
+    // Appends an empty record (0 in numeric fields, "" in character ones) and makes it current.
+    bool append();
+    // Writes the whole current record at once; the values follow the structure's order.
+    void putRecord(const std::vector<FieldValue>& values);
+
+    double number(std::size_t field) const;
+    double number(std::string_view field) const { return number(require(field)); }
+    const std::string& text(std::size_t field) const;
+    const std::string& text(std::string_view field) const { return text(require(field)); }
+    const FieldValue& value(std::size_t record, std::size_t field) const;
+    void put(std::size_t field, FieldValue value);
+    void put(std::string_view field, FieldValue value) { put(require(field), std::move(value)); }
+
+    // Record pointer: 0 when the table is empty; eof() after skipping past the last record.
+    void goTop();
+    void goBottom();
+    void goTo(std::size_t record);
+    void skip(long count = 1);
+    std::size_t recNo() const { return current_; }
+    bool eof() const { return eof_; }
+
+    void deleteCurrent();
+    void deleteAll();
+
+    void suspendNotification();
+    void resumeNotification();
+    bool notificationsSuspended() const { return suspended_ > 0; }
+
+    // The 1-based position of a record in the table's current order (the table has no index,
+    // so it is the record number).
+    std::size_t orderKeyNo(std::size_t record) const { return record; }
+
+    void close();
+
+    void addObserver(TableObserver* observer);
+    void removeObserver(TableObserver* observer);
+
+private:
+    std::size_t require(std::string_view field) const;
+    void requireOpen() const;
+    void requireCurrent() const;
+    void checkField(std::size_t field) const;
+    template <typename F> void notify(F&& f);
+
+    std::vector<FieldDef> fields_;
+    std::vector<std::vector<FieldValue>> records_;
+    std::vector<TableObserver*> observers_;
+    std::size_t current_ = 0;
+    bool eof_ = true;
+    bool open_ = true;
+    int suspended_ = 0;
+    bool valuesChangedWhileSuspended_ = false;
+    bool recordsChangedWhileSuspended_ = false;
+};
+
+// Remembers the record pointer and suspends notifications for a scan; restores both at the end.
+class TableScan {
+public:
+    explicit TableScan(MemoryTable& table);
+    ~TableScan();
+    TableScan(const TableScan&) = delete;
+    TableScan& operator=(const TableScan&) = delete;
+
+private:
+    MemoryTable& table_;
+    std::size_t saved_;
+};
+
+} // namespace norq
