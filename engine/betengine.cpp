@@ -17,7 +17,9 @@ constexpr std::string_view NoTopRaterCaption = "ERROR! Top Rater Not Selected";
 constexpr std::string_view TooFewRunnersCaption = "ERROR! Minmum Runners Not Selected";
 constexpr std::string_view TryAgainLine = "                       PLEASE TRY AGAIN!";
 
-std::string num(long long v) { return conventions::formatWhole(v); }
+std::string num(long long v) {
+    return conventions::formatWhole(v);
+}
 
 std::string topRaterTwiceText(int topRater, int leg) {
     std::string t = "You have already selected Number ( " + num(topRater) + " ) ";
@@ -208,7 +210,8 @@ void BetEngine::CHECKTOPRATERS(BetType bet, TicketType ticket) {
         }
     }
     if (!list.empty()) {
-        host_.KitMessageAlert(legCheckText("You have NOT selected a TOP RATER in Leg/s ", list), NoTopRaterCaption);
+        host_.KitMessageAlert(legCheckText("You have NOT selected a TOP RATER in Leg/s ", list),
+                              NoTopRaterCaption);
         checkFailed_ = true;
     }
 }
@@ -306,12 +309,14 @@ void BetEngine::vexterStakes(std::string_view op, BetType bet, double dollarsToI
         sum += vexterTerm(bet, j);
     }
     if (vexterCombinations_ <= 0 || vexterCombinations_ != sum) {
-        throw std::logic_error(std::string(op) + ": the Vexter count is not that of the selections; count first");
+        throw std::logic_error(std::string(op) +
+                               ": the Vexter count is not that of the selections; count first");
     }
     ticketStake_ = {0.0, 0.0, 0.0, 0.0};
     const double v = static_cast<double>(vexterCombinations_);
     for (int j = 1; j <= legsOf(bet); ++j) {
-        const double share = (static_cast<double>(vexterTerm(bet, j)) * 100.0 / v) * (dollarsToInvest / 100.0);
+        const double share =
+            (static_cast<double>(vexterTerm(bet, j)) * 100.0 / v) * (dollarsToInvest / 100.0);
         ticketStake_[j - 1] = share == 0.0 ? 1.0 : share;
     }
 }
@@ -390,7 +395,8 @@ void BetEngine::VEXTERTREBLE(double dollarsToInvest, std::string_view tote, std:
     ticketText_[3].clear();
 }
 
-void BetEngine::ALLWAYS(BetType bet, double dollarsToInvest, std::string_view tote, std::string_view meeting) {
+void BetEngine::ALLWAYS(BetType bet, double dollarsToInvest, std::string_view tote,
+                        std::string_view meeting) {
     requireGeneratorInput("ALLWAYS", legsOf(bet), false);
     ticketStake_ = {dollarsToInvest == 0.0 ? 1.0 : dollarsToInvest, 0.0, 0.0, 0.0};
     INITIALISESTRINGS(bet, tote, meeting);

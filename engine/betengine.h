@@ -21,7 +21,9 @@ inline constexpr int LegCount = 4;
 inline constexpr int RunnerCountPerLeg = 24;
 inline constexpr int SelectionRecords = 12;
 
-inline int legsOf(BetType bet) { return bet == BetType::Quaddie ? 4 : 3; }
+inline int legsOf(BetType bet) {
+    return bet == BetType::Quaddie ? 4 : 3;
+}
 
 // Where the state of (leg, runner) lives in SelectionServer: record 1..12 and field COL1D..COL8D
 // (field numbers 9..16); the runner number itself is in the field eight places before.

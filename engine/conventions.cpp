@@ -37,8 +37,8 @@ Digits splitDigits(double value, int decimals) {
     Digits d;
     d.negative = rounded < 0.0;
     std::array<char, 400> buf{};
-    const auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(rounded), std::chars_format::fixed, decimals);
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(rounded),
+                                   std::chars_format::fixed, decimals);
     if (res.ec != std::errc()) {
         throw std::invalid_argument("number format: the value is too large to write");
     }
@@ -63,7 +63,9 @@ std::string grouped(std::string_view whole) {
     return out;
 }
 
-bool isDigitPosition(char c) { return c == '9' || c == '#' || c == '$'; }
+bool isDigitPosition(char c) {
+    return c == '9' || c == '#' || c == '$';
+}
 
 } // namespace
 
@@ -93,13 +95,16 @@ std::string formatWhole(long long value) {
 }
 
 std::string formatDate(int year, int month, int day) {
-    const std::chrono::year_month_day ymd{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+    const std::chrono::year_month_day ymd{std::chrono::year(year),
+                                          std::chrono::month(static_cast<unsigned>(month)),
                                           std::chrono::day(static_cast<unsigned>(day))};
     if (!ymd.ok() || year < 1 || year > 9999) {
         throw std::invalid_argument("date format: " + formatWhole(day) + "/" + formatWhole(month) + "/" +
                                     formatWhole(year) + " is not a date");
     }
-    auto two = [](int v) { return std::string(v < 10 ? "0" : "") + formatWhole(v); };
+    auto two = [](int v) {
+        return std::string(v < 10 ? "0" : "") + formatWhole(v);
+    };
     std::string y = formatWhole(year);
     y.insert(0, 4 - y.size(), '0');
     return two(day) + "/" + two(month) + "/" + y;
@@ -109,14 +114,17 @@ std::string formatTime(int hours, int minutes, int seconds) {
     if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 60) {
         throw std::invalid_argument("time format: not a time of day");
     }
-    auto two = [](int v) { return std::string(v < 10 ? "0" : "") + formatWhole(v); };
+    auto two = [](int v) {
+        return std::string(v < 10 ? "0" : "") + formatWhole(v);
+    };
     return two(hours) + TimeSeparator + two(minutes) + TimeSeparator + two(seconds);
 }
 
 std::string formatPicture(double value, std::string_view picture) {
     const auto dot = picture.find('.');
     const std::string_view intPicture = picture.substr(0, dot);
-    const std::string_view fracPicture = dot == std::string_view::npos ? std::string_view() : picture.substr(dot + 1);
+    const std::string_view fracPicture =
+        dot == std::string_view::npos ? std::string_view() : picture.substr(dot + 1);
     int decimals = 0;
     for (char c : fracPicture) {
         decimals += (c == '9' || c == '#') ? 1 : 0;
@@ -145,7 +153,8 @@ std::string formatPicture(double value, std::string_view picture) {
     if (next > 0) {
         // More digits than positions: show the number whole, after the picture's leading literals.
         std::size_t lead = 0;
-        while (lead < intPicture.size() && !isDigitPosition(intPicture[lead]) && intPicture[lead] != ThousandsSeparator) {
+        while (lead < intPicture.size() && !isDigitPosition(intPicture[lead]) &&
+               intPicture[lead] != ThousandsSeparator) {
             ++lead;
         }
         const bool groups = intPicture.find(ThousandsSeparator) != std::string_view::npos;

@@ -219,7 +219,9 @@ void MemoryTable::deleteAll() {
     }
 }
 
-void MemoryTable::suspendNotification() { ++suspended_; }
+void MemoryTable::suspendNotification() {
+    ++suspended_;
+}
 
 void MemoryTable::resumeNotification() {
     if (suspended_ == 0) {
@@ -252,7 +254,8 @@ void MemoryTable::close() {
 }
 
 void MemoryTable::addObserver(TableObserver* observer) {
-    if (observer != nullptr && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+    if (observer != nullptr &&
+        std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
         observers_.push_back(observer);
     }
 }

@@ -10,14 +10,18 @@ using List = std::vector<std::string>;
 
 const std::map<std::string, List, std::less<>>& meetingTable() {
     static const std::map<std::string, List, std::less<>> table = {
-        {"NSW", {"**NSW**", "AR", "BH", "BR", "BRX", "CH", "CR", "CT", "MG", "MH", "MR", "MRX", "MT", "OR", "PG",
-                 "PH", "PR", "PT", "SG", "SH", "SR", "SRX", "ST", "TG", "TR", "WR", "WT", "YH", "YR"}},
-        {"OZBET", {"**OZBET**", "AR", "ARB", "ARX", "BR", "BRX", "CR", "CRX", "MR", "MRX", "OR", "ORX", "ORB", "PR",
-                   "SR", "SRX", "SRB"}},
-        {"UNI", {"**UNI**", "AR", "BH", "BR", "BRX", "CR", "CT", "ER", "FR", "MG", "MH", "MR", "MRX", "MT", "NR",
-                 "OR", "PG", "PR", "PT", "QR", "SG", "SH", "SR", "SRX", "ST", "TG", "VR", "WR", "XR", "YR"}},
-        {"VIC", {"**VIC**", "AR", "BH", "BR", "BRX", "CH", "CR", "CT", "MG", "MH", "MR", "MRX", "MT", "OR", "PG",
-                 "PH", "PR", "PT", "SG", "SH", "SR", "SRX", "ST", "TG", "TR", "WR", "WT", "YH", "YR"}},
+        {"NSW",
+         {"**NSW**", "AR", "BH", "BR", "BRX", "CH", "CR",  "CT", "MG", "MH", "MR", "MRX", "MT", "OR", "PG",
+          "PH",      "PR", "PT", "SG", "SH",  "SR", "SRX", "ST", "TG", "TR", "WR", "WT",  "YH", "YR"}},
+        {"OZBET",
+         {"**OZBET**", "AR", "ARB", "ARX", "BR", "BRX", "CR", "CRX", "MR", "MRX", "OR", "ORX", "ORB", "PR",
+          "SR", "SRX", "SRB"}},
+        {"UNI",
+         {"**UNI**", "AR", "BH", "BR", "BRX", "CR", "CT", "ER", "FR",  "MG", "MH", "MR", "MRX", "MT", "NR",
+          "OR",      "PG", "PR", "PT", "QR",  "SG", "SH", "SR", "SRX", "ST", "TG", "VR", "WR",  "XR", "YR"}},
+        {"VIC",
+         {"**VIC**", "AR", "BH", "BR", "BRX", "CH", "CR",  "CT", "MG", "MH", "MR", "MRX", "MT", "OR", "PG",
+          "PH",      "PR", "PT", "SG", "SH",  "SR", "SRX", "ST", "TG", "TR", "WR", "WT",  "YH", "YR"}},
         {"THE TOTE",
          {"**THE TOTE**", "NR", "NSW", "QLD", "SA", "TAS1", "TAS2", "VIC", "VR", "WA", "WAR", "X1", "X2"}},
     };

@@ -1,0 +1,206 @@
+// Forecast costs, taking a stake, CALC, and copying and clearing the results.
+#include "betbuilder.h"
+
+#include "bethost.h"
+#include "conventions.h"
+#include "totes.h"
+
+#include <stdexcept>
+
+namespace norq {
+
+namespace {
+
+constexpr std::string_view CalcCaption = "Calculate ERROR!";
+constexpr std::string_view SelectionsChangedText = "You have changed your Selections!  \r\n"
+                                                   "  Please re Forecast Costs and     \r\n"
+                                                   "    select your Investment..       ";
+constexpr std::string_view SelectToteText = "PLEASE SELECT TOTE  ";
+constexpr std::string_view SelectMeetingText = "PLEASE SELECT MEETING  ";
+constexpr std::string_view EnterAmountText = "PLEASE ENTER AMOUNT to INVEST  ";
+constexpr std::string_view TotalAmountText = "PLEASE ENTER THE TOTAL AMOUNT YOU WANT TO BET  ";
+constexpr std::string_view UnitsText = "PLEASE ENTER THE UNITS or PERCANTAGE AMOUNT YOU WANT TO BET  ";
+constexpr std::string_view ClearBetsCaption = "Clear ALL TAB BETS";
+constexpr std::string_view AreYouSure = "Are you Sure?  ";
+constexpr std::string_view CRLF = "\r\n";
+
+} // namespace
+
+std::vector<FieldDef> forecastStructure() {
+    return {{"PERC", FieldType::Numeric, 6, 2}, {"COST", FieldType::Numeric, 10, 2}};
+}
+
+// --- Forecast ----------------------------------------------------------------------------------
+
+void BetBuilder::ONFORECASTCOSTS() {
+    engine_.INITIALISE(tote_.text());
+    engine_.CHECKTOPRATERS(bet_, ticket_);
+    if (!engine_.CheckFailed()) {
+        engine_.CHECKSELECTIONS(bet_, ticket_);
+    }
+    if (!engine_.CheckFailed()) {
+        count();
+        DISPLAYFORECASTS();
+    }
+    if (engine_.CheckFailed()) {
+        host_.setFocus("BBROWSER1");
+    }
+}
+
+void BetBuilder::count() {
+    if (bet_ == BetType::Treble) {
+        engine_.COSTTREBLE(ticket_);
+    } else {
+        engine_.COSTQUADDIE(ticket_);
+    }
+    afterVexter_ = static_cast<double>(engine_.VexterCombinations());
+    allWays_ = static_cast<double>(engine_.AllWaysCombinations());
+    tell(Aspect::Form);
+}
+
+void BetBuilder::DISPLAYFORECASTS() {
+    const double base = ticket_ == TicketType::Vexter ? afterVexter_ : allWays_;
+    if (base < 1.0) {
+        throw std::logic_error("DISPLAYFORECASTS: the base cost is " + conventions::formatNumber(base) +
+                               "; count the selections first");
+    }
+    auto table = std::make_unique<MemoryTable>(forecastStructure());
+    for (int step = 1; step <= ForecastRows; ++step) {
+        // Multiply first, then divide; the percentage is that of the rounded cost.
+        const double cost = conventions::roundHalfUp(base * step / 100.0);
+        const double perc = cost / base * 100.0;
+        if (table->append()) {
+            table->put(1, perc);
+            table->put(2, cost);
+        }
+    }
+    table->goTop();
+    forecastServer_ = std::move(table);
+    forecastBound_ = true;
+    unitsCaption_ = "Perc To Invest";
+    SETFSPERCENT();
+    engine_.setSelectionsChanged(false);
+    tell(Aspect::Forecast);
+    tell(Aspect::Form);
+}
+
+void BetBuilder::SETFSPERCENT() {
+    unitsSpec_ = percentEntrySpec();
+    tell(Aspect::Form);
+}
+
+void BetBuilder::SETFSUNITS() {
+    unitsSpec_ = unitsEntrySpec();
+    tell(Aspect::Form);
+}
+
+void BetBuilder::takeForecastRow(int row) {
+    MemoryTable* table = ForecastServer();
+    if (table == nullptr || row < 1 || static_cast<std::size_t>(row) > table->recordCount()) {
+        return;
+    }
+    table->goTo(static_cast<std::size_t>(row));
+    dollars_ = table->number("COST");
+    units_ = table->number("PERC");
+    tell(Aspect::Form);
+}
+
+void BetBuilder::takeStake(double dollars) {
+    const double base = ticket_ == TicketType::Vexter ? afterVexter_ : allWays_;
+    if (ForecastServer() == nullptr || engine_.SelectionsChanged() || base < 1.0) {
+        throw std::logic_error("takeStake: forecast the costs of the selections first");
+    }
+    if (!(dollars >= 0.0) || dollars > 1e9) {
+        throw std::invalid_argument("takeStake: the stake must be a number from 0 to 1,000,000,000");
+    }
+    dollars_ = dollars;
+    units_ = dollars / base * 100.0;
+    tell(Aspect::Form);
+}
+
+// --- CALC --------------------------------------------------------------------------------------
+
+bool BetBuilder::refuseCalc(std::string_view text, std::string_view focus) {
+    lastMessage_ = std::string(text);
+    host_.KitMessageAlert(text, CalcCaption);
+    host_.setFocus(focus);
+    return true;
+}
+
+void BetBuilder::ONCALC() {
+    engine_.setCheckFailed(false);
+    if (engine_.SelectionsChanged()) {
+        refuseCalc(SelectionsChangedText, "CBXTOTE");
+        return;
+    }
+    if (tote_.text().empty()) {
+        refuseCalc(SelectToteText, "CBXTOTE");
+        return;
+    }
+    // A heading item names the tote and is no meeting code: no tote takes it on a bet slip.
+    if (meeting_.text().empty() || isHeadingItem(meeting_.text())) {
+        refuseCalc(SelectMeetingText, "CBXMEETING");
+        return;
+    }
+    if (dollars_ == 0.0) {
+        refuseCalc(EnterAmountText, "ONFORECASTCOSTS");
+        return;
+    }
+    dollarsToInvest_ = dollars_;
+    if (dollarsToInvest_ < 1.0) {
+        refuseCalc(TotalAmountText, "ONFORECASTCOSTS");
+        return;
+    }
+    if (units_ == 0.0) {
+        refuseCalc(UnitsText, "ONFORECASTCOSTS");
+        return;
+    }
+    count();
+    generate();
+    ++betCounter_;
+    ticketCount_ = 1;
+
+    lastBetLines_.assign(1, engine_.TicketText(1));
+    std::string added;
+    if (!results_->isBlank()) {
+        added += CRLF;
+    }
+    added += engine_.TicketText(1);
+    for (int k = 2; k <= 4; ++k) {
+        if (!conventions::trim(engine_.TicketText(k)).empty()) {
+            added += CRLF;
+            added += engine_.TicketText(k);
+            lastBetLines_.push_back(engine_.TicketText(k));
+            ticketCount_ = k;
+        }
+    }
+    results_->append(added);
+    UPDATEBETLIST();
+    INITAFTERCHANGE();
+}
+
+void BetBuilder::generate() {
+    const std::string tote = tote_.text();
+    const std::string meeting = meeting_.text();
+    if (ticket_ == TicketType::Vexter) {
+        if (bet_ == BetType::Quaddie) {
+            engine_.VEXTERQUADDIE(dollarsToInvest_, tote, meeting);
+        } else {
+            engine_.VEXTERTREBLE(dollarsToInvest_, tote, meeting);
+        }
+    } else {
+        engine_.ALLWAYS(bet_, dollarsToInvest_, tote, meeting);
+    }
+}
+
+void BetBuilder::ONCOPYBETS() {
+    host_.setClipboardText(results_->text());
+}
+
+void BetBuilder::ONCLEARBETS() {
+    if (host_.KitMessageYesNo(AreYouSure, ClearBetsCaption, 1)) {
+        results_->setText("");
+    }
+}
+
+} // namespace norq
