@@ -131,11 +131,16 @@ std::string formatPicture(double value, std::string_view picture) {
     }
     const Digits d = splitDigits(value, decimals);
 
-    // Integer part, filled from the right.
+    // Integer part, filled from the right. A "$" only takes a digit when the number would not fit
+    // otherwise, which counts as not fitting: the number is then shown whole.
+    std::size_t capacity = 0;
+    for (char c : intPicture) {
+        capacity += (c == '9' || c == '#') ? 1 : 0;
+    }
     std::string out(intPicture);
     std::size_t next = d.whole.size(); // digits of d.whole still to place are [0, next)
     bool signPlaced = !d.negative;
-    for (std::size_t i = out.size(); i-- > 0;) {
+    for (std::size_t i = out.size(); d.whole.size() <= capacity && i-- > 0;) {
         const char c = intPicture[i];
         if (isDigitPosition(c)) {
             if (next > 0) {
@@ -150,7 +155,7 @@ std::string formatPicture(double value, std::string_view picture) {
             out[i] = next > 0 ? ThousandsSeparator : ' ';
         }
     }
-    if (next > 0) {
+    if (next > 0 || d.whole.size() > capacity) {
         // More digits than positions: show the number whole, after the picture's leading literals.
         std::size_t lead = 0;
         while (lead < intPicture.size() && !isDigitPosition(intPicture[lead]) &&

@@ -1,0 +1,427 @@
+#include "recordinghost.h"
+
+#include "engine/betbuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+using namespace norq;
+using norq::test::RecordingHost;
+
+namespace {
+
+constexpr const char* SelectionsChangedText =
+    "You have changed your Selections!  \r\n  Please re Forecast Costs and     \r\n"
+    "    select your Investment..       ";
+
+struct Builder : testing::Test {
+    RecordingHost host;
+    BetBuilder b{host};
+
+    static std::pair<int, int> cell(int leg, int runner) {
+        return {(runner - 1) % 12 + 1, 3 * leg - 1 + (runner > 12 ? 1 : 0)};
+    }
+    void space(int leg, int runner) {
+        const auto [row, col] = cell(leg, runner);
+        b.EVENTHANDLER_SPACE(row, col);
+    }
+    void doubleClick(int leg, int runner) {
+        const auto [row, col] = cell(leg, runner);
+        b.CELLDOUBLECLICK(Grid::BBROWSER1, row, col);
+    }
+    void mark(int leg, std::initializer_list<int> runners, int topRater = 0) {
+        for (int r : runners) {
+            space(leg, r);
+        }
+        if (topRater > 0) {
+            doubleClick(leg, topRater);
+        }
+    }
+    void workedExample() {
+        mark(1, {1, 5}, 3);
+        mark(2, {2}, 7);
+        mark(3, {8, 13}, 4);
+        mark(4, {6}, 1);
+    }
+    void calc(double dollars) {
+        b.ONFORECASTCOSTS();
+        b.takeStake(dollars);
+        b.ONCALC();
+    }
+    double forecastCell(int row, const char* field) {
+        MemoryTable* t = b.ForecastServer();
+        t->goTo(std::size_t(row));
+        return t->number(field);
+    }
+};
+
+} // namespace
+
+TEST_F(Builder, OpensWithItsDefaults) {
+    EXPECT_TRUE(b.RBTQQUADDIE());
+    EXPECT_TRUE(b.RBTTVEXTER());
+    EXPECT_EQ(b.CBXTOTE().items, (std::vector<std::string>{"NSW", "OZBET", "THE TOTE", "UNI", "VIC"}));
+    EXPECT_EQ(b.CBXTOTE().text(), "NSW");
+    EXPECT_EQ(b.CBXMEETING().text(), "**NSW**");
+    EXPECT_EQ(b.CBXMEETING().items.size(), 29u);
+    EXPECT_TRUE(std::is_sorted(b.CBXMEETING().items.begin(), b.CBXMEETING().items.end()));
+    EXPECT_EQ(b.ForecastServer(), nullptr);
+    EXPECT_EQ(b.FTUNITS2INVEST(), "Units To Invest");
+    EXPECT_FALSE(b.unitsFieldSpec().has_value());
+    for (int c : {1, 3, 5, 7}) {
+        EXPECT_EQ(b.footer(c), "0");
+    }
+    EXPECT_EQ(b.footer(2), "");
+    EXPECT_EQ(b.investedFooter(), "0");
+    EXPECT_EQ(b.highlightColour(), colours::CursorGrey);
+    for (int c : {1, 4, 7, 10}) {
+        EXPECT_FALSE(b.columnLook(c).selectable);
+    }
+    EXPECT_TRUE(b.engine().SelectionsChanged());
+}
+
+TEST_F(Builder, CalcRightAfterOpeningAsksForAForecast) {
+    b.ONCALC();
+    ASSERT_EQ(host.alerts.size(), 1u);
+    EXPECT_EQ(host.alerts[0].text, SelectionsChangedText);
+    EXPECT_EQ(host.alerts[0].caption, "Calculate ERROR!");
+    EXPECT_EQ(host.focus.back(), "CBXTOTE");
+    EXPECT_EQ(b.BetCounter(), 0);
+}
+
+TEST_F(Builder, SpaceBarAndDoubleClickShowInFootersAndCursor) {
+    space(2, 13);
+    EXPECT_EQ(b.footer(3), "1");
+    EXPECT_EQ(b.highlightColour(), colours::Red);
+    space(2, 13);
+    EXPECT_EQ(b.footer(3), "0");
+    EXPECT_EQ(b.highlightColour(), colours::CursorGrey);
+    doubleClick(2, 13);
+    EXPECT_EQ(b.footer(3), "1");
+    EXPECT_EQ(b.highlightColour(), colours::Yellow);
+    EXPECT_EQ(b.CHECKCONDITIONINIT(4, 1)[1], colours::Yellow); // runner 13 of leg 2: COL4, record 1
+    doubleClick(2, 5);                                         // a second Top Rater: refused
+    EXPECT_EQ(host.alerts.size(), 1u);
+    EXPECT_EQ(b.footer(3), "1");
+    EXPECT_EQ(host.focus.back(), "BBROWSER1");
+    // The space bar on a separator column changes nothing but the flag.
+    b.engine().setSelectionsChanged(false);
+    b.EVENTHANDLER_SPACE(1, 4);
+    EXPECT_TRUE(b.engine().SelectionsChanged());
+    EXPECT_EQ(b.footer(3), "1");
+}
+
+TEST_F(Builder, CellSelectRecoloursTheCursorOnlyForUserMoves) {
+    mark(1, {5});
+    b.CELLSELECT(Grid::BBROWSER1, CurrentAction::None, 1, 2);
+    EXPECT_EQ(b.highlightColour(), colours::Red); // a program move is ignored
+    b.CELLSELECT(Grid::BBROWSER1, CurrentAction::Mouse, 1, 2);
+    EXPECT_EQ(b.highlightColour(), colours::CursorGrey);
+    b.CELLSELECT(Grid::BBROWSER1, CurrentAction::Keyboard, 5, 2);
+    EXPECT_EQ(b.highlightColour(), colours::Red);
+}
+
+TEST_F(Builder, ForecastRowsFollowTheRoundedCost) {
+    // Three runners in every leg, All Ways: base cost 81.
+    b.BUTTONCLICK("RBTTALLWAYS");
+    for (int leg = 1; leg <= 4; ++leg) {
+        mark(leg, {1, 2, 3});
+    }
+    b.ONFORECASTCOSTS();
+    ASSERT_NE(b.ForecastServer(), nullptr);
+    EXPECT_EQ(b.ForecastServer()->recordCount(), 200u);
+    EXPECT_EQ(b.SLEALLWAYS(), 81);
+    EXPECT_EQ(b.SLEAFTERVEXTER(), 0);
+    const std::tuple<int, double, double> rows[] = {{1, 1, 1.2346},    {10, 8, 9.8765}, {50, 41, 50.6173},
+                                                    {51, 41, 50.6173}, {100, 81, 100},  {150, 122, 150.6173},
+                                                    {200, 162, 200}};
+    for (const auto& [step, cost, perc] : rows) {
+        EXPECT_EQ(forecastCell(step, "COST"), cost) << step;
+        EXPECT_NEAR(forecastCell(step, "PERC"), perc, 0.0001) << step;
+    }
+    EXPECT_EQ(b.FTUNITS2INVEST(), "Perc To Invest");
+    EXPECT_EQ(b.unitsFieldSpec()->picture, "999.99%");
+    EXPECT_FALSE(b.engine().SelectionsChanged());
+}
+
+TEST_F(Builder, SmallBaseCostsKeepEveryRow) {
+    b.BUTTONCLICK("RBTTALLWAYS");
+    for (int leg = 1; leg <= 4; ++leg) {
+        mark(leg, {1});
+    }
+    b.ONFORECASTCOSTS();
+    EXPECT_EQ(forecastCell(49, "COST"), 0);
+    EXPECT_EQ(forecastCell(49, "PERC"), 0);
+    EXPECT_EQ(forecastCell(50, "COST"), 1);
+    EXPECT_EQ(forecastCell(149, "PERC"), 100);
+    EXPECT_EQ(forecastCell(150, "COST"), 2);
+    // Base 19: eighteen more runners in leg 1.
+    for (int r = 2; r <= 19; ++r) {
+        space(1, r);
+    }
+    b.ONFORECASTCOSTS();
+    EXPECT_EQ(forecastCell(2, "COST"), 0);
+    EXPECT_EQ(forecastCell(10, "COST"), 2);
+    EXPECT_NEAR(forecastCell(10, "PERC"), 10.53, 0.005);
+    for (int step : {99, 100, 101}) {
+        EXPECT_EQ(forecastCell(step, "COST"), 19);
+    }
+    EXPECT_EQ(forecastCell(200, "COST"), 38);
+    // A row of cost 0 taken as the stake is refused at the amount.
+    b.CELLDOUBLECLICK(Grid::BBFORECASTCOSTS, 1, 1);
+    b.meetingSelected("MR");
+    b.ONCALC();
+    EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER AMOUNT to INVEST  ");
+    EXPECT_EQ(host.focus.back(), "ONFORECASTCOSTS");
+}
+
+TEST_F(Builder, FailedCheckLeavesTheForecastAsItWas) {
+    workedExample();
+    b.ONFORECASTCOSTS();
+    b.CELLDOUBLECLICK(Grid::BBFORECASTCOSTS, 125, 2);
+    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
+    EXPECT_EQ(b.SLEUNITS2INVEST(), 125);
+    MemoryTable* before = b.ForecastServer();
+    doubleClick(1, 3); // leg 1 loses its Top Rater
+    b.ONFORECASTCOSTS();
+    EXPECT_EQ(host.alerts.back().caption, "ERROR! Top Rater Not Selected");
+    EXPECT_EQ(host.focus.back(), "BBROWSER1");
+    EXPECT_EQ(b.ForecastServer(), before);
+    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
+    EXPECT_TRUE(b.engine().SelectionsChanged());
+    // Double clicks outside the data cells take nothing.
+    doubleClick(1, 3);
+    b.ONFORECASTCOSTS();
+    b.CELLDOUBLECLICK(Grid::BBFORECASTCOSTS, 0, 1);
+    b.CELLDOUBLECLICK(Grid::BBFORECASTCOSTS, 10, 0);
+    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
+}
+
+TEST_F(Builder, WorkedExampleFromSelectionsToClipboard) {
+    workedExample();
+    b.meetingSelected("MR");
+    b.ONFORECASTCOSTS();
+    EXPECT_EQ(b.SLEAFTERVEXTER(), 32);
+    EXPECT_EQ(b.SLEALLWAYS(), 36);
+    b.CELLDOUBLECLICK(Grid::BBFORECASTCOSTS, 125, 1); // $40 at 125%
+    b.ONCALC();
+    ASSERT_TRUE(host.alerts.empty());
+    const std::string lines = "MR-QL-00015.0-F/3/2,7/4,8,13/1,6/\r\nMR-QL-00015.0-F/1,5/7/4,8,13/1,6/\r\n"
+                              "MR-QL-00005.0-F/1,5/2/4/1,6/\r\nMR-QL-00005.0-F/1,5/2/8,13/1/";
+    EXPECT_EQ(b.MLERESULTS(), lines);
+    EXPECT_EQ(b.TicketCount(), 4);
+    EXPECT_EQ(b.ForecastServer(), nullptr);
+    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
+    EXPECT_EQ(b.SLEUNITS2INVEST(), 0);
+    b.ONCOPYBETS();
+    EXPECT_EQ(host.clipboard, lines);
+
+    // Straight after, CALC needs a new stake; after a new forecast it appends the second bet.
+    b.ONCALC();
+    EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER AMOUNT to INVEST  ");
+    EXPECT_EQ(b.BetCounter(), 1);
+    b.ONFORECASTCOSTS();
+    b.CELLDOUBLECLICK(Grid::BBFORECASTCOSTS, 100, 1);
+    b.ONCALC();
+    EXPECT_EQ(b.BetCounter(), 2);
+    EXPECT_TRUE(b.MLERESULTS().starts_with(lines + "\r\nMR-QL-"));
+}
+
+TEST_F(Builder, CalcRefusalsComeInOrder) {
+    workedExample();
+    b.ONFORECASTCOSTS();
+    b.takeStake(0.5);
+    // The heading item is no meeting: refused like an empty meeting.
+    b.ONCALC();
+    EXPECT_EQ(host.alerts.back().text, "PLEASE SELECT MEETING  ");
+    EXPECT_EQ(host.focus.back(), "CBXMEETING");
+    b.meetingSelected("MR");
+    b.ONCALC();
+    EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER THE TOTAL AMOUNT YOU WANT TO BET  ");
+    EXPECT_EQ(b.DollarsToInvest(), 0.5);
+    EXPECT_EQ(b.LastMessage(), host.alerts.back().text);
+    b.takeStake(1);
+    b.ONCALC();
+    EXPECT_EQ(b.BetCounter(), 1);
+    EXPECT_EQ(b.TallyServer().recordCount(), 1u);
+    EXPECT_EQ(host.alerts.size(), 2u);
+}
+
+TEST_F(Builder, ResultsOfBlanksTakeTheFirstLineDirectly) {
+    b.results().setText("   ");
+    b.BUTTONCLICK("RBTTALLWAYS");
+    b.BUTTONCLICK("RBTQTREBLE");
+    mark(1, {1});
+    mark(2, {2});
+    mark(3, {3});
+    b.meetingSelected("BR");
+    calc(5);
+    EXPECT_EQ(b.MLERESULTS(), "   BR-TL-00005.0-F/1/2/3/");
+    EXPECT_EQ(b.TicketCount(), 1);
+}
+
+TEST_F(Builder, ClearBetsAsksFirstAndLeavesTheTally) {
+    workedExample();
+    b.meetingSelected("MR");
+    calc(40);
+    const std::string text = b.MLERESULTS();
+    host.answers = {false};
+    b.ONCLEARBETS();
+    EXPECT_EQ(b.MLERESULTS(), text);
+    EXPECT_EQ(host.questions.back().caption, "Clear ALL TAB BETS");
+    EXPECT_EQ(host.questions.back().text, "Are you Sure?  ");
+    EXPECT_EQ(host.questions.back().defaultButton, 1);
+    b.ONCLEARBETS();
+    EXPECT_EQ(b.MLERESULTS(), "");
+    b.ONCOPYBETS();
+    EXPECT_EQ(host.clipboard, ""); // the clipboard is emptied even for an empty box
+    EXPECT_EQ(b.TallyServer().recordCount(), 1u);
+}
+
+TEST_F(Builder, TallyRenumbersAndTotals) {
+    workedExample();
+    b.meetingSelected("MR");
+    // All Ways: the one ticket carries the whole stake, so each bet totals its stake.
+    b.BUTTONCLICK("RBTTALLWAYS");
+    for (double d : {40.0, 60.0, 25.0}) {
+        calc(d);
+    }
+    EXPECT_EQ(b.investedFooter(), "125.0");
+    MemoryTable& t = b.TallyServer();
+    b.deleteTallyRecord(2);
+    EXPECT_EQ(host.questions.back().caption, "Delete Current Bet List Record");
+    ASSERT_EQ(t.recordCount(), 2u);
+    EXPECT_EQ(std::get<double>(t.value(1, 1)), 1.0);
+    EXPECT_EQ(std::get<double>(t.value(2, 1)), 2.0);
+    EXPECT_EQ(std::get<double>(t.value(2, 2)), 25.0);
+    EXPECT_EQ(b.investedFooter(), "65.0");
+    calc(10);
+    EXPECT_EQ(std::get<double>(t.value(3, 1)), 3.0);
+    // Deleting the last record renumbers nothing; its number comes back.
+    b.deleteTallyRecord(3);
+    calc(10);
+    EXPECT_EQ(std::get<double>(t.value(3, 1)), 3.0);
+    // No keeps the record.
+    host.answers = {false};
+    b.deleteTallyRecord(1);
+    EXPECT_EQ(t.recordCount(), 3u);
+    // Clear Tally: empty, footer 0, next bet number 1.
+    b.ONCLEARTALLY();
+    EXPECT_EQ(host.questions.back().caption, "Clear the Bets TALLY");
+    EXPECT_EQ(t.recordCount(), 0u);
+    EXPECT_EQ(b.investedFooter(), "0");
+    b.deleteTallyRecord(1); // confirmed on an empty tally: nothing more
+    EXPECT_EQ(b.BetCounter(), 0);
+    calc(10);
+    EXPECT_EQ(std::get<double>(t.value(1, 1)), 1.0);
+    EXPECT_EQ(b.investedFooter(), "10.0");
+}
+
+TEST_F(Builder, TallyRecordsKeepEveryValueWhole) {
+    b.toteSelected("THE TOTE");
+    b.meetingSelected("TAS1");
+    b.BUTTONCLICK("RBTTALLWAYS");
+    b.BUTTONCLICK("RBTQTREBLE");
+    mark(1, {1, 2});
+    mark(2, {1});
+    mark(3, {1});
+    calc(12345);
+    b.meetingSelected("TAS2");
+    calc(2);
+    MemoryTable& t = b.TallyServer();
+    t.goTo(1);
+    EXPECT_EQ(t.text("Meeting"), "TAS1");
+    EXPECT_EQ(t.text("Tote"), "THE TOTE");
+    EXPECT_EQ(t.text("BetType"), "T");
+    EXPECT_EQ(t.text("TktType"), "A");
+    EXPECT_EQ(t.number("Tkts"), 1);
+    EXPECT_EQ(t.number("Vexter"), 0);
+    EXPECT_EQ(t.number("Normal"), 2);
+    EXPECT_EQ(t.number("TtlInv"), 12345);
+    t.goTo(2);
+    EXPECT_EQ(t.text("Meeting"), "TAS2");
+    EXPECT_EQ(b.investedFooter(), "12,347.0");
+    for (int i = 0; i < 100; ++i) {
+        calc(1);
+    }
+    t.goBottom();
+    EXPECT_EQ(t.number("BetNo"), 102);
+}
+
+TEST_F(Builder, VexterQuaddieRecord) {
+    workedExample();
+    b.meetingSelected("MR");
+    calc(40);
+    MemoryTable& t = b.TallyServer();
+    t.goTo(1);
+    EXPECT_EQ(t.text("BetType"), "Q");
+    EXPECT_EQ(t.text("TktType"), "V");
+    EXPECT_EQ(t.number("Tkts"), 4);
+    EXPECT_EQ(t.number("Vexter"), 32);
+    EXPECT_EQ(t.number("Normal"), 36);
+    EXPECT_NEAR(t.number("UnitPerc"), 125, 1e-9);
+}
+
+TEST_F(Builder, TrebleLocksTheFourthLegAndQuaddieBringsItBack) {
+    workedExample();
+    b.ONFORECASTCOSTS();
+    b.takeStake(40);
+    b.BUTTONCLICK("RBTQTREBLE");
+    EXPECT_EQ(b.engine().MarkedCount(4), 0);
+    EXPECT_EQ(b.engine().TopRater(4), 0);
+    EXPECT_EQ(b.footer(7), "0");
+    EXPECT_FALSE(b.fourthLegShown());
+    EXPECT_FALSE(b.columnLook(11).selectable);
+    EXPECT_EQ(b.columnLook(11).background, colours::LockedGrey);
+    EXPECT_EQ(b.columnLook(12).text, colours::LockedGrey);
+    EXPECT_EQ(b.ForecastServer(), nullptr);
+    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
+    EXPECT_FALSE(b.engine().SelectionsChanged()); // the reset empties the stake instead
+    space(4, 2);                                  // a locked column takes no marks
+    EXPECT_EQ(b.engine().state(4, 2), NotSelected);
+
+    b.BUTTONCLICK("rbtqquaddie");
+    EXPECT_TRUE(b.fourthLegShown());
+    EXPECT_TRUE(b.columnLook(11).selectable);
+    EXPECT_FALSE(b.columnLook(12).background.has_value()); // drawn in its state colours again
+    EXPECT_FALSE(b.BUTTONCLICK("ONCALC"));
+}
+
+TEST_F(Builder, ToteChangeRefillsMeetingsAndResetsTheStakeButMeetingChangeDoesNot) {
+    workedExample();
+    b.ONFORECASTCOSTS();
+    b.takeStake(40);
+    b.meetingSelected("MR");
+    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
+    b.toteSelected("THE TOTE");
+    EXPECT_EQ(b.CBXMEETING().items.size(), 13u);
+    EXPECT_EQ(b.CBXMEETING().text(), "**THE TOTE**");
+    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
+    EXPECT_EQ(b.ForecastServer(), nullptr);
+    b.toteSelected("NOWHERE"); // keeps the list, chooses the heading
+    EXPECT_EQ(b.CBXMEETING().items.size(), 13u);
+    EXPECT_EQ(b.CBXMEETING().text(), "**THE TOTE**");
+}
+
+TEST_F(Builder, ClearButtonsResetOneLegAndTheStake) {
+    workedExample();
+    b.ONFORECASTCOSTS();
+    b.takeStake(40);
+    b.ONCLEARSECOND();
+    EXPECT_EQ(b.footer(3), "0");
+    EXPECT_EQ(b.footer(1), "3");
+    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
+    b.meetingSelected("MR");
+    b.ONCALC();
+    EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER AMOUNT to INVEST  ");
+}
+
+TEST_F(Builder, ExitAsksAndStakeNeedsAForecast) {
+    host.answers = {false, true};
+    EXPECT_FALSE(b.ONEXIT());
+    EXPECT_TRUE(b.ONEXIT());
+    EXPECT_EQ(host.questions[0].caption, "Close Program");
+    EXPECT_THROW(b.takeStake(10), std::logic_error);
+    EXPECT_THROW(b.CALCFOOTER(9, 1), std::out_of_range);
+}

@@ -1,0 +1,309 @@
+#include "recordinghost.h"
+
+#include "engine/betengine.h"
+#include "engine/totes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <unordered_set>
+
+using namespace norq;
+using norq::test::RecordingHost;
+
+namespace {
+
+struct Leg {
+    std::vector<int> runners;
+    int topRater = 0;
+};
+
+// Marks the legs through the selection operations and runs the forecast's checks and counts.
+struct Bet {
+    RecordingHost host;
+    BetEngine engine{host};
+    BetType bet;
+    TicketType ticket;
+
+    Bet(std::vector<Leg> legs, BetType b = BetType::Quaddie, TicketType t = TicketType::Vexter,
+        std::string tote = "NSW")
+        : bet(b), ticket(t) {
+        for (std::size_t k = 0; k < legs.size(); ++k) {
+            for (int r : legs[k].runners) {
+                if (r == legs[k].topRater) {
+                    engine.toggleTopRater(static_cast<int>(k + 1), r);
+                } else {
+                    engine.toggleSelected(static_cast<int>(k + 1), r);
+                }
+            }
+        }
+        engine.INITIALISE(tote);
+        engine.CHECKTOPRATERS(bet, ticket);
+        engine.CHECKSELECTIONS(bet, ticket);
+        if (bet == BetType::Treble) {
+            engine.COSTTREBLE(ticket);
+        } else {
+            engine.COSTQUADDIE(ticket);
+        }
+    }
+
+    std::vector<std::string> generate(double dollars, const std::string& tote, const std::string& meeting) {
+        if (ticket == TicketType::AllWays) {
+            engine.ALLWAYS(bet, dollars, tote, meeting);
+        } else if (bet == BetType::Quaddie) {
+            engine.VEXTERQUADDIE(dollars, tote, meeting);
+        } else {
+            engine.VEXTERTREBLE(dollars, tote, meeting);
+        }
+        std::vector<std::string> lines;
+        for (int j = 1; j <= 4; ++j) {
+            if (!engine.TicketText(j).empty()) {
+                lines.push_back(engine.TicketText(j));
+            }
+        }
+        return lines;
+    }
+};
+
+Leg twoRunners() {
+    return {{1, 2}, 1};
+}
+
+std::vector<Leg> workedExample() {
+    return {{{1, 3, 5}, 3}, {{2, 7}, 7}, {{4, 8, 13}, 4}, {{1, 6}, 1}};
+}
+
+} // namespace
+
+TEST(Counts, TwoRunnersEveryLeg) {
+    Bet q({twoRunners(), twoRunners(), twoRunners(), twoRunners()});
+    EXPECT_EQ(q.engine.VexterCombinations(), 15);
+    EXPECT_EQ(q.engine.AllWaysCombinations(), 16);
+    Bet t({twoRunners(), twoRunners(), twoRunners()}, BetType::Treble);
+    EXPECT_EQ(t.engine.VexterCombinations(), 7);
+    EXPECT_EQ(t.engine.AllWaysCombinations(), 8);
+    Bet a({twoRunners(), twoRunners(), twoRunners(), twoRunners()}, BetType::Quaddie, TicketType::AllWays);
+    EXPECT_EQ(a.engine.VexterCombinations(), 0);
+    EXPECT_EQ(a.engine.AllWaysCombinations(), 16);
+}
+
+TEST(Tickets, WorkedQuaddieInEveryFormat) {
+    Bet b(workedExample());
+    EXPECT_EQ(b.engine.VexterCombinations(), 32);
+    EXPECT_EQ(b.engine.AllWaysCombinations(), 36);
+    EXPECT_EQ(
+        b.generate(40, "NSW", "MR"),
+        (std::vector<std::string>{"MR-QL-00015.0-F/3/2,7/4,8,13/1,6/", "MR-QL-00015.0-F/1,5/7/4,8,13/1,6/",
+                                  "MR-QL-00005.0-F/1,5/2/4/1,6/", "MR-QL-00005.0-F/1,5/2/8,13/1/"}));
+    EXPECT_EQ(b.engine.BetTotal(), 40.0);
+    for (const char* tote : {"UNI", "VIC", "THE TOTE"}) {
+        Bet other(workedExample(), BetType::Quaddie, TicketType::Vexter, tote);
+        EXPECT_EQ(other.generate(40, tote, "MR").front(), "MR-QL-00015.0-F/3/2,7/4,8,13/1,6/") << tote;
+    }
+    Bet oz(workedExample(), BetType::Quaddie, TicketType::Vexter, "OZBET");
+    const auto lines = oz.generate(40, "OZBET", "MR");
+    EXPECT_EQ(lines.front(), "MRH 3..2.7..4.8.13..1.6..15F");
+    EXPECT_EQ(lines.back(), "MRH 1.5..2..8.13..1..5F");
+}
+
+TEST(Tickets, WorkedAllWaysAndTreble) {
+    std::vector<Leg> legs = workedExample();
+    for (Leg& l : legs) {
+        l.topRater = 0;
+    }
+    Bet a(legs, BetType::Quaddie, TicketType::AllWays, "OZBET");
+    EXPECT_EQ(a.generate(36, "OZBET", "MR"), std::vector<std::string>{"MRH 1.3.5..2.7..4.8.13..1.6..36F"});
+    Bet an(legs, BetType::Quaddie, TicketType::AllWays, "NSW");
+    EXPECT_EQ(an.generate(36, "NSW", "MR"),
+              std::vector<std::string>{"MR-QL-00036.0-F/1,3,5/2,7/4,8,13/1,6/"});
+    Bet at(legs, BetType::Treble, TicketType::AllWays, "NSW");
+    EXPECT_EQ(at.generate(6, "NSW", "BR"), std::vector<std::string>{"BR-TL-00006.0-F/1,3,5/2,7/4,8,13/"});
+
+    const std::vector<Leg> treble = {{{2, 9}, 2}, {{1, 4, 11}, 4}, {{6, 15}, 6}};
+    Bet t(treble, BetType::Treble);
+    EXPECT_EQ(t.engine.VexterCombinations(), 10);
+    EXPECT_EQ(t.generate(20, "NSW", "BR"),
+              (std::vector<std::string>{"BR-TL-00012.0-F/2/1,4,11/6,15/", "BR-TL-00004.0-F/9/4/6,15/",
+                                        "BR-TL-00004.0-F/9/1,11/6/"}));
+    EXPECT_EQ(t.engine.BetTotal(), 20.0);
+    Bet tz(treble, BetType::Treble, TicketType::Vexter, "OZBET");
+    EXPECT_EQ(tz.generate(20, "OZBET", "BR").front(), "BRT 2..1.4.11..6.15..12F");
+}
+
+TEST(Tickets, StakesRoundHalvesUpAndTotalTheRoundedStakes) {
+    struct Case {
+        double dollars;
+        std::vector<double> stakes;
+        double total;
+    };
+    for (const Case& c :
+         {Case{30, {16, 8, 4, 2}, 30}, Case{10, {5, 3, 1, 1}, 10}, Case{7, {4, 2, 1, 0}, 7}}) {
+        Bet b({twoRunners(), twoRunners(), twoRunners(), twoRunners()});
+        const auto lines = b.generate(c.dollars, "NSW", "AR");
+        for (int j = 1; j <= 4; ++j) {
+            std::ostringstream expected;
+            expected << "AR-QL-" << std::string(5 - std::to_string(int(c.stakes[j - 1])).size(), '0')
+                     << int(c.stakes[j - 1]) << ".0-F/";
+            EXPECT_TRUE(lines[std::size_t(j - 1)].starts_with(expected.str())) << lines[std::size_t(j - 1)];
+        }
+        EXPECT_EQ(b.engine.BetTotal(), c.total);
+    }
+}
+
+TEST(Tickets, HeadsAndTailsOfEachTote) {
+    Bet b({twoRunners(), twoRunners(), twoRunners()}, BetType::Treble, TicketType::AllWays);
+    b.generate(15.5, "NSW", "MR");
+    EXPECT_EQ(b.engine.TicketPrefix(1), "MR-TL-00016.0-F/");
+    b.generate(15.49, "OZBET", "MR");
+    EXPECT_EQ(b.engine.TicketPrefix(1), "MRT ");
+    EXPECT_EQ(b.engine.TicketSuffix(1), "15F");
+    EXPECT_EQ(b.engine.TicketSuffix(2), "0F"); // an unused slot has a stake of 0
+    // A stake of six digits is written whole.
+    b.generate(123456, "NSW", "MR");
+    EXPECT_EQ(b.engine.TicketPrefix(1), "MR-TL-123456.0-F/");
+    EXPECT_EQ(b.engine.TallyTotal(), 16.0 + 15.0 + 123456.0);
+}
+
+TEST(Tickets, TallyTotalAddsEveryCalculation) {
+    Bet b({twoRunners(), twoRunners(), twoRunners()}, BetType::Treble, TicketType::AllWays);
+    b.generate(20, "NSW", "MR");
+    b.generate(36, "NSW", "MR");
+    EXPECT_EQ(b.engine.TallyTotal(), 56.0);
+}
+
+TEST(Tickets, LegTextsListRunnersInAscendingOrder) {
+    Bet b({{{20, 14, 2}, 14}, twoRunners(), twoRunners(), twoRunners()});
+    b.generate(15, "NSW", "MR");
+    EXPECT_EQ(b.engine.LegText(1), "2,14,20");
+    EXPECT_EQ(b.engine.OthersText(1), "2,20");
+    EXPECT_EQ(b.engine.TopRaterText(1), "14");
+}
+
+TEST(Tickets, GeneratorsRefuseToRunAgainstTheirPrecondition) {
+    RecordingHost host;
+    BetEngine e(host);
+    EXPECT_THROW(e.VEXTERQUADDIE(10, "NSW", "MR"), std::logic_error); // nothing marked, V = 0
+    EXPECT_THROW(e.ALLWAYS(BetType::Treble, 10, "NSW", "MR"), std::logic_error);
+    // Marked after the last count: the counts are out of date.
+    Bet b({twoRunners(), twoRunners(), twoRunners(), twoRunners()});
+    b.engine.toggleSelected(1, 9);
+    EXPECT_THROW(b.engine.VEXTERQUADDIE(10, "NSW", "MR"), std::logic_error);
+    // A Vexter leg without a Top Rater.
+    Bet noTop({{{1, 2}, 0}, twoRunners(), twoRunners(), twoRunners()}, BetType::Quaddie, TicketType::AllWays);
+    noTop.engine.COSTQUADDIE(TicketType::Vexter);
+    EXPECT_THROW(noTop.engine.VEXTERQUADDIE(10, "NSW", "MR"), std::logic_error);
+    EXPECT_EQ(noTop.engine.TallyTotal(), 0.0); // refused before anything was added
+}
+
+TEST(Totes, ListsAndSeparators) {
+    EXPECT_EQ(toteList(), (std::vector<std::string>{"NSW", "OZBET", "UNI", "VIC", "THE TOTE"}));
+    const std::pair<const char*, std::size_t> sizes[] = {
+        {"NSW", 29}, {"OZBET", 17}, {"UNI", 30}, {"VIC", 29}, {"THE TOTE", 13}};
+    for (const auto& [tote, n] : sizes) {
+        ASSERT_NE(meetingList(tote), nullptr);
+        EXPECT_EQ(meetingList(tote)->size(), n) << tote;
+        EXPECT_EQ(meetingList(tote)->front(), std::string("**") + tote + "**");
+    }
+    EXPECT_TRUE(std::equal(meetingList("NSW")->begin() + 1, meetingList("NSW")->end(),
+                           meetingList("VIC")->begin() + 1));
+    EXPECT_EQ(meetingList("QLD"), nullptr);
+    EXPECT_TRUE(isHeadingItem("**THE TOTE**"));
+    EXPECT_FALSE(isHeadingItem("TAS1"));
+    EXPECT_EQ(separatorsFor("OZBET").leg, "..");
+    EXPECT_EQ(separatorsFor("anything").runner, ",");
+}
+
+// For random selections, enumerate the combinations each Vexter ticket covers and check that the
+// tickets are disjoint, cover exactly the combinations won by at least one Top Rater, and that
+// their sizes are the terms of the count.
+TEST(VexterSplit, TicketsPartitionTheCombinationsWithATopRaterWinner) {
+    std::mt19937 rng(20261207);
+    for (int round = 0; round < 300; ++round) {
+        const BetType bet = round % 3 == 0 ? BetType::Treble : BetType::Quaddie;
+        const int legs = legsOf(bet);
+        std::vector<Leg> chosen;
+        for (int k = 0; k < legs; ++k) {
+            std::vector<int> all(24);
+            std::iota(all.begin(), all.end(), 1);
+            std::shuffle(all.begin(), all.end(), rng);
+            const int n = std::uniform_int_distribution<int>(2, round % 60 == 0 ? 24 : 6)(rng);
+            Leg leg{{all.begin(), all.begin() + n}, 0};
+            leg.topRater =
+                leg.runners[std::uniform_int_distribution<std::size_t>(0, leg.runners.size() - 1)(rng)];
+            chosen.push_back(leg);
+        }
+        Bet b(chosen, bet);
+        ASSERT_TRUE(b.host.alerts.empty());
+        const auto lines = b.generate(100, "NSW", "MR");
+        ASSERT_EQ(lines.size(), std::size_t(legs));
+
+        std::unordered_set<long> covered; // a combination coded in base 25
+        long total = 0;
+        for (int j = 1; j <= legs; ++j) {
+            // "MR-QL-00025.0-F/1,5/7/4,8,13/1,6/": the legs follow the head.
+            const std::string& line = lines[std::size_t(j - 1)];
+            std::istringstream body(line.substr(line.find("F/") + 2));
+            std::vector<std::vector<int>> ticketLegs;
+            for (std::string part; std::getline(body, part, '/');) {
+                std::vector<int> runners;
+                std::istringstream rs(part);
+                for (std::string r; std::getline(rs, r, ',');) {
+                    runners.push_back(std::stoi(r));
+                }
+                ticketLegs.push_back(runners);
+            }
+            ASSERT_EQ(ticketLegs.size(), std::size_t(legs)) << line;
+            long size = 0;
+            std::vector<std::size_t> idx(std::size_t(legs), 0);
+            while (true) {
+                long combo = 0;
+                for (int k = 0; k < legs; ++k) {
+                    combo = combo * 25 + ticketLegs[std::size_t(k)][idx[std::size_t(k)]];
+                }
+                ASSERT_TRUE(covered.insert(combo).second) << "ticket " << j << " overlaps another";
+                ++size;
+                int k = legs - 1;
+                while (k >= 0 && ++idx[std::size_t(k)] == ticketLegs[std::size_t(k)].size()) {
+                    idx[std::size_t(k)] = 0;
+                    --k;
+                }
+                if (k < 0) {
+                    break;
+                }
+            }
+            EXPECT_EQ(size, b.engine.vexterTerm(bet, j));
+            total += size;
+        }
+        EXPECT_EQ(total, b.engine.VexterCombinations());
+
+        // Every combination of the marked runners with at least one Top Rater winning, and no other.
+        long expected = 0;
+        std::vector<std::size_t> idx(std::size_t(legs), 0);
+        while (true) {
+            long combo = 0;
+            bool topRaterWins = false;
+            for (int k = 0; k < legs; ++k) {
+                const int r = chosen[std::size_t(k)].runners[idx[std::size_t(k)]];
+                combo = combo * 25 + r;
+                topRaterWins = topRaterWins || r == chosen[std::size_t(k)].topRater;
+            }
+            if (topRaterWins) {
+                ++expected;
+                EXPECT_TRUE(covered.count(combo)) << "a winning combination is not covered";
+            }
+            int k = legs - 1;
+            while (k >= 0 && ++idx[std::size_t(k)] == chosen[std::size_t(k)].runners.size()) {
+                idx[std::size_t(k)] = 0;
+                --k;
+            }
+            if (k < 0) {
+                break;
+            }
+        }
+        EXPECT_EQ(long(covered.size()), expected);
+    }
+}
