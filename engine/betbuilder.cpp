@@ -100,13 +100,29 @@ void BetBuilder::setResultsText(ResultsText* results) {
     results_ = results != nullptr ? results : &ownResults_;
 }
 
+const std::vector<std::string>& BetBuilder::FILLTOTESINIT() {
+    return toteList();
+}
+
+const std::vector<std::string>& BetBuilder::FILLMEETINGSINIT() {
+    return *meetingList("NSW");
+}
+
+void BetBuilder::FILLMEETINGS(std::string_view tote) {
+    if (const auto* meetings = meetingList(tote)) {
+        meeting_.fill(*meetings);
+    }
+    meeting_.selectItem(1);
+    tell(Aspect::Form);
+}
+
 void BetBuilder::SETUP() {
     bet_ = BetType::Quaddie;
     ticket_ = TicketType::Vexter;
     engine_.resetTopRaters();
-    tote_.fill(toteList());
+    tote_.fill(FILLTOTESINIT());
     tote_.selectItem(1);
-    meeting_.fill(*meetingList(toteList().front()));
+    meeting_.fill(FILLMEETINGSINIT());
     meeting_.selectItem(1);
     engine_.setSelectionsChanged(true);
     tell(Aspect::Form);
@@ -161,11 +177,7 @@ bool BetBuilder::BUTTONCLICK(std::string_view controlName) {
 
 void BetBuilder::toteSelected(std::string_view tote) {
     tote_.selectText(tote);
-    // A name without a meeting list keeps the meetings shown; the heading is chosen in every case.
-    if (const auto* meetings = meetingList(tote)) {
-        meeting_.fill(*meetings);
-    }
-    meeting_.selectItem(1);
+    FILLMEETINGS(tote);
     INITAFTERCHANGE();
 }
 

@@ -123,6 +123,11 @@ public:
     const BetEngine& engine() const { return engine_; }
 
     // --- Set-up and the reset after a change --------------------------------------------------
+    static const std::vector<std::string>& FILLTOTESINIT();
+    static const std::vector<std::string>& FILLMEETINGSINIT();
+    // Refills the meeting chooser with the tote's list (a name that is no tote keeps the items)
+    // and chooses its first item.
+    void FILLMEETINGS(std::string_view tote);
     void SETUP();
     void INITAFTERCHANGE();
 
