@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-qpa-plugins libqt6widgets6 libgl-dev
+  qt6-base-dev qt6-qpa-plugins libqt6widgets6 libgl-dev libx11-dev
   libboost-stacktrace-dev
   fonts-liberation fontconfig locales
   xvfb xauth xdotool xclip x11-utils imagemagick

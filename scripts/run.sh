@@ -1,9 +1,40 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what is missing, builds the program and starts it. Without a display it runs the program
+# on a virtual display, saves a screenshot of the shell window and ends it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORQ_BUILD_TESTS=OFF >/dev/null
-cmake --build build
-# Until the desktop window is built, show the command-line front end on a worked example.
-./build/cli/norq-bet --meeting MR --stake 40 1,3*,5 2,7* 4*,8,13 1*,6
+# GCC 12 reports a false -Wrestrict inside std::string when it optimises (GCC bug 105329).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORQ_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+cmake --build build -j2
+program=build/app/norq-vexter
+
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$program"
+fi
+
+screenshot="$PWD/build/norq-vexter-shell.png"
+echo "No display: running norq-vexter on a virtual display (Xvfb); the screenshot goes to $screenshot"
+rm -f "$screenshot"
+export NORQ_PROGRAM="$PWD/$program" NORQ_SCREENSHOT="$screenshot"
+# shellcheck disable=SC2016
+xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash -c '
+  "$NORQ_PROGRAM" &
+  pid=$!
+  # Wait for the shell window to be mapped (up to 30 s), then give it a moment to paint.
+  for _ in $(seq 1 60); do
+    if xdotool search --onlyvisible --name "^NORQ Quaddie Vexter$" >/dev/null 2>&1; then break; fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  sleep 1
+  import -window root "$NORQ_SCREENSHOT" || true
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+' || true
+
+if [ -s "$screenshot" ]; then
+  echo "Screenshot of the shell window saved to $screenshot"
+else
+  echo "The program ran on the virtual display, but no screenshot could be taken." >&2
+fi

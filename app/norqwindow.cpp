@@ -1,0 +1,327 @@
+#include "norqwindow.h"
+
+#include "appicon.h"
+#include "helpwindow.h"
+#include "shellmenu.h"
+#include "shellstatusbar.h"
+#include "ui/foundation/messagebox.h"
+#include "ui/foundation/placement.h"
+#include "ui/foundation/windowclasses.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace norq::app {
+namespace {
+
+QString text(const char* value) {
+    return QString::fromUtf8(value);
+}
+
+} // namespace
+
+NORQWINDOW::NORQWINDOW(QWidget* owner) : QMainWindow(owner) {
+    setObjectName(QStringLiteral("NORQWINDOW"));
+    setWindowTitle(text(Caption));
+    setWindowIcon(applicationIcon());
+    move(15, 543);
+    resize(423, 287);
+
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("MdiArea"));
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea_);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &NORQWINDOW::updateWindowMenu);
+
+    statusBar_ = new ShellStatusBar(this);
+    setStatusBar(statusBar_);
+
+    buildMenu();
+    buildAccelerators();
+    PostInit();
+}
+
+NORQWINDOW::~NORQWINDOW() {
+    // The children die with the MDI area after this body has run; they must not call back.
+    for (QWidget* child : std::as_const(children_)) {
+        disconnect(child, &QObject::destroyed, this, nullptr);
+    }
+    children_.clear();
+}
+
+void NORQWINDOW::PostInit() {
+    children_.clear();
+    statusBar_->start();
+    move(0, 0);
+    resize(norq::ui::FullWinSize());
+}
+
+void NORQWINDOW::buildMenu() {
+    QHash<int, QMenu*> popups;
+    for (const ShellMenuItem& item : EmptyShellMenu) {
+        QMenu* parentMenu = item.parent == 0 ? nullptr : popups.value(item.parent);
+        if (item.id == 0) {
+            if (parentMenu != nullptr) {
+                parentMenu->addSeparator();
+            }
+            continue;
+        }
+        QAction* action = nullptr;
+        if (item.popup) {
+            QMenu* menu = menuBar()->addMenu(text(item.caption));
+            popups.insert(item.id, menu);
+            action = menu->menuAction();
+        } else {
+            action = parentMenu != nullptr ? parentMenu->addAction(text(item.caption))
+                                           : menuBar()->addAction(text(item.caption));
+            const QString command = text(item.command);
+            connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        }
+        action->setObjectName(text(item.command));
+        action->setData(item.id);
+        action->setStatusTip(text(item.description));
+        action->setWhatsThis(text(item.helpContext));
+        items_.insert(item.id, action);
+    }
+    windowMenu_ = popups.value(WindowPopupId);
+    connect(windowMenu_, &QMenu::aboutToShow, this, &NORQWINDOW::updateWindowMenu);
+}
+
+void NORQWINDOW::buildAccelerators() {
+    // Window-wide, so they also work while a child window has the focus.
+    for (const ShellAccelerator& accelerator : EmptyShellMenu_Accelerator) {
+        auto* shortcut = new QShortcut(QKeySequence(text(accelerator.key)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setObjectName(text(accelerator.key));
+        QAction* action = items_.value(accelerator.item);
+        connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
+    }
+}
+
+// The Window popup lists the open child windows after its own items, the active one checked.
+void NORQWINDOW::updateWindowMenu() {
+    if (windowMenu_ == nullptr) {
+        return;
+    }
+    for (QAction* action : std::as_const(windowListActions_)) {
+        windowMenu_->removeAction(action);
+        action->deleteLater();
+    }
+    windowListActions_.clear();
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+    if (windows.isEmpty()) {
+        return;
+    }
+    windowListActions_.append(windowMenu_->addSeparator());
+    int number = 1;
+    for (QMdiSubWindow* window : windows) {
+        const QString label = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle())
+                                          : QStringLiteral("%1 %2").arg(number).arg(window->windowTitle());
+        QAction* action = windowMenu_->addAction(label);
+        action->setCheckable(true);
+        action->setChecked(window == mdiArea_->activeSubWindow());
+        const QPointer<QMdiSubWindow> target = window;
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target) {
+                mdiArea_->setActiveSubWindow(target);
+            }
+        });
+        windowListActions_.append(action);
+        ++number;
+    }
+}
+
+QAction* NORQWINDOW::menuItem(int id) const {
+    return items_.value(id);
+}
+
+HelpWindow* NORQWINDOW::helpWindow() const {
+    return helpWindow_.data();
+}
+
+bool NORQWINDOW::RunCommand(const QString& command) {
+    using Method = void (NORQWINDOW::*)();
+    static const QHash<QString, Method> methods{
+        {QStringLiteral("FileExit"), &NORQWINDOW::FileExit},
+        {QStringLiteral("FileClose"), &NORQWINDOW::FileClose},
+        {QStringLiteral("HelpIndex"), &NORQWINDOW::HelpIndex},
+        {QStringLiteral("HelpContents"), &NORQWINDOW::HelpContents},
+        {QStringLiteral("HelpUsingHelp"), &NORQWINDOW::HelpUsingHelp},
+        {QStringLiteral("WindowCascade"), &NORQWINDOW::WindowCascade},
+        {QStringLiteral("WindowTile"), &NORQWINDOW::WindowTile},
+        {QStringLiteral("WindowArrangeIcons"), &NORQWINDOW::WindowArrangeIcons},
+        {QStringLiteral("WindowIcon"), &NORQWINDOW::WindowIcon},
+    };
+    if (const auto found = methods.constFind(command); found != methods.constEnd()) {
+        (this->*found.value())();
+        return true;
+    }
+    if (command == QLatin1String("CloseAllChildren")) {
+        CloseAllChildren();
+        return true;
+    }
+    if (norq::ui::isWindowClassRegistered(command)) {
+        openWindowOfClass(command);
+        return true;
+    }
+    statusBar_->showMessage(tr("%1 is not available in this build.").arg(command), 5000);
+    return false;
+}
+
+void NORQWINDOW::openWindowOfClass(const QString& name) {
+    QWidget* window = norq::ui::createWindowOfClass(name, this);
+    if (window == nullptr) {
+        return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        // Owned here for the length of the modal run; a dialog that deletes itself on close
+        // clears the pointer.
+        const QPointer<QDialog> guard = dialog;
+        dialog->exec();
+        delete guard.data();
+        return;
+    }
+    QMdiSubWindow* sub = HostChildWindow(window);
+    sub->show();
+    window->show();
+}
+
+QMdiSubWindow* NORQWINDOW::HostChildWindow(QWidget* child) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()); sub && sub->widget() == child) {
+        return sub;
+    }
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    return sub;
+}
+
+void NORQWINDOW::AddChildWindow(QWidget* child) {
+    if (child == nullptr) {
+        return;
+    }
+    children_.append(child);
+    connect(child, &QObject::destroyed, this, &NORQWINDOW::childDestroyed, Qt::UniqueConnection);
+}
+
+void NORQWINDOW::DeleteChildWindow(QWidget* child) {
+    const qsizetype index = children_.indexOf(child);
+    if (index < 0) {
+        return;
+    }
+    children_.removeAt(index);
+    if (!children_.contains(child)) {
+        disconnect(child, &QObject::destroyed, this, &NORQWINDOW::childDestroyed);
+    }
+}
+
+// A child destroyed without unregistering must not stay in the list as a dangling pointer.
+void NORQWINDOW::childDestroyed(QObject* child) {
+    children_.removeIf([child](const QWidget* entry) { return static_cast<const QObject*>(entry) == child; });
+}
+
+const QList<QWidget*>& NORQWINDOW::GetChildWindows() const {
+    return children_;
+}
+
+bool NORQWINDOW::CloseAllChildren() {
+    // Children take themselves off the real list while they close, so walk a copy. Each entry is
+    // guarded: closing one child may destroy another.
+    QList<QPointer<QWidget>> copy;
+    for (QWidget* child : std::as_const(children_)) {
+        copy.append(child);
+    }
+    for (const QPointer<QWidget>& child : std::as_const(copy)) {
+        if (!child) {
+            continue;
+        }
+        auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+        if (sub != nullptr && sub->widget() == child) {
+            sub->close();
+        } else {
+            child->close();
+        }
+    }
+    return children_.isEmpty();
+}
+
+bool NORQWINDOW::IsChildOpen(const QWidget* window) const {
+    if (window == nullptr) {
+        return false;
+    }
+    const QString caption = window->windowTitle();
+    return std::any_of(children_.cbegin(), children_.cend(),
+                       [&caption](const QWidget* child) { return child->windowTitle() == caption; });
+}
+
+void NORQWINDOW::FileExit() {
+    close();
+}
+
+void NORQWINDOW::FileClose() {
+    close();
+}
+
+bool NORQWINDOW::QueryClose() {
+    return norq::ui::KitMessageYesNo(text(LeaveQuestion), text(Caption), norq::ui::YesNoDefaultYes, this);
+}
+
+void NORQWINDOW::closeEvent(QCloseEvent* event) {
+    if (QueryClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void NORQWINDOW::showHelp(const QString& keyword) {
+    if (!helpWindow_) {
+        helpWindow_ = new HelpWindow(text(HelpFile), this);
+    }
+    helpWindow_->showKeyword(keyword);
+}
+
+void NORQWINDOW::HelpIndex() {
+    showHelp(QStringLiteral("Index"));
+}
+
+void NORQWINDOW::HelpContents() {
+    showHelp(QStringLiteral("HelpIndex"));
+}
+
+void NORQWINDOW::HelpUsingHelp() {
+    showHelp(QStringLiteral("HelpOnHelp"));
+}
+
+void NORQWINDOW::WindowCascade() {
+    mdiArea_->cascadeSubWindows();
+}
+
+void NORQWINDOW::WindowTile() {
+    mdiArea_->tileSubWindows();
+}
+
+// Lines the minimised children up along the bottom of the client area.
+void NORQWINDOW::WindowArrangeIcons() {
+    int x = 0;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+        if (window->isMinimized()) {
+            const QSize size = window->size();
+            window->move(x, mdiArea_->viewport()->height() - size.height());
+            x += size.width();
+        }
+    }
+}
+
+void NORQWINDOW::WindowIcon() {
+    WindowArrangeIcons();
+}
+
+} // namespace norq::app

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ui/foundation/childwindowhost.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+
+namespace norq::app {
+
+class HelpWindow;
+class ShellStatusBar;
+
+// The program's one frame window: an MDI shell with the menu "EmptyShellMenu", its accelerators,
+// a status bar with the keyboard state and a clock, and the link to the help file. It holds no
+// business logic; the bet builder windows open inside it.
+class NORQWINDOW : public QMainWindow, public norq::ui::ChildWindowHost {
+    Q_OBJECT
+
+public:
+    static constexpr char Caption[] = "NORQ Quaddie Vexter";
+    static constexpr char HelpFile[] = "NORQ.HLP";
+    static constexpr char LeaveQuestion[] = "Are you sure you want to leave?";
+
+    // Builds the window with its properties (first at (15, 543), 423 x 287), then PostInit moves it
+    // to (0, 0) with the full screen size.
+    explicit NORQWINDOW(QWidget* owner = nullptr);
+    ~NORQWINDOW() override;
+
+    // The child list (see ChildWindowHost for the contract with children).
+    QMdiSubWindow* HostChildWindow(QWidget* child) override;
+    void AddChildWindow(QWidget* child) override;
+    void DeleteChildWindow(QWidget* child) override;
+    const QList<QWidget*>& GetChildWindows() const override;
+    bool CloseAllChildren() override;
+    bool IsChildOpen(const QWidget* window) const override;
+
+    // Asks the shell to close; the close passes through QueryClose.
+    void FileExit();
+    void FileClose();
+    // The exit confirmation: true only when the user answered Yes.
+    bool QueryClose();
+
+    // Help by keyword: "Index", "HelpIndex" and "HelpOnHelp".
+    void HelpIndex();
+    void HelpContents();
+    void HelpUsingHelp();
+
+    void WindowCascade();
+    void WindowTile();
+    void WindowArrangeIcons();
+    void WindowIcon();
+
+    // Runs a menu command: the shell's method of that name, or else a new window of the class of
+    // that name with the shell as owner. A name that is neither leaves a note in the status bar
+    // and returns false.
+    bool RunCommand(const QString& command);
+
+    // The menu item of that id (separators and popups included: a popup's menuAction()).
+    QAction* menuItem(int id) const;
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    ShellStatusBar* shellStatusBar() const { return statusBar_; }
+    // The help window, once help has been asked for.
+    HelpWindow* helpWindow() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void PostInit();
+    void buildMenu();
+    void buildAccelerators();
+    void updateWindowMenu();
+    void showHelp(const QString& keyword);
+    void openWindowOfClass(const QString& name);
+    void childDestroyed(QObject* child);
+
+    QMdiArea* mdiArea_ = nullptr;
+    ShellStatusBar* statusBar_ = nullptr;
+    QPointer<HelpWindow> helpWindow_;
+    QMenu* windowMenu_ = nullptr;
+    QList<QAction*> windowListActions_;
+    QHash<int, QAction*> items_;
+    QList<QWidget*> children_;
+};
+
+} // namespace norq::app
+
+using norq::app::NORQWINDOW;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+
+class QMdiSubWindow;
+class QWidget;
+
+namespace norq::ui {
+
+// What the shell offers its child windows. The shell (NORQWINDOW) implements it; a child reaches
+// it through its owner with ChildWindowHost::of(owner) and so needs nothing of the app layer.
+//
+// The contract with a child that the Close All command should reach:
+//   - at the end of its own construction it calls AddChildWindow(this) once;
+//   - first thing when it closes (in its closeEvent, once it accepts) it calls
+//     DeleteChildWindow(this).
+// A child refuses to close by ignoring its closeEvent; it then stays open and registered, and
+// CloseAllChildren returns false. A registered child that is destroyed without unregistering is
+// dropped from the list all the same, so the list never holds a dangling window.
+class ChildWindowHost {
+public:
+    virtual ~ChildWindowHost() = default;
+
+    // Hosts the widget in a new MDI sub-window of the shell (deleted on close) and returns it; a
+    // widget already hosted keeps its sub-window. The widget is not shown yet.
+    virtual QMdiSubWindow* HostChildWindow(QWidget* child) = 0;
+
+    // Appends the window to the child list; no check for duplicates.
+    virtual void AddChildWindow(QWidget* child) = 0;
+    // Removes the first entry that is this window; does nothing when it is not in the list.
+    virtual void DeleteChildWindow(QWidget* child) = 0;
+    // The child list itself, in order of registration.
+    virtual const QList<QWidget*>& GetChildWindows() const = 0;
+    // Asks every registered child to close, first to last; true when the list is empty afterwards.
+    virtual bool CloseAllChildren() = 0;
+    // True when a registered child has a caption equal, character for character, to the
+    // window's caption.
+    virtual bool IsChildOpen(const QWidget* window) const = 0;
+
+    // The host behind an owner widget (the shell or a widget inside it), or nullptr.
+    static ChildWindowHost* of(QWidget* owner);
+};
+
+} // namespace norq::ui

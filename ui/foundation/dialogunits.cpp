@@ -1,0 +1,66 @@
+#include "dialogunits.h"
+
+#include <QFontMetrics>
+#include <QString>
+#include <QStringList>
+
+namespace norq::ui {
+namespace {
+
+constexpr int PixelsPerInch = 96;
+constexpr int PointsPerInch = 72;
+
+// a * b / c rounded to the nearest integer, halves away from zero.
+int scaleRounded(int a, int b, int c) {
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = c / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / c : -((-product + half) / c));
+}
+
+} // namespace
+
+void installFontSubstitutes() {
+    const QString substitute = QString::fromLatin1(SubstituteFontFamily);
+    for (const char* family : {TemplateFontFamily, SansSerifFontFamily, "MS Shell Dlg 2", "MS Sans Serif"}) {
+        const QString name = QString::fromLatin1(family);
+        if (!QFont::substitutes(name).contains(substitute)) {
+            QFont::insertSubstitution(name, substitute);
+        }
+    }
+}
+
+QFont fixedFont(const char* family, int points, bool bold) {
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(scaleRounded(points, PixelsPerInch, PointsPerInch));
+    font.setBold(bold);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+QFont templateFont() {
+    return fixedFont(TemplateFontFamily, 8);
+}
+
+const DialogUnits& DialogUnits::standard() {
+    static const DialogUnits units = fromFont(templateFont());
+    return units;
+}
+
+DialogUnits DialogUnits::fromFont(const QFont& font) {
+    const QFontMetrics metrics(font);
+    // The average width of the Latin letters, rounded, as dialog templates measure it.
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int average = (letters / 26 + 1) / 2;
+    return DialogUnits(average > 0 ? average : 1, metrics.height() > 0 ? metrics.height() : 1);
+}
+
+int DialogUnits::x(int units) const {
+    return scaleRounded(units, baseWidth_, 4);
+}
+
+int DialogUnits::y(int units) const {
+    return scaleRounded(units, baseHeight_, 8);
+}
+
+} // namespace norq::ui
