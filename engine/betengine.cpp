@@ -364,35 +364,32 @@ void BetEngine::stripFinalSeparators() {
 }
 
 void BetEngine::VEXTERQUADDIE(double dollarsToInvest, std::string_view tote, std::string_view meeting) {
-    requireGeneratorInput("VEXTERQUADDIE", 4, true);
-    vexterStakes("VEXTERQUADDIE", BetType::Quaddie, dollarsToInvest);
-    INITIALISESTRINGS(BetType::Quaddie, tote, meeting);
-    buildLegTexts(4, true);
-    stripFinalSeparators();
-    const std::string& ls = legSeparator_;
-    const auto& tr = topRaterText_;
-    const auto& ot = othersText_;
-    const auto& lt = legText_;
-    ticketText_[0] = ticketPrefix_[0] + tr[0] + ls + lt[1] + ls + lt[2] + ls + lt[3] + ls + ticketSuffix_[0];
-    ticketText_[1] = ticketPrefix_[1] + ot[0] + ls + tr[1] + ls + lt[2] + ls + lt[3] + ls + ticketSuffix_[1];
-    ticketText_[2] = ticketPrefix_[2] + ot[0] + ls + ot[1] + ls + tr[2] + ls + lt[3] + ls + ticketSuffix_[2];
-    ticketText_[3] = ticketPrefix_[3] + ot[0] + ls + ot[1] + ls + ot[2] + ls + tr[3] + ls + ticketSuffix_[3];
+    vexter("VEXTERQUADDIE", BetType::Quaddie, dollarsToInvest, tote, meeting);
 }
 
 void BetEngine::VEXTERTREBLE(double dollarsToInvest, std::string_view tote, std::string_view meeting) {
-    requireGeneratorInput("VEXTERTREBLE", 3, true);
-    vexterStakes("VEXTERTREBLE", BetType::Treble, dollarsToInvest);
-    INITIALISESTRINGS(BetType::Treble, tote, meeting);
-    buildLegTexts(3, true);
+    vexter("VEXTERTREBLE", BetType::Treble, dollarsToInvest, tote, meeting);
+}
+
+void BetEngine::vexter(std::string_view op, BetType bet, double dollarsToInvest, std::string_view tote,
+                       std::string_view meeting) {
+    const int legs = legsOf(bet);
+    requireGeneratorInput(op, legs, true);
+    vexterStakes(op, bet, dollarsToInvest);
+    INITIALISESTRINGS(bet, tote, meeting);
+    buildLegTexts(legs, true);
     stripFinalSeparators();
-    const std::string& ls = legSeparator_;
-    const auto& tr = topRaterText_;
-    const auto& ot = othersText_;
-    const auto& lt = legText_;
-    ticketText_[0] = ticketPrefix_[0] + tr[0] + ls + lt[1] + ls + lt[2] + ls + ticketSuffix_[0];
-    ticketText_[1] = ticketPrefix_[1] + ot[0] + ls + tr[1] + ls + lt[2] + ls + ticketSuffix_[1];
-    ticketText_[2] = ticketPrefix_[2] + ot[0] + ls + ot[1] + ls + tr[2] + ls + ticketSuffix_[2];
-    ticketText_[3].clear();
+    // Ticket j: the other runners in the legs before j, the Top Rater alone in leg j, every runner
+    // after; every leg, the last one included, is followed by the leg separator.
+    for (int j = 1; j <= legs; ++j) {
+        std::string& text = ticketText_[j - 1];
+        text = ticketPrefix_[j - 1];
+        for (int leg = 1; leg <= legs; ++leg) {
+            const auto& texts = leg < j ? othersText_ : (leg == j ? topRaterText_ : legText_);
+            text += texts[leg - 1] + legSeparator_;
+        }
+        text += ticketSuffix_[j - 1];
+    }
 }
 
 void BetEngine::ALLWAYS(BetType bet, double dollarsToInvest, std::string_view tote,

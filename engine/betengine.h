@@ -104,6 +104,8 @@ public:
     static void checkRunner(int runner);
 
 private:
+    void vexter(std::string_view op, BetType bet, double dollarsToInvest, std::string_view tote,
+                std::string_view meeting);
     void requireGeneratorInput(std::string_view op, int legs, bool vexter) const;
     void vexterStakes(std::string_view op, BetType bet, double dollarsToInvest);
     void buildLegTexts(int legs, bool vexter);
