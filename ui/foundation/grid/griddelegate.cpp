@@ -12,17 +12,20 @@ namespace {
 constexpr int TextMargin = 2;
 
 bool hasGridLines(const TableModel& model, int logicalColumn) {
-    return logicalColumn >= 0 && logicalColumn < model.columnCount() && model.column(logicalColumn + 1).gridLines;
+    return logicalColumn >= 0 && logicalColumn < model.columnCount() &&
+           model.column(logicalColumn + 1).gridLines;
 }
 
 } // namespace
 
 GridDelegate::GridDelegate(NORQBBROWSER& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
 
-void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
     const bool current = index == grid_.currentIndex();
     const QVariant background = index.data(Qt::BackgroundRole);
-    const QVariant foreground = index.data(current ? TableModel::CurrentTextRole : Qt::ForegroundRole);
+    const QVariant foreground = index.data(current ? static_cast<int>(TableModel::CurrentTextRole)
+                                                   : static_cast<int>(Qt::ForegroundRole));
     const QVariant normalForeground = current ? index.data(Qt::ForegroundRole) : foreground;
     const QVariant font = index.data(Qt::FontRole);
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
@@ -42,7 +45,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     }
     painter->setPen(text);
     painter->setFont(font.isValid() ? font.value<QFont>() : option.font);
-    const auto align = alignment.isValid() ? alignment.value<Qt::Alignment>() : Qt::AlignLeft | Qt::AlignVCenter;
+    const auto align =
+        alignment.isValid() ? alignment.value<Qt::Alignment>() : Qt::AlignLeft | Qt::AlignVCenter;
     painter->drawText(option.rect.adjusted(TextMargin, 0, -TextMargin, 0), static_cast<int>(align),
                       index.data(Qt::DisplayRole).toString());
 

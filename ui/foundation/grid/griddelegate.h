@@ -14,7 +14,8 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(NORQBBROWSER& grid);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
 private:
     NORQBBROWSER& grid_;

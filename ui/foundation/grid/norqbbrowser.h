@@ -128,7 +128,7 @@ protected:
 
 private:
     friend class GridFooter;
-    bool selectable(int column) const; // 1-based
+    bool selectable(int column) const;                        // 1-based
     QModelIndex nearestSelectable(int row, int column) const; // 0-based arguments
     void applyColumnLook(int number);
     void applyAllColumnLooks();
