@@ -1,0 +1,69 @@
+#include "ui/foundation/grid/griddelegate.h"
+
+#include "ui/foundation/grid/norqbbrowser.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+namespace norq::ui {
+
+namespace {
+
+constexpr int TextMargin = 2;
+
+bool hasGridLines(const TableModel& model, int logicalColumn) {
+    return logicalColumn >= 0 && logicalColumn < model.columnCount() &&
+           model.column(logicalColumn + 1).gridLines;
+}
+
+} // namespace
+
+GridDelegate::GridDelegate(NORQBBROWSER& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    const bool current = index == grid_.currentIndex();
+    const QVariant background = index.data(Qt::BackgroundRole);
+    const QVariant foreground = index.data(current ? static_cast<int>(TableModel::CurrentTextRole)
+                                                   : static_cast<int>(Qt::ForegroundRole));
+    const QVariant normalForeground = current ? index.data(Qt::ForegroundRole) : foreground;
+    const QVariant font = index.data(Qt::FontRole);
+    const QVariant alignment = index.data(Qt::TextAlignmentRole);
+
+    painter->save();
+    QColor fill = background.isValid() ? background.value<QColor>() : option.palette.color(QPalette::Base);
+    if (current) {
+        fill = grid_.highlightColour();
+    }
+    painter->fillRect(option.rect, fill);
+
+    QColor text = option.palette.color(QPalette::Text);
+    if (foreground.isValid()) {
+        text = foreground.value<QColor>();
+    } else if (normalForeground.isValid()) {
+        text = normalForeground.value<QColor>();
+    }
+    painter->setPen(text);
+    painter->setFont(font.isValid() ? font.value<QFont>() : option.font);
+    const auto align =
+        alignment.isValid() ? alignment.value<Qt::Alignment>() : Qt::AlignLeft | Qt::AlignVCenter;
+    painter->drawText(option.rect.adjusted(TextMargin, 0, -TextMargin, 0), static_cast<int>(align),
+                      index.data(Qt::DisplayRole).toString());
+
+    const TableModel& model = grid_.tableModel();
+    if (hasGridLines(model, index.column())) {
+        const QRect r = option.rect;
+        painter->setPen(grid_.gridLineColour());
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        // Close the box where the column to the left draws no line of its own.
+        const QHeaderView* header = grid_.horizontalHeader();
+        const int leftVisual = header->visualIndex(index.column()) - 1;
+        if (leftVisual >= 0 && !hasGridLines(model, header->logicalIndex(leftVisual))) {
+            painter->drawLine(r.topLeft(), r.bottomLeft());
+        }
+    }
+    painter->restore();
+}
+
+} // namespace norq::ui

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+namespace norq::ui {
+
+class NORQBBROWSER;
+
+// The footer row of a NORQBBROWSER: one cell under each column, lined up with the columns as
+// they are resized, moved and scrolled, in the grid's footer style.
+class GridFooter : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit GridFooter(NORQBBROWSER& grid);
+
+    // Where a column's footer cell lies, in the footer's coordinates (0-based logical column).
+    QRect cellRect(int logicalColumn) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    NORQBBROWSER& grid_;
+};
+
+} // namespace norq::ui

@@ -1,0 +1,338 @@
+#include "ui/foundation/grid/norqbbrowser.h"
+
+#include "ui/foundation/grid/griddelegate.h"
+#include "ui/foundation/grid/gridfooter.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace norq::ui {
+
+namespace {
+
+// Sets the current action for the length of one handler; it reads None again afterwards, even
+// when the handler is left by an exception.
+class ActionScope {
+public:
+    ActionScope(norq::CurrentAction& action, norq::CurrentAction value) : action_(action) { action_ = value; }
+    ~ActionScope() { action_ = norq::CurrentAction::None; }
+    ActionScope(const ActionScope&) = delete;
+    ActionScope& operator=(const ActionScope&) = delete;
+
+private:
+    norq::CurrentAction& action_;
+};
+
+} // namespace
+
+// --- GridEventHandler -------------------------------------------------------------------------
+
+GridEventHandler::~GridEventHandler() {
+    const auto grids = grids_;
+    for (const QPointer<NORQBBROWSER>& grid : grids) {
+        if (grid) {
+            grid->unregisterEventHandler(this);
+        }
+    }
+}
+
+// --- NORQBBROWSER -----------------------------------------------------------------------------
+
+NORQBBROWSER::NORQBBROWSER(QWidget* parent) : QTableView(parent) {
+    setModel(&model_);
+    setItemDelegate(new GridDelegate(*this));
+    setShowGrid(false); // each column draws its own lines
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    footer_ = new GridFooter(*this);
+    footer_->hide();
+
+    connect(&model_, &TableModel::columnLookChanged, this, &NORQBBROWSER::applyColumnLook);
+    connect(&model_, &TableModel::footerChanged, this, &NORQBBROWSER::redrawFooter);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &NORQBBROWSER::applyAllColumnLooks);
+    connect(&model_, &QAbstractItemModel::columnsInserted, this, &NORQBBROWSER::applyAllColumnLooks);
+    QHeaderView* header = horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, &NORQBBROWSER::redrawFooter);
+    connect(header, &QHeaderView::sectionMoved, this, [this] {
+        redrawFooter();
+        viewport()->update(); // grid lines depend on the neighbouring column
+    });
+}
+
+NORQBBROWSER::~NORQBBROWSER() {
+    unregisterEventHandler(handler_);
+    setModel(nullptr); // the model is a member and goes before the view's own parts
+}
+
+int NORQBBROWSER::currentRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+int NORQBBROWSER::currentColumn() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() + 1 : 0;
+}
+
+void NORQBBROWSER::setCurrentCell(int row, int column) {
+    setCurrentIndex(nearestSelectable(row - 1, column - 1));
+}
+
+bool NORQBBROWSER::selectable(int column) const {
+    return column >= 1 && column <= model_.columnCount() && model_.column(column).selectable;
+}
+
+QModelIndex NORQBBROWSER::nearestSelectable(int row, int column) const {
+    if (row < 0 || row >= model_.rowCount() || column < 0 || column >= model_.columnCount()) {
+        return QModelIndex();
+    }
+    // Right first, as the cursor reads, then left.
+    for (int distance = 0; distance < model_.columnCount(); ++distance) {
+        if (selectable(column + distance + 1)) {
+            return model_.index(row, column + distance);
+        }
+        if (distance > 0 && selectable(column - distance + 1)) {
+            return model_.index(row, column - distance);
+        }
+    }
+    return QModelIndex();
+}
+
+void NORQBBROWSER::setHighlightColour(const QColor& colour) {
+    highlight_ = colour;
+    if (currentIndex().isValid()) {
+        viewport()->update(visualRect(currentIndex()));
+    }
+}
+
+void NORQBBROWSER::setGridLineColour(const QColor& colour) {
+    gridLineColour_ = colour;
+    viewport()->update();
+    footer_->update();
+}
+
+void NORQBBROWSER::setRowSelector(bool shown) {
+    verticalHeader()->setVisible(shown);
+}
+
+void NORQBBROWSER::setColumnsMovable(bool movable) {
+    horizontalHeader()->setSectionsMovable(movable);
+}
+
+void NORQBBROWSER::setColumnsResizable(bool resizable) {
+    columnsResizable_ = resizable;
+    horizontalHeader()->setSectionResizeMode(resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+// --- Columns ----------------------------------------------------------------------------------
+
+void NORQBBROWSER::applyColumnLook(int number) {
+    if (number == 0) {
+        applyAllColumnLooks();
+        return;
+    }
+    const GridColumn& column = model_.column(number);
+    if (column.width > 0) {
+        setColumnWidth(number - 1, column.width);
+    }
+    if (!column.selectable && currentColumn() == number) {
+        setCurrentCell(currentRow(), number); // off the column that no longer takes the cursor
+    }
+    viewport()->update();
+}
+
+void NORQBBROWSER::applyAllColumnLooks() {
+    for (int number = 1; number <= model_.columnCount(); ++number) {
+        const int width = model_.column(number).width;
+        if (width > 0) {
+            setColumnWidth(number - 1, width);
+        }
+    }
+    if (currentColumn() > 0 && !selectable(currentColumn())) {
+        setCurrentCell(currentRow(), currentColumn());
+    }
+    horizontalHeader()->setSectionResizeMode(columnsResizable_ ? QHeaderView::Interactive
+                                                               : QHeaderView::Fixed);
+    viewport()->update();
+    redrawFooter();
+}
+
+// --- Footer -----------------------------------------------------------------------------------
+
+void NORQBBROWSER::setFooterShown(bool shown) {
+    footer_->setVisible(shown);
+    updateGeometries();
+}
+
+bool NORQBBROWSER::footerShown() const {
+    return !footer_->isHidden();
+}
+
+void NORQBBROWSER::setFooterStyle(const FooterStyle& style) {
+    footerStyle_ = style;
+    updateGeometries();
+    redrawFooter();
+}
+
+void NORQBBROWSER::redrawFooter() {
+    footer_->update();
+}
+
+QRect NORQBBROWSER::footerRect(int column) const {
+    if (!footerShown() || column < 1 || column > model_.columnCount()) {
+        return QRect();
+    }
+    return footer_->cellRect(column - 1).translated(footer_->pos());
+}
+
+void NORQBBROWSER::updateGeometries() {
+    QTableView::updateGeometries();
+    placeFooter();
+}
+
+void NORQBBROWSER::placeFooter() {
+    // The base sets the viewport margins for the headers only; the footer takes the bottom one.
+    if (placingFooter_) {
+        return;
+    }
+    placingFooter_ = true;
+    const int height = footerShown() ? footerStyle_.height : 0;
+    const QMargins margins = viewportMargins();
+    if (margins.bottom() != height) {
+        setViewportMargins(margins.left(), margins.top(), margins.right(), height);
+    }
+    if (height > 0) {
+        const QRect area = viewport()->geometry();
+        footer_->setGeometry(area.left(), area.bottom() + 1, area.width(), height);
+    }
+    placingFooter_ = false;
+}
+
+void NORQBBROWSER::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0) {
+        redrawFooter();
+    }
+}
+
+// --- Event handler ----------------------------------------------------------------------------
+
+void NORQBBROWSER::registerEventHandler(GridEventHandler* handler) {
+    if (handler == handler_) {
+        return;
+    }
+    unregisterEventHandler(handler_);
+    handler_ = handler;
+    if (handler_ != nullptr) {
+        handler_->grids_.emplace_back(this);
+    }
+}
+
+void NORQBBROWSER::unregisterEventHandler(GridEventHandler* handler) {
+    if (handler == nullptr || handler != handler_) {
+        return;
+    }
+    auto& grids = handler_->grids_;
+    grids.erase(std::remove_if(grids.begin(), grids.end(),
+                               [this](const QPointer<NORQBBROWSER>& g) { return g.isNull() || g == this; }),
+                grids.end());
+    handler_ = nullptr;
+}
+
+bool NORQBBROWSER::handOver(QEvent* event) {
+    return handler_ != nullptr && handler_->gridEvent(*this, *event);
+}
+
+bool NORQBBROWSER::event(QEvent* event) {
+    return handOver(event) || QTableView::event(event);
+}
+
+bool NORQBBROWSER::viewportEvent(QEvent* event) {
+    return handOver(event) || QTableView::viewportEvent(event);
+}
+
+// --- User actions -----------------------------------------------------------------------------
+
+void NORQBBROWSER::mousePressEvent(QMouseEvent* event) {
+    const ActionScope scope(action_, norq::CurrentAction::Mouse);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && !selectable(index.column() + 1)) {
+        event->accept(); // a column that is not selectable ignores clicks
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void NORQBBROWSER::mouseMoveEvent(QMouseEvent* event) {
+    // Dragging does not carry the cursor along: only a press moves it.
+    if (event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void NORQBBROWSER::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid()) {
+        emit cellDoubleClicked(this, 0, 0);
+        return;
+    }
+    if (!selectable(index.column() + 1)) {
+        return;
+    }
+    if (index != currentIndex()) {
+        // The press before the double click normally moved the cursor here already.
+        const ActionScope scope(action_, norq::CurrentAction::Mouse);
+        setCurrentIndex(index);
+    }
+    emit cellDoubleClicked(this, index.row() + 1, index.column() + 1);
+}
+
+void NORQBBROWSER::keyPressEvent(QKeyEvent* event) {
+    const ActionScope scope(action_, norq::CurrentAction::Keyboard);
+    QTableView::keyPressEvent(event);
+}
+
+void NORQBBROWSER::keyboardSearch(const QString& /*search*/) {
+    // Typed characters belong to the owner (the space bar marks a runner), not to a search.
+}
+
+QModelIndex NORQBBROWSER::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
+    if (next.isValid() && !selectable(next.column() + 1)) {
+        return currentIndex();
+    }
+    return next;
+}
+
+void NORQBBROWSER::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.isValid() && !selectable(current.column() + 1)) {
+        // Moved onto a column that does not take the cursor: move on; that move reports itself.
+        const QModelIndex target = nearestSelectable(current.row(), current.column());
+        if (target.isValid()) {
+            selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+        } else {
+            selectionModel()->clearCurrentIndex();
+        }
+        return;
+    }
+    emit cellSelected(this, current.isValid() ? current.row() + 1 : 0,
+                      current.isValid() ? current.column() + 1 : 0);
+}
+
+QRect NORQBBROWSER::cellRect(int row, int column) const {
+    return visualRect(model_.index(row - 1, column - 1));
+}
+
+} // namespace norq::ui

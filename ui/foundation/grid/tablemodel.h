@@ -1,0 +1,96 @@
+#pragma once
+
+#include "engine/memorytable.h"
+#include "ui/foundation/grid/gridcolumn.h"
+
+#include <QAbstractTableModel>
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace norq::ui {
+
+// A table model over an engine table, read in place: no second copy of the data. Row r shows
+// record r + 1 of the bound table; the columns are GridColumn values (field or expression
+// columns), numbered from 1 in the functions below as the grids number them.
+//
+// The model follows the table's change notices: appended and removed records become row
+// insertions and removals, a changed field repaints its row, the one notice after a suspended
+// scan repaints everything (values changed) or resets the model (records came or went).
+//
+// Binding: setTable(nullptr) unbinds; an unbound model has its columns but no rows. A table that
+// is closed unbinds itself. A MemoryTable says nothing when it is destroyed, so whoever destroys
+// or replaces a bound table unbinds the model first (setTable(nullptr) or setTable(replacement)
+// while the old table still lives).
+class TableModel : public QAbstractTableModel, private TableObserver {
+    Q_OBJECT
+
+public:
+    enum Role {
+        // The text colour of a cell while it carries the cursor (a QColor, or nothing).
+        CurrentTextRole = Qt::UserRole + 1,
+    };
+
+    explicit TableModel(QObject* parent = nullptr);
+    ~TableModel() override;
+
+    void setTable(MemoryTable* table);
+    MemoryTable* table() const { return table_; }
+
+    // One field column per field of the table, in field order, captioned with the field names.
+    static std::vector<GridColumn> fieldColumns(const MemoryTable& table);
+
+    // Columns, numbered from 1.
+    void setColumns(std::vector<GridColumn> columns);
+    // The column becomes number `position` (1 to count + 1); the later columns shift right.
+    void insertColumn(int position, GridColumn column);
+    const GridColumn& column(int number) const;
+    // The first column showing the named field; 0 when none does.
+    int columnNumber(std::string_view fieldName) const;
+    // Changes a column in place and tells the views (cells, caption, width, selectability).
+    void editColumn(int number, const std::function<void(GridColumn&)>& edit);
+    // Changes only the footer text; views redraw only their footer.
+    void setFooter(int number, const QString& text);
+
+    // Colours every drawn cell over its column's colours (colour conditions, row shading).
+    void setCellColours(CellColourFunction colours);
+    // The colours a cell is drawn with: the callback's, else the column's.
+    CellLook cellLook(std::size_t record, int column) const;
+
+    // The text a cell shows: a number through the column's picture or its field's own format
+    // (its decimals, "." and no grouping), a character field whole, an expression column's text.
+    QString cellText(std::size_t record, int column) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // A column's width, selectability or grid lines changed; 0 when every column may have.
+    void columnLookChanged(int number);
+    // A column's footer text changed; 0 when every footer may have.
+    void footerChanged(int number);
+
+private:
+    void recordsAppended(std::size_t first, std::size_t last) override;
+    void recordsRemoved(std::size_t first, std::size_t last) override;
+    void fieldChanged(std::size_t record, std::size_t field) override;
+    void valuesChanged() override;
+    void tableReset() override;
+
+    void detach();
+    void resolveFields();
+    std::size_t fieldOf(int number) const; // the bound table's field shown by a column; 0 none
+    void requireColumn(int number) const;
+
+    MemoryTable* table_ = nullptr;
+    int rows_ = 0; // lags the table while a change is being reported
+    std::vector<GridColumn> columns_;
+    std::vector<std::size_t> fields_; // per column, resolved against the bound table
+    CellColourFunction colours_;
+};
+
+} // namespace norq::ui
