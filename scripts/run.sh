@@ -4,8 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-# GCC 12 reports a false -Wrestrict inside std::string when it optimises (GCC bug 105329).
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORQ_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORQ_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j2
 program=build/app/norq-vexter
 

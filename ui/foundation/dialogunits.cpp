@@ -1,8 +1,11 @@
 #include "dialogunits.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
+
+#include <cmath>
 
 namespace norq::ui {
 namespace {
@@ -48,11 +51,15 @@ const DialogUnits& DialogUnits::standard() {
 
 DialogUnits DialogUnits::fromFont(const QFont& font) {
     const QFontMetrics metrics(font);
+    const QFontMetricsF exact(font);
     // The average width of the Latin letters, rounded, as dialog templates measure it.
     const int letters =
         metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     const int average = (letters / 26 + 1) / 2;
-    return DialogUnits(average > 0 ? average : 1, metrics.height() > 0 ? metrics.height() : 1);
+    // The character cell's height with ascent and descent each rounded up, as the templates' own
+    // platform measures it (13 pixels for the 8-point template font, where Qt's rounding gives 12).
+    const int height = static_cast<int>(std::ceil(exact.ascent()) + std::ceil(exact.descent()));
+    return DialogUnits(average > 0 ? average : 1, height > 0 ? height : 1);
 }
 
 int DialogUnits::x(int units) const {

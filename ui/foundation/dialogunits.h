@@ -25,7 +25,7 @@ QFont templateFont();
 QFont fixedFont(const char* family, int points, bool bold = false);
 
 // Dialog units to pixels, from the template font's metrics: a horizontal unit is a quarter of the
-// font's average character width, a vertical unit an eighth of its height, each conversion
+// font's average character width, a vertical unit an eighth of its cell height, each conversion
 // rounded to the nearest pixel. Every window sizes its controls through this one mapping.
 class DialogUnits {
 public:

@@ -1,0 +1,387 @@
+#include "app/app.h"
+#include "app/helpabout.h"
+#include "app/helpwindow.h"
+#include "app/norqwindow.h"
+#include "app/shellstatusbar.h"
+#include "ui/foundation/messagebox.h"
+#include "ui/foundation/placement.h"
+#include "ui/foundation/windowclasses.h"
+#include "ui/support/modal.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTextBrowser>
+
+using norq::app::HelpWindow;
+using norq::app::ShellStatusBar;
+using norq::testing::whenModalAppears;
+using norq::ui::MessageBoxHook;
+
+namespace {
+
+// A child window that keeps the contract with the shell: it registers at the end of its
+// construction and unregisters when it accepts to close. It may refuse to close.
+class TestChild : public QWidget {
+public:
+    TestChild(NORQWINDOW* shell, const QString& caption, bool refuses = false)
+        : refuses_(refuses), shell_(shell) {
+        setWindowTitle(caption);
+        shell_->HostChildWindow(this)->show();
+        shell_->AddChildWindow(this);
+    }
+    bool refuses_ = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (refuses_) {
+            event->ignore();
+            return;
+        }
+        shell_->DeleteChildWindow(this);
+        event->accept();
+    }
+
+private:
+    NORQWINDOW* shell_;
+};
+
+// The menu as the user sees it: one row per item, popups and separators included.
+struct ExpectedItem {
+    QString place;
+    QString caption;
+    QString description;
+};
+
+QList<ExpectedItem> menuAsShown(QMenuBar* bar) {
+    QList<ExpectedItem> rows;
+    for (QAction* top : bar->actions()) {
+        rows.append({QStringLiteral("bar"), top->text(), top->statusTip()});
+        if (QMenu* popup = top->menu()) {
+            for (QAction* item : popup->actions()) {
+                rows.append({top->text(), item->isSeparator() ? QStringLiteral("-") : item->text(),
+                             item->statusTip()});
+            }
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        norq::app::App::applyConventions();
+        norq::app::registerWindowClasses();
+    }
+
+    void init() {
+        MessageBoxHook::clearNextAnswer();
+        MessageBoxHook::resetHistory();
+        shell_ = new NORQWINDOW;
+        shell_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell_));
+        shell_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shell_));
+    }
+
+    void cleanup() {
+        // Leave without the question, whatever the test did.
+        MessageBoxHook::setNextAnswer(QMessageBox::Yes);
+        shell_->close();
+        delete shell_;
+        MessageBoxHook::clearNextAnswer();
+        norq::ui::unregisterWindowClass(QStringLiteral("TESTWINDOW"));
+        norq::ui::unregisterWindowClass(QStringLiteral("WINQUADDIE"));
+    }
+
+    void captionAndPlacement() {
+        QCOMPARE(shell_->windowTitle(), QStringLiteral("NORQ Quaddie Vexter"));
+        QCOMPARE(shell_->pos(), QPoint(0, 0));
+        QCOMPARE(shell_->size(), norq::ui::FullWinSize());
+        QVERIFY(shell_->GetChildWindows().isEmpty());
+    }
+
+    void menuMatchesItsTable() {
+        const QString file = QStringLiteral("&File.......");
+        const QString window = QStringLiteral("&Window");
+        const QString help = QStringLiteral("&Help");
+        const QList<ExpectedItem> expected{
+            {QStringLiteral("bar"), file, QString()},
+            {file, QStringLiteral("&NORQ Quaddie Vexter"), QString()},
+            {file, QStringLiteral("-"), QString()},
+            {file, QStringLiteral("E&xit\tAlt+F4"), QStringLiteral("End of application")},
+            {QStringLiteral("bar"), QStringLiteral("NORQ &Quaddie Vexter"), QString()},
+            {QStringLiteral("bar"), window, QString()},
+            {window, QStringLiteral("&Cascade"), QString()},
+            {window, QStringLiteral("&Tile"), QString()},
+            {window, QStringLiteral("Close A&ll"), QString()},
+            {QStringLiteral("bar"), help, QString()},
+            {help, QStringLiteral("&Index\tF1"), QStringLiteral("Index of help")},
+            {help, QStringLiteral("&Using Help\tCtrl+U"), QStringLiteral("How to use help")},
+            {help, QStringLiteral("-"), QString()},
+            {help, QStringLiteral("&About...\tCtrl+A"), QStringLiteral("About application")},
+        };
+        const QList<ExpectedItem> shown = menuAsShown(shell_->menuBar());
+        QCOMPARE(shown.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QCOMPARE(shown[i].place, expected[i].place);
+            QCOMPARE(shown[i].caption, expected[i].caption);
+            QCOMPARE(shown[i].description, expected[i].description);
+        }
+        // The Window popup is the third entry of the menu bar.
+        QCOMPARE(shell_->menuBar()->actions().at(2)->text(), window);
+
+        const QList<std::pair<int, QString>> commands{
+            {27514, QStringLiteral("File")},          {27515, QStringLiteral("WINQUADDIE")},
+            {27517, QStringLiteral("FileExit")},      {27518, QStringLiteral("WINQUADDIE")},
+            {27519, QStringLiteral("_Window")},       {27520, QStringLiteral("WindowCascade")},
+            {27521, QStringLiteral("WindowTile")},    {27522, QStringLiteral("CloseAllChildren")},
+            {27523, QStringLiteral("Help")},          {27524, QStringLiteral("HelpIndex")},
+            {27525, QStringLiteral("HelpUsingHelp")}, {32031, QStringLiteral("HelpAbout")},
+        };
+        for (const auto& [id, command] : commands) {
+            QAction* item = shell_->menuItem(id);
+            QVERIFY2(item != nullptr, qPrintable(QString::number(id)));
+            QCOMPARE(item->objectName(), command);
+            QCOMPARE(item->data().toInt(), id);
+        }
+    }
+
+    void highlightedItemDescribesItselfInTheStatusBar() {
+        QAction* exit = shell_->menuItem(27517);
+        exit->showStatusText(shell_);
+        QCOMPARE(shell_->statusBar()->currentMessage(), QStringLiteral("End of application"));
+        shell_->menuItem(32031)->showStatusText(shell_);
+        QCOMPARE(shell_->statusBar()->currentMessage(), QStringLiteral("About application"));
+    }
+
+    void acceleratorsReachTheirCommands() {
+        QTest::keyClick(shell_, Qt::Key_F1);
+        QVERIFY(shell_->helpWindow() != nullptr);
+        QCOMPARE(shell_->helpWindow()->currentKeyword(), QStringLiteral("Index"));
+        QVERIFY(shell_->helpWindow()->isVisible());
+
+        shell_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shell_));
+        QTest::keyClick(shell_, Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(shell_->helpWindow()->currentKeyword(), QStringLiteral("HelpOnHelp"));
+
+        shell_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shell_));
+        QString aboutClass;
+        whenModalAppears([&aboutClass](QWidget* modal) {
+            aboutClass = QString::fromLatin1(modal->metaObject()->className());
+            QTest::keyClick(modal, Qt::Key_Return);
+        });
+        QTest::keyClick(shell_, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(aboutClass, QStringLiteral("norq::app::HelpAbout"));
+
+        shell_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shell_));
+        MessageBoxHook::setNextAnswer(QMessageBox::No);
+        QTest::keyClick(shell_, Qt::Key_F4, Qt::AltModifier);
+        QCOMPARE(MessageBoxHook::shownCount(), 1);
+        QCOMPARE(MessageBoxHook::lastShown()->text, QStringLiteral("Are you sure you want to leave?"));
+        QVERIFY(shell_->isVisible());
+    }
+
+    void acceleratorsWorkWhileAChildHasTheFocus() {
+        auto* child = new TestChild(shell_, QStringLiteral("Bet 1"));
+        child->setFocusPolicy(Qt::StrongFocus);
+        child->setFocus();
+        QTest::keyClick(child, Qt::Key_F1);
+        QVERIFY(shell_->helpWindow() != nullptr);
+        QCOMPARE(shell_->helpWindow()->currentKeyword(), QStringLiteral("Index"));
+    }
+
+    void helpKeywordsAndContent() {
+        shell_->HelpContents();
+        QCOMPARE(shell_->helpWindow()->currentKeyword(), QStringLiteral("HelpIndex"));
+        QVERIFY(shell_->helpWindow()->hasContent());
+        const QString html = shell_->helpWindow()->browser()->toHtml();
+        for (const char* anchor : {"Index", "HelpIndex", "HelpOnHelp"}) {
+            QVERIFY2(html.contains(QStringLiteral("name=\"%1\"").arg(QLatin1String(anchor))), anchor);
+        }
+        const QString text = shell_->helpWindow()->browser()->toPlainText();
+        for (const char* topic : {"Vexter split", "OZBET", "MR-QL-00015.0-F/3/2,7/4,8,13/1,6/", "Top Rater",
+                                  "Forecast Costs", "Bet List", "Space bar"}) {
+            QVERIFY2(text.contains(QLatin1String(topic)), topic);
+        }
+        // One help window, reused.
+        HelpWindow* first = shell_->helpWindow();
+        shell_->HelpUsingHelp();
+        QCOMPARE(shell_->helpWindow(), first);
+    }
+
+    void closeAllWithNoChildren() {
+        QVERIFY(shell_->CloseAllChildren());
+        QCOMPARE(MessageBoxHook::shownCount(), 0);
+    }
+
+    void closeAllWithTwoChildren() {
+        QPointer<QWidget> first = new TestChild(shell_, QStringLiteral("Bet 1"));
+        QPointer<QWidget> second = new TestChild(shell_, QStringLiteral("Bet 2"));
+        QCOMPARE(shell_->GetChildWindows(), QList<QWidget*>({first.data(), second.data()}));
+        shell_->menuItem(27522)->trigger();
+        QVERIFY(shell_->GetChildWindows().isEmpty());
+        QTRY_VERIFY(first.isNull() && second.isNull());
+        QVERIFY(shell_->mdiArea()->subWindowList().isEmpty());
+    }
+
+    void closeAllWithAChildThatRefuses() {
+        QPointer<QWidget> first = new TestChild(shell_, QStringLiteral("Bet 1"));
+        QPointer<QWidget> stubborn = new TestChild(shell_, QStringLiteral("Bet 2"), true);
+        QPointer<QWidget> third = new TestChild(shell_, QStringLiteral("Bet 3"));
+        QVERIFY(!shell_->CloseAllChildren());
+        QCOMPARE(shell_->GetChildWindows(), QList<QWidget*>({stubborn.data()}));
+        QVERIFY(stubborn && stubborn->isVisible());
+        QTRY_VERIFY(first.isNull() && third.isNull());
+    }
+
+    void childList() {
+        auto* first = new TestChild(shell_, QStringLiteral("Bet"));
+        auto* second = new TestChild(shell_, QStringLiteral("Bet"));
+        QWidget stranger;
+        stranger.setWindowTitle(QStringLiteral("Bet"));
+        QVERIFY(shell_->IsChildOpen(&stranger));
+        stranger.setWindowTitle(QStringLiteral("bet"));
+        QVERIFY(!shell_->IsChildOpen(&stranger));
+
+        // Deleting a window not in the list changes nothing; a duplicate goes one entry at a time.
+        shell_->DeleteChildWindow(&stranger);
+        QCOMPARE(shell_->GetChildWindows().size(), 2);
+        shell_->AddChildWindow(first);
+        shell_->DeleteChildWindow(first);
+        QCOMPARE(shell_->GetChildWindows(), QList<QWidget*>({second, first}));
+
+        // Closing one child by its own close box removes exactly that one.
+        qobject_cast<QMdiSubWindow*>(second->parentWidget())->close();
+        QCOMPARE(shell_->GetChildWindows(), QList<QWidget*>({first}));
+
+        // A child destroyed without unregistering does not stay behind as a dangling entry.
+        first->refuses_ = true;
+        delete first->parentWidget();
+        QVERIFY(shell_->GetChildWindows().isEmpty());
+    }
+
+    void menuCommandsOpenWindowClasses() {
+        int made = 0;
+        norq::ui::registerWindowClass(
+            QStringLiteral("WINQUADDIE"), [this, &made](QWidget* owner) -> QWidget* {
+                [&] {
+                    QCOMPARE(owner, shell_);
+                }();
+                return new TestChild(shell_, QStringLiteral("NORQ Quaddie Vexter %1").arg(++made));
+            });
+        shell_->menuItem(27518)->trigger();
+        shell_->menuItem(27515)->trigger();
+        QCOMPARE(made, 2);
+        QCOMPARE(shell_->GetChildWindows().size(), 2);
+        QCOMPARE(shell_->mdiArea()->subWindowList().size(), 2);
+        for (QMdiSubWindow* sub : shell_->mdiArea()->subWindowList()) {
+            QVERIFY(sub->isVisible());
+        }
+
+        // The Window popup lists them, numbered, and follows the list as it changes.
+        QMenu* windowMenu = shell_->menuItem(27519)->menu();
+        emit windowMenu->aboutToShow();
+        QStringList listed;
+        for (QAction* action : windowMenu->actions()) {
+            if (action->isCheckable()) {
+                listed.append(action->text());
+            }
+        }
+        QCOMPARE(listed, QStringList({QStringLiteral("&1 NORQ Quaddie Vexter 1"),
+                                      QStringLiteral("&2 NORQ Quaddie Vexter 2")}));
+        QVERIFY(shell_->CloseAllChildren());
+        QTRY_VERIFY(shell_->mdiArea()->subWindowList().isEmpty());
+        emit windowMenu->aboutToShow();
+        QCOMPARE(windowMenu->actions().size(), 3);
+
+        shell_->WindowCascade();
+        shell_->WindowTile();
+        shell_->WindowArrangeIcons();
+    }
+
+    void unregisteredWindowClassIsHarmless() {
+        QVERIFY(!norq::ui::isWindowClassRegistered(QStringLiteral("WINQUADDIE")));
+        shell_->menuItem(27518)->trigger();
+        QVERIFY(shell_->mdiArea()->subWindowList().isEmpty());
+        QVERIFY(shell_->statusBar()->currentMessage().contains(QStringLiteral("WINQUADDIE")));
+        QVERIFY(!shell_->RunCommand(QStringLiteral("NoSuchCommand")));
+    }
+
+    void queryCloseAnsweredNoKeepsEverything() {
+        auto* child = new TestChild(shell_, QStringLiteral("Bet"));
+        MessageBoxHook::setNextAnswer(QMessageBox::No);
+        QVERIFY(!shell_->close());
+        QVERIFY(shell_->isVisible());
+        QCOMPARE(shell_->GetChildWindows(), QList<QWidget*>({child}));
+        const auto shown = MessageBoxHook::lastShown();
+        QCOMPARE(shown->caption, QStringLiteral("NORQ Quaddie Vexter"));
+        QCOMPARE(shown->icon, QMessageBox::Question);
+        QCOMPARE(shown->defaultButton, QMessageBox::Yes);
+    }
+
+    void queryCloseOnEveryWayOfClosing_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Exit item") << QStringLiteral("exit");
+        QTest::newRow("close box") << QStringLiteral("close");
+        QTest::newRow("FileClose") << QStringLiteral("fileclose");
+    }
+
+    // The real box, answered by clicking its buttons: No first, then Yes.
+    void queryCloseOnEveryWayOfClosing() {
+        QFETCH(QString, way);
+        const auto tryToClose = [this, &way] {
+            if (way == QLatin1String("exit")) {
+                shell_->menuItem(27517)->trigger();
+            } else if (way == QLatin1String("fileclose")) {
+                shell_->FileClose();
+            } else {
+                shell_->close();
+            }
+        };
+        QString question;
+        whenModalAppears([&question](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            question = box->text();
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        });
+        tryToClose();
+        QCOMPARE(question, QStringLiteral("Are you sure you want to leave?"));
+        QVERIFY(shell_->isVisible());
+
+        whenModalAppears([](QWidget* modal) {
+            QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        tryToClose();
+        QVERIFY(!shell_->isVisible());
+    }
+
+    void statusBarShowsKeyboardStateAndClock() {
+        ShellStatusBar* bar = shell_->shellStatusBar();
+        bar->setKeyboardState([] { return norq::app::LockKeys{true, false, true}; });
+        QCOMPARE(bar->keyboardText(), QStringLiteral("CAPS SCRL"));
+        bar->setKeyboardState([] { return std::optional<norq::app::LockKeys>(); });
+        QCOMPARE(bar->keyboardText(), QString());
+        bar->setClock([] { return QDateTime(QDate(2010, 3, 5), QTime(7, 5, 9)); });
+        QCOMPARE(bar->clockText(), QStringLiteral("05/03/2010 07:05:09"));
+    }
+
+private:
+    NORQWINDOW* shell_ = nullptr;
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
