@@ -1,0 +1,238 @@
+#include "diag/deferror.h"
+
+#include "diag/callstack.h"
+#include "diag/errorbox.h"
+#include "diag/errorlog.h"
+#include "diag/report.h"
+
+#include <QApplication>
+
+#include <cerrno>
+#include <cfenv>
+#include <cstdlib>
+
+namespace norq::diag {
+
+namespace {
+
+thread_local int protectedDepth = 0;
+thread_local int dispatchDepth = 0;
+// Set while the handler reports that the log's folder is gone, so that report does not raise another.
+thread_local bool reportingLostFolder = false;
+
+bool networkErrorFlag = false;
+bool bellOn = false;
+ToneOutput toneOutput;
+std::function<void()> closeAllTables;
+
+void soundBell() {
+    for (const int frequency : BellTones) {
+        if (toneOutput) {
+            toneOutput(frequency, 1);
+        } else if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+            QApplication::beep();
+        }
+    }
+}
+
+[[noreturn]] void endProgram(unsigned genCode) {
+    if (closeAllTables) {
+        closeAllTables();
+    }
+    const int code = exitCodeFor(genCode);
+    if (dispatchDepth > 0) {
+        // Unwinds to the event loop, which ends in order and returns the code from exec().
+        throw detail::QuitRequest{code};
+    }
+    std::exit(code);
+}
+
+Value handleError(ErrorRecord e);
+
+// The log's folder is gone: say so with an error of the handler's own; its log record is lost too.
+void reportLostFolder(int osError) {
+    std::string folder = workingFolder();
+    ErrorRecord internal;
+    internal.GenCode = gencodes::Create;
+    internal.SubSystem = "DIAG";
+    internal.OsCode = static_cast<unsigned>(osError);
+    internal.Severity = SeverityError;
+    internal.CanDefault = true;
+    internal.Operation = "Create error log";
+    internal.Description = "SetDefaultDir: " + folder;
+    internal.FileName = folder + std::string(LogFileName);
+    reportingLostFolder = true;
+    try {
+        handleError(std::move(internal));
+    } catch (...) {
+        reportingLostFolder = false;
+        throw;
+    }
+    reportingLostFolder = false;
+}
+
+Value handleError(ErrorRecord e) {
+    // Network rule: a sharing or lock violation on open that may default is settled silently.
+    if (e.CanDefault && e.GenCode == gencodes::Open &&
+        (e.OsCode == OsSharingViolation || e.OsCode == OsLockViolation)) {
+        networkErrorFlag = true;
+        return Value::logic(false);
+    }
+    const std::string title = e.Severity == SeverityWarning ? "WARNING" : "ERROR";
+    if (e.SubstituteType == types::Ptr) {
+        e.Severity = SeverityAboveError;
+    }
+    const std::string report = composeReport(e) + formatCallStack(resolveCallStack(e.CallStack));
+    if (bellOn) {
+        soundBell();
+    }
+    if (e.GenCode == gencodes::NoVar) {
+        e.CanRetry = false;
+    }
+    ErrorBoxRequest box{report, title, e.CanDefault || e.CanSubstitute, e.CanRetry, protectedDepth > 0};
+
+    const int savedErrno = errno;
+    const LogOutcome logged = appendToErrorLog(composeLogRecord(e, report, currentLogHeader()));
+    if (logged == LogOutcome::PathNotFound && !reportingLostFolder) {
+        reportLostFolder(ENOENT);
+    }
+    errno = savedErrno;
+
+    switch (showErrorBox(box)) {
+    case ErrorBoxAnswer::Ignore:
+        return e.CanSubstitute ? Value::empty(e.SubstituteType) : Value::logic(false);
+    case ErrorBoxAnswer::Retry:
+        return Value::logic(true);
+    case ErrorBoxAnswer::Quit:
+        break;
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::fesetenv(FE_DFL_ENV);
+    if (box.breakOut) {
+        throw detail::BreakOut{std::move(e)};
+    }
+    endProgram(e.GenCode);
+}
+
+} // namespace
+
+Error::Error(ErrorRecord record) : record_(std::move(record)) {
+    if (record_.CallStack.empty()) {
+        record_.CallStack = captureCallStack(1);
+    }
+    what_ = record_.Description.empty() ? ErrString(record_.GenCode) : record_.Description;
+}
+
+Value DefError(ErrorRecord record) {
+    if (record.CallStack.empty()) {
+        record.CallStack = captureCallStack(1);
+    }
+    return handleError(std::move(record));
+}
+
+Value DefError(const Value& notARecord) {
+    ErrorRecord record = wrapValue(notARecord);
+    record.CallStack = captureCallStack(1);
+    return handleError(std::move(record));
+}
+
+Value raiseError(ErrorRecord record) {
+    if (record.CallStack.empty()) {
+        record.CallStack = captureCallStack(1);
+    }
+    return handleError(std::move(record));
+}
+
+ErrorRecord wrapValue(const Value& value) {
+    ErrorRecord record;
+    record.GenCode = gencodes::WrongClass;
+    record.Severity = SeverityError;
+    record.FuncSym = "DefError";
+    record.Arg = value;
+    record.ArgType = value.type();
+    return record;
+}
+
+ErrorRecord recordFromException(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Error& error) {
+        return error.record();
+    } catch (const std::exception& other) {
+        return wrapValue(Value::string(other.what()));
+    } catch (...) {
+        return wrapValue(Value::string("unknown exception"));
+    }
+}
+
+bool networkError() {
+    return networkErrorFlag;
+}
+void clearNetworkError() {
+    networkErrorFlag = false;
+}
+void setBell(bool on) {
+    bellOn = on;
+}
+bool bell() {
+    return bellOn;
+}
+void setToneOutput(ToneOutput output) {
+    toneOutput = std::move(output);
+}
+void setCloseAllTables(std::function<void()> closer) {
+    closeAllTables = std::move(closer);
+}
+
+int exitCodeFor(unsigned genCode) {
+    if (genCode == 0) {
+        return 1;
+    }
+    return genCode > 255 ? 255 : static_cast<int>(genCode);
+}
+
+namespace detail {
+
+ProtectedScope::ProtectedScope() {
+    ++protectedDepth;
+}
+ProtectedScope::~ProtectedScope() {
+    --protectedDepth;
+}
+DispatchScope::DispatchScope() {
+    ++dispatchDepth;
+}
+DispatchScope::~DispatchScope() {
+    --dispatchDepth;
+}
+bool DispatchScope::outermost() const {
+    return dispatchDepth == 1;
+}
+
+Value handleFailure(const std::exception_ptr& failure, bool canDefault, bool canRetry) {
+    ErrorRecord record;
+    try {
+        bool isRecord = true;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const Error& error) {
+            record = error.record();
+        } catch (...) {
+            isRecord = false;
+        }
+        if (!isRecord) {
+            record = recordFromException(failure);
+            // Any other exception can always be abandoned, or its event delivered again.
+            record.CanDefault = canDefault;
+            record.CanRetry = canRetry;
+        }
+    } catch (...) {
+        showPlainMessage("No error object created !", "FROM DefErrorGen");
+        return Value::logic(false);
+    }
+    return handleError(std::move(record));
+}
+
+} // namespace detail
+
+} // namespace norq::diag

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "diag/errorrecord.h"
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+// The handler of last resort. No code calls DefError to report an error of its own: an error that
+// no code handles is thrown as an Error (or any other exception) and reaches the handler at the
+// event loop (GuardedApplication), or, where the failing code can go on or retry in place, it is
+// raised with raiseError and the code acts on the answer.
+namespace norq::diag {
+
+// An error record thrown as an exception. It takes the call stack where it is made.
+class Error : public std::exception {
+public:
+    explicit Error(ErrorRecord record);
+    const ErrorRecord& record() const { return record_; }
+    const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    ErrorRecord record_;
+    std::string what_;
+};
+
+// Settles, logs and reports an error and returns the way to go on: false (the operation failed,
+// go on), true (retry it), or the empty value of the substitute type. On Quit it does not return:
+// it leaves to the enclosing protected block, or ends the program with the general code.
+// A record without a call stack gets the callers of DefError.
+Value DefError(ErrorRecord record);
+// A value that is not an error record is wrapped first (general code 28).
+Value DefError(const Value& notARecord);
+
+// Raises an error where it arose and returns DefError's answer, for code that can go on or retry
+// in place (opening a file, say). Takes the call stack here.
+Value raiseError(ErrorRecord record);
+
+// The record for a value that reached the handler without being one: general code 28, severity 2,
+// function DefError and the value as argument.
+ErrorRecord wrapValue(const Value& value);
+// The record of an Error as it is; any other exception wrapped, its text as the argument.
+ErrorRecord recordFromException(const std::exception_ptr& failure);
+
+// Whether an open error that could default was settled silently as a sharing or lock violation.
+bool networkError();
+void clearNetworkError();
+
+// The bell: when on, each error sounds three tones of 440, 494 and 523 Hz. Off at start.
+inline constexpr int BellTones[] = {440, 494, 523};
+void setBell(bool on);
+bool bell();
+// Where the tones go; by default the platform's beep, the nearest to a tone it offers.
+using ToneOutput = std::function<void(int frequencyHz, int duration)>;
+void setToneOutput(ToneOutput output);
+
+// What Quit does before the process ends: close all open tables.
+void setCloseAllTables(std::function<void()> closer);
+
+// The exit code for Quit: the general code, but never 0 (which would report success) and at
+// most 255 (what a process can return).
+int exitCodeFor(unsigned genCode);
+
+namespace detail {
+// Thrown by Quit to the enclosing protected block.
+struct BreakOut {
+    ErrorRecord record;
+};
+// Thrown by Quit to the outermost event dispatch, which ends the event loop with the code.
+struct QuitRequest {
+    int exitCode = 1;
+};
+// Counts the protected blocks and the event dispatches open on this thread.
+class ProtectedScope {
+public:
+    ProtectedScope();
+    ~ProtectedScope();
+    ProtectedScope(const ProtectedScope&) = delete;
+    ProtectedScope& operator=(const ProtectedScope&) = delete;
+};
+class DispatchScope {
+public:
+    DispatchScope();
+    ~DispatchScope();
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+    bool outermost() const;
+};
+// The error hook: the way a caught exception becomes a record and reaches DefError. Returns
+// DefError's answer; when no record can be made, says so in a plain box and returns false.
+Value handleFailure(const std::exception_ptr& failure, bool canDefault, bool canRetry);
+} // namespace detail
+
+// A protected block: runs body; when the user answers Quit to an error inside it, the error
+// leaves to here and comes back as the result. Without Quit the result is empty.
+template <class Body> std::optional<ErrorRecord> protect(Body&& body) {
+    detail::ProtectedScope scope;
+    try {
+        std::forward<Body>(body)();
+    } catch (detail::BreakOut& out) {
+        return std::move(out.record);
+    }
+    return std::nullopt;
+}
+
+} // namespace norq::diag

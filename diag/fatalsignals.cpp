@@ -1,0 +1,228 @@
+#include "diag/fatalsignals.h"
+
+#include "diag/callstack.h"
+#include "diag/deferror.h"
+#include "diag/errorlog.h"
+#include "diag/report.h"
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <ucontext.h>
+#include <unistd.h>
+
+namespace norq::diag {
+
+namespace {
+
+// Placeholders in the prebuilt record; the handler writes the real values over them.
+constexpr char DateTimeMark[] = "DD/MM/YYYY hh:mm:ss";
+constexpr std::uintptr_t AddressMark = 0xF1F2F3F4F5F6F7F8u;
+constexpr char InfoMark[] = "E1E2E3E4E5E6E7E8";
+constexpr std::size_t HexDigits = 16;
+
+constexpr std::size_t MaxRecord = 4096;
+constexpr std::size_t MaxMarks = 8;
+
+struct Template {
+    int signal = 0;
+    std::array<char, MaxRecord> text{}; // begins with the separating line break
+    std::size_t size = 0;
+    std::size_t dateTime = 0;
+    std::array<std::size_t, MaxMarks> address{};
+    std::size_t addressCount = 0;
+    std::array<std::size_t, MaxMarks> info{};
+    std::size_t infoCount = 0;
+};
+
+struct SignalInfo {
+    int signal;
+    const char* name;
+    const char* description;
+};
+constexpr std::array<SignalInfo, 4> FatalSignals{{
+    {SIGSEGV, "SIGSEGV", "Segmentation fault"},
+    {SIGFPE, "SIGFPE", "Arithmetic exception"},
+    {SIGILL, "SIGILL", "Illegal instruction"},
+    {SIGABRT, "SIGABRT", "Abort"},
+}};
+
+std::array<Template, FatalSignals.size()> templates;
+std::array<char, MaxRecord> scratch;
+long utcOffsetSeconds = 0;
+volatile std::sig_atomic_t handling = 0;
+volatile std::sig_atomic_t terminateLogged = 0;
+alignas(16) std::array<char, 64 * 1024> alternateStack;
+
+void findAll(const std::string& text, std::string_view mark, std::array<std::size_t, MaxMarks>& at,
+             std::size_t& count) {
+    for (auto pos = text.find(mark); pos != std::string::npos && count < MaxMarks;
+         pos = text.find(mark, pos + 1)) {
+        at[count++] = pos;
+    }
+}
+
+void buildTemplate(Template& t, const SignalInfo& info) {
+    ErrorRecord r;
+    r.GenCode = gencodes::Exception;
+    r.SubSystem = "Kernel";
+    r.SubCode = SubCodeProcessorException;
+    r.SubCodeText = info.name;
+    r.OsCode = static_cast<unsigned>(info.signal);
+    r.Severity = SeverityAboveError;
+    r.Description = info.description;
+    r.FuncPtr = AddressMark; // where the processor was
+    r.FuncSym = InfoMark;    // the address the fault concerns
+    r.ArgType = 1;           // flags: the process cannot go on
+    r.ArgNum = 1;            // one item of information: that address
+    const std::string text =
+        "\r\n" + composeLogRecord(r, composeReport(r), {versionText(), DateTimeMark, applicationName()});
+    t.signal = info.signal;
+    t.size = std::min(text.size(), t.text.size());
+    std::memcpy(t.text.data(), text.data(), t.size);
+    t.dateTime = text.find(DateTimeMark);
+    findAll(text, hexText(AddressMark, HexDigits), t.address, t.addressCount);
+    findAll(text, InfoMark, t.info, t.infoCount);
+}
+
+// Async-signal-safe formatting: digits written over a placeholder.
+void putDigits(char* at, unsigned value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        at[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
+void putHex(char* at, std::uintptr_t value) {
+    for (int i = HexDigits - 1; i >= 0; --i) {
+        at[i] = "0123456789ABCDEF"[value % 16];
+        value /= 16;
+    }
+}
+
+// dd/mm/yyyy hh:mm:ss of now, local time by the offset taken at start.
+void putDateTime(char* at) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long local = now.tv_sec + utcOffsetSeconds;
+    long long days = local / 86400;
+    long long secs = local % 86400;
+    if (secs < 0) {
+        secs += 86400;
+        --days;
+    }
+    // Civil date from days since 1970-01-01 (the proleptic Gregorian calendar).
+    days += 719468;
+    const long long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long long doe = days - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const unsigned day = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);
+    const unsigned month = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);
+    const unsigned year = static_cast<unsigned>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    putDigits(at, day, 2);
+    putDigits(at + 3, month, 2);
+    putDigits(at + 6, year, 4);
+    putDigits(at + 11, static_cast<unsigned>(secs / 3600), 2);
+    putDigits(at + 14, static_cast<unsigned>(secs / 60 % 60), 2);
+    putDigits(at + 17, static_cast<unsigned>(secs % 60), 2);
+}
+
+std::uintptr_t instructionAddress(void* context) {
+#if defined(__x86_64__)
+    return static_cast<std::uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return static_cast<std::uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.pc);
+#else
+    (void)context;
+    return 0;
+#endif
+}
+
+void onFatalSignal(int signal, siginfo_t* info, void* context) {
+    if (handling == 0 && terminateLogged == 0) {
+        handling = 1;
+        for (const Template& t : templates) {
+            if (t.signal != signal || t.size == 0) {
+                continue;
+            }
+            std::memcpy(scratch.data(), t.text.data(), t.size);
+            if (t.dateTime != std::string::npos) {
+                putDateTime(scratch.data() + t.dateTime);
+            }
+            for (std::size_t i = 0; i < t.addressCount; ++i) {
+                putHex(scratch.data() + t.address[i], instructionAddress(context));
+            }
+            const auto faultAddress =
+                reinterpret_cast<std::uintptr_t>(info != nullptr ? info->si_addr : nullptr);
+            for (std::size_t i = 0; i < t.infoCount; ++i) {
+                putHex(scratch.data() + t.info[i], faultAddress);
+            }
+            appendToErrorLogSignalSafe(scratch.data(), t.size);
+            constexpr char Note[] = "Fatal signal: the report is in QXERROR.LOG\n";
+            [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, Note, sizeof Note - 1);
+        }
+    }
+    // End with the signal itself, so that the parent sees the cause (and a core can be written).
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    ::raise(signal);
+}
+
+void onTerminate() {
+    try {
+        ErrorRecord r;
+        if (const std::exception_ptr failure = std::current_exception()) {
+            r = recordFromException(failure);
+        } else {
+            r.Description = "The program was ended by std::terminate";
+        }
+        r.Severity = SeverityAboveError;
+        r.CallStack = captureCallStack(1);
+        const std::string report = composeReport(r) + formatCallStack(resolveCallStack(r.CallStack));
+        if (appendToErrorLog(composeLogRecord(r, report, currentLogHeader())) == LogOutcome::Written) {
+            terminateLogged = 1;
+        }
+        std::fprintf(stderr, "%s", report.c_str());
+    } catch (...) {
+        // Nothing more can be done here; the abort below still leaves its record.
+    }
+    std::abort();
+}
+
+} // namespace
+
+void installFatalSignalHandlers() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    utcOffsetSeconds = local.tm_gmtoff;
+    for (std::size_t i = 0; i < FatalSignals.size(); ++i) {
+        buildTemplate(templates[i], FatalSignals[i]);
+    }
+    // A stack of its own, so that a stack overflow can still be reported.
+    stack_t stack{};
+    stack.ss_sp = alternateStack.data();
+    stack.ss_size = alternateStack.size();
+    ::sigaltstack(&stack, nullptr);
+    for (const SignalInfo& info : FatalSignals) {
+        struct sigaction action {};
+        action.sa_sigaction = onFatalSignal;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(info.signal, &action, nullptr);
+    }
+}
+
+void installErrorHandler() {
+    installFatalSignalHandlers();
+    std::set_terminate(onTerminate);
+}
+
+} // namespace norq::diag

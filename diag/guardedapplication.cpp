@@ -1,0 +1,49 @@
+#include "diag/guardedapplication.h"
+
+#include "diag/deferror.h"
+
+#include <QPointer>
+#include <QThread>
+
+#include <cstdlib>
+
+namespace norq::diag {
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    detail::DispatchScope scope;
+    const QPointer<QObject> alive(receiver);
+    const bool accepted = event->isAccepted();
+    for (;;) {
+        try {
+            std::exception_ptr failure;
+            try {
+                return QApplication::notify(receiver, event);
+            } catch (const detail::BreakOut&) {
+                throw;
+            } catch (const detail::QuitRequest&) {
+                throw;
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            const bool retry = detail::handleFailure(failure, true, true).isTrue();
+            // The receiver may have gone with the failed work; then there is nothing to deliver to.
+            if (!retry || alive.isNull()) {
+                return false;
+            }
+        } catch (const detail::QuitRequest& quit) {
+            if (!scope.outermost()) {
+                throw;
+            }
+            if (QThread::currentThread()->loopLevel() == 0) {
+                std::exit(quit.exitCode);
+            }
+            QCoreApplication::exit(quit.exitCode);
+            return false;
+        }
+        event->setAccepted(accepted);
+    }
+}
+
+} // namespace norq::diag

@@ -1,0 +1,200 @@
+#include "testsupport.h"
+
+#include "engine/conventions.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace norq::diag::test {
+namespace {
+
+struct Ending {
+    bool exited = false;
+    int code = -1;
+    int signal = 0;
+};
+
+// Starts diag_child in the test's folder; its standard output goes to out.txt there.
+pid_t startChild(const std::string& folder, const std::vector<std::string>& args,
+                 const std::vector<std::string>& extraEnv = {}) {
+    std::vector<std::string> all{NORQ_DIAG_CHILD, folder};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        env.emplace_back(*e);
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp;
+    for (std::string& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = folder + "/out.txt";
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, NORQ_DIAG_CHILD, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+Ending waitFor(pid_t pid) {
+    Ending ending;
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid) {
+        ending.exited = WIFEXITED(status);
+        ending.code = ending.exited ? WEXITSTATUS(status) : -1;
+        ending.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    return ending;
+}
+
+Ending runChild(const std::string& folder, const std::vector<std::string>& args,
+                const std::vector<std::string>& extraEnv = {}) {
+    return waitFor(startChild(folder, args, extraEnv));
+}
+
+// Whether text matches a pattern in which '9' stands for any digit.
+bool matchesDigits(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == '9' ? !digit : text[i] != pattern[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(DiagTest, QuitWithoutAProtectedBlockEndsTheProcessWithTheGeneralCode) {
+    const Ending raised = runChild(folder(), {"quit-raise"});
+    EXPECT_TRUE(raised.exited);
+    EXPECT_EQ(raised.code, 21);
+    const auto records = splitRecords(readLog());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(field(records[0], "FileName"), "MISSING.DBF");
+
+    const Ending event = runChild(folder(), {"quit-event"});
+    EXPECT_TRUE(event.exited);
+    EXPECT_EQ(event.code, 28);
+    EXPECT_EQ(splitRecords(readLog()).size(), 2u);
+    EXPECT_EQ(readFile(folder() + "/out.txt").find("returned"), std::string::npos);
+}
+
+// A segmentation fault, with the sanitizer's own handler in place and without it.
+TEST_F(DiagTest, ASegmentationFaultLeavesAProcessorExceptionRecord) {
+    const std::vector<std::vector<std::string>> environments{{}, {"ASAN_OPTIONS=handle_segv=0"}};
+    for (const auto& env : environments) {
+        std::filesystem::remove(folder() + "/QXERROR.LOG");
+        std::filesystem::remove(folder() + "/out.txt");
+        const std::time_t before = std::time(nullptr);
+        const Ending ending = runChild(folder(), {"segv"}, env);
+        EXPECT_FALSE(ending.exited && ending.code == 0);
+        EXPECT_EQ(ending.signal, SIGSEGV);
+
+        const auto records = splitRecords(readLog());
+        ASSERT_EQ(records.size(), 1u) << readLog();
+        const std::string& r = records[0];
+        EXPECT_EQ(field(r, "SubCode"), "5333");
+        EXPECT_EQ(field(r, "ExceptionCode"), "0000000B");
+        EXPECT_EQ(field(r, "GenCode"), "Processor exception");
+        EXPECT_NE(r.find("Error Subcode: 5333 (SIGSEGV)\r\n"), std::string::npos);
+        // The fault concerns the page the child wrote to.
+        std::string page = readFile(folder() + "/out.txt");
+        page = page.substr(0, page.find('\n'));
+        ASSERT_TRUE(page.starts_with("0x")) << page;
+        EXPECT_EQ(std::stoull(field(r, "ExceptionInfo"), nullptr, 16), std::stoull(page, nullptr, 16));
+        EXPECT_NE(field(r, "ExceptionAddress"), "0000000000000000");
+
+        // Written by the handler's own date arithmetic in the process's format.
+        const std::string when = splitLines(r).at(2);
+        ASSERT_TRUE(matchesDigits(when, "99/99/9999 99:99:99")) << when;
+        std::tm local{};
+        localtime_r(&before, &local);
+        const std::string today =
+            conventions::formatDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        const std::string hour = conventions::formatTime(local.tm_hour, 0, 0).substr(0, 2);
+        EXPECT_EQ(when.substr(0, 13), today + " " + hour) << "unless the hour turned meanwhile";
+    }
+}
+
+TEST_F(DiagTest, AbortAndTerminateLeaveOneRecordEach) {
+    const Ending aborted = runChild(folder(), {"abort"});
+    EXPECT_EQ(aborted.signal, SIGABRT);
+    auto records = splitRecords(readLog());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NE(records[0].find("Error Subcode: 5333 (SIGABRT)"), std::string::npos);
+
+    // std::terminate writes a full record of the escaped exception; its abort adds none.
+    const Ending terminated = runChild(folder(), {"terminate"});
+    EXPECT_EQ(terminated.signal, SIGABRT);
+    records = splitRecords(readLog());
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(field(records[1], "Arg"), "escaped a noexcept");
+    EXPECT_EQ(field(records[1], "Severity"), "3");
+}
+
+TEST_F(DiagTest, EightProcessesAppendingAtOnceLeaveEveryRecordWhole) {
+    constexpr int Writers = 8;
+    constexpr int Each = 500;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<pid_t> children;
+    for (int w = 0; w < Writers; ++w) {
+        children.push_back(startChild(folder(), {"append", std::to_string(Each), std::to_string(w)}));
+    }
+    for (const pid_t pid : children) {
+        const Ending ending = waitFor(pid);
+        EXPECT_TRUE(ending.exited && ending.code == 0) << ending.code << " " << ending.signal;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const std::string log = readLog();
+    ASSERT_TRUE(log.starts_with("***********************ERROR"));
+    const auto records = splitRecords(log);
+    const std::size_t lines = splitLines(records.at(0)).size();
+    std::set<std::string> seen;
+    const std::string padding(3000, '=');
+    for (const std::string& r : records) {
+        ASSERT_TRUE(r.starts_with("***********************ERROR") && r.ends_with("--------------------\r\n"))
+            << r;
+        ASSERT_EQ(splitLines(r).size(), lines) << r;
+        const std::string d = field(r, "Description");
+        ASSERT_TRUE(d.starts_with("writer ") && d.ends_with(" " + padding)) << d.substr(0, 40);
+        ASSERT_NE(r.find("Description: " + d + "\r\n"), std::string::npos) << "report and fields agree";
+        seen.insert(d.substr(0, d.size() - padding.size()));
+    }
+    EXPECT_EQ(records.size(), static_cast<std::size_t>(Writers * Each));
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(Writers * Each));
+    std::printf("[ figures  ] %d processes x %d records: %zu whole records, %zu bytes, %.2f s\n", Writers,
+                Each, records.size(), log.size(), seconds);
+}
+
+} // namespace
+} // namespace norq::diag::test

@@ -1,0 +1,94 @@
+// A child process for the tests of what ends a process or needs several of them:
+//   diag_child FOLDER append COUNT WRITER   appends COUNT records, each answered with Ignore
+//   diag_child FOLDER quit-raise            raises an open error (21) and answers Quit
+//   diag_child FOLDER quit-event            a failing event handler, answered with Quit
+//   diag_child FOLDER segv | abort | terminate
+// Whatever follows a Quit prints "returned" and ends with 0, which the tests count as a failure.
+#include "diag/deferror.h"
+#include "diag/errorbox.h"
+#include "diag/fatalsignals.h"
+#include "diag/guardedapplication.h"
+
+#include <QEvent>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+using namespace norq::diag;
+
+namespace {
+
+int append(int count, const std::string& writer) {
+    // Long records, so that a write that is not whole would show.
+    const std::string padding(3000, '=');
+    for (int i = 0; i < count; ++i) {
+        ErrorRecord r;
+        r.GenCode = gencodes::Write;
+        r.Severity = SeverityError;
+        r.CanDefault = true;
+        r.Description = "writer " + writer + " record " + std::to_string(i) + " " + padding;
+        ErrorBoxHook::setNextAnswer(ErrorBoxAnswer::Ignore);
+        if (raiseError(r) != Value::logic(false)) {
+            return 2;
+        }
+    }
+    return 0;
+}
+
+class Failing : public QObject {
+public:
+    bool event(QEvent*) override { throw std::runtime_error("handler failed"); }
+};
+
+[[noreturn]] void failInNoexcept() noexcept(false) {
+    throw std::logic_error("escaped a noexcept");
+}
+void terminateNow() noexcept {
+    failInNoexcept();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || ::chdir(argv[1]) != 0) {
+        return 100;
+    }
+    const std::string mode = argv[2];
+    installErrorHandler();
+    if (mode == "append" && argc == 5) {
+        return append(std::atoi(argv[3]), argv[4]);
+    }
+    if (mode == "quit-raise") {
+        ErrorRecord r;
+        r.GenCode = gencodes::Open;
+        r.Severity = SeverityError;
+        r.CanDefault = true;
+        r.FileName = "MISSING.DBF";
+        ErrorBoxHook::setNextAnswer(ErrorBoxAnswer::Quit);
+        raiseError(r);
+    } else if (mode == "quit-event") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        GuardedApplication app(argc, argv);
+        Failing failing;
+        QEvent e(QEvent::User);
+        ErrorBoxHook::setNextAnswer(ErrorBoxAnswer::Quit);
+        QCoreApplication::sendEvent(&failing, &e); // outside the event loop: ends the process
+    } else if (mode == "segv") {
+        void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        std::printf("%p\n", page);
+        std::fflush(stdout);
+        *static_cast<volatile int*>(page) = 1;
+    } else if (mode == "abort") {
+        std::abort();
+    } else if (mode == "terminate") {
+        terminateNow();
+    } else {
+        return 100;
+    }
+    std::puts("returned");
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "diag/errorrecord.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace norq::diag::test {
+
+// Each test works in a fresh folder of its own, which is the working folder while it runs, with
+// no box answered in advance and the handler's switches as at start.
+class DiagTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string folder() const;
+    std::string readLog() const;
+
+private:
+    QTemporaryDir dir_;
+    std::string previous_;
+};
+
+// The records of a log text, each without the blank line between them.
+std::vector<std::string> splitRecords(const std::string& log);
+// The lines of a text whose lines end in carriage return and line feed.
+std::vector<std::string> splitLines(const std::string& text);
+// The value after "Label...:" in a record, or "<missing>".
+std::string field(const std::string& record, const std::string& label);
+
+// A record that allows going on, with a text to find it by.
+ErrorRecord sampleRecord(const std::string& description);
+
+} // namespace norq::diag::test
