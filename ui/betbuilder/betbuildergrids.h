@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/betbuilder.h"
+#include "ui/foundation/grid/norqbbrowser.h"
+
+#include <QObject>
+
+namespace norq::ui::betbuilder {
+
+// The three grids of the bet builder: the selection grid BBROWSER1 over SelectionServer, the
+// forecast grid BBFORECASTCOSTS over ForecastServer and the bet list BBBETLIST over TallyServer.
+// It lays them out, shows the builder's footers, colours and column looks, and hands their events
+// to the builder: the space bar, cell selection and double clicks.
+class BetBuilderGrids : public QObject, private GridEventHandler {
+    Q_OBJECT
+public:
+    BetBuilderGrids(BetBuilder& builder, NORQBBROWSER& selection, NORQBBROWSER& forecast,
+                    NORQBBROWSER& betList);
+    // Lets go of the builder's tables, which may go first.
+    ~BetBuilderGrids() override;
+
+    void SETUPBROWSERVEXTER();
+    void SETUPBROWSERBETLIST();
+    // Binds the forecast grid to the builder's forecast table, or empties it when there is none.
+    void SETUPBROWSERFORECASTS();
+    // The builder replaces its forecast table when it forecasts: the grid lets go of the old one
+    // before, and binds the new one after.
+    void releaseForecast();
+
+    // Footers, cursor colour and column looks of the selection grid, as the builder holds them.
+    void refreshSelectionGrid();
+    void refreshInvestedFooter();
+
+    void unregisterEventHandler();
+
+    // The grid column that shows a data column (COL1 is grid column 2, COL8 grid column 12).
+    static int gridColumnOf(int dataColumn) { return dataColumn + (dataColumn + 1) / 2; }
+
+private:
+    bool gridEvent(NORQBBROWSER& grid, QEvent& event) override;
+    void cellSelected(NORQBBROWSER* grid, int row, int column);
+    void cellDoubleClicked(NORQBBROWSER* grid, int row, int column);
+    Grid whichGrid(const NORQBBROWSER* grid) const;
+
+    BetBuilder& builder_;
+    NORQBBROWSER& selection_;
+    NORQBBROWSER& forecast_;
+    NORQBBROWSER& betList_;
+    bool forecastLaidOut_ = false;
+};
+
+} // namespace norq::ui::betbuilder

@@ -1,0 +1,131 @@
+// The selection grid BBROWSER1: runners 1 to 24 of every leg, coloured by their state, with each
+// leg's marked count in the footer; the space bar and the cursor go to the builder.
+#include "betbuildergrids.h"
+
+#include "ui/foundation/dialogunits.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace norq::ui::betbuilder {
+namespace {
+
+constexpr int RunnerWidth = 30;
+constexpr int SeparatorWidth = 10;
+constexpr int FooterHeight = 20;
+
+QColor qcolour(const Rgb& c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+GridColumn separatorColumn() {
+    GridColumn c = expressionColumn([](std::size_t) { return QString(); });
+    c.width = SeparatorWidth;
+    c.text = QColor(Qt::white);
+    c.background = QColor(Qt::white);
+    c.gridLines = false;
+    c.selectable = false;
+    return c;
+}
+
+} // namespace
+
+void BetBuilderGrids::SETUPBROWSERVEXTER() {
+    NORQBBROWSER& grid = selection_;
+    grid.registerEventHandler(this);
+    TableModel& model = grid.tableModel();
+    model.setTable(&builder_.SelectionServer());
+
+    std::vector<GridColumn> columns;
+    for (int i = 1; i <= 8; ++i) {
+        GridColumn c = fieldColumn("COL" + std::to_string(i));
+        c.width = RunnerWidth;
+        c.alignment = Qt::AlignCenter;
+        if (i % 2 == 1) {
+            c.footer = QString::fromStdString(builder_.footer(i));
+        }
+        columns.push_back(std::move(c));
+    }
+    model.setColumns(std::move(columns));
+    for (int position : {7, 5, 3, 1}) {
+        model.insertColumn(position, separatorColumn());
+    }
+    // Each runner cell in the colours of its state; the fourth leg greyed while a Treble is chosen.
+    model.setCellColours([this](std::size_t record, int column) {
+        CellLook look;
+        const auto cell = runnerCellAt(static_cast<int>(record), column);
+        if (!cell) {
+            return look;
+        }
+        const CellColours colours = builder_.CHECKCONDITIONINIT(cell->dataColumn, static_cast<int>(record));
+        look.text = qcolour(*colours[0]);
+        look.background = qcolour(*colours[1]);
+        look.currentText = qcolour(*colours[2]);
+        const ColumnLook& columnLook = builder_.columnLook(column);
+        if (columnLook.background) {
+            look.background = qcolour(*columnLook.background);
+        }
+        if (columnLook.text) {
+            look.text = qcolour(*columnLook.text);
+            look.currentText = look.text;
+        }
+        return look;
+    });
+
+    grid.setHighlightColour(qcolour(builder_.highlightColour()));
+    grid.setRowSelector(false);
+    grid.setColumnsMovable(false);
+    grid.setColumnsResizable(false);
+    grid.horizontalHeader()->hide();
+    FooterStyle footer = grid.footerStyle();
+    footer.font = grid.font();
+    footer.height = FooterHeight;
+    grid.setFooterStyle(footer);
+    grid.setFooterShown(true);
+    // Twelve rows fill the grid above its footer.
+    const int rows = SelectionRecords;
+    const int room = grid.height() - 2 * grid.frameWidth() - FooterHeight;
+    grid.verticalHeader()->setMinimumSectionSize(1);
+    grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid.verticalHeader()->setDefaultSectionSize(std::max(1, room / rows));
+    refreshSelectionGrid();
+}
+
+void BetBuilderGrids::refreshSelectionGrid() {
+    TableModel& model = selection_.tableModel();
+    for (int dataColumn = 1; dataColumn <= 8; dataColumn += 2) {
+        const int column = gridColumnOf(dataColumn);
+        const QString footer = QString::fromStdString(builder_.footer(dataColumn));
+        if (model.column(column).footer != footer) {
+            model.setFooter(column, footer);
+        }
+    }
+    for (int column = 1; column <= SelectionGridColumns; ++column) {
+        const bool selectable = builder_.columnLook(column).selectable;
+        if (model.column(column).selectable != selectable) {
+            model.editColumn(column, [selectable](GridColumn& c) { c.selectable = selectable; });
+        }
+    }
+    selection_.setHighlightColour(qcolour(builder_.highlightColour()));
+    selection_.viewport()->update();
+}
+
+bool BetBuilderGrids::gridEvent(NORQBBROWSER& grid, QEvent& event) {
+    // The space bar toggles Selected on the runner under the cursor.
+    if (&grid != &selection_ || event.type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    if (key.text() != QStringLiteral(" ")) {
+        return false;
+    }
+    const TableModel& model = grid.tableModel();
+    if (model.table() == nullptr || model.table()->recordCount() == 0) {
+        return true;
+    }
+    // The builder marks the selections changed even when no runner is under the cursor.
+    builder_.EVENTHANDLER_SPACE(grid.currentRow(), grid.currentColumn());
+    return true;
+}
+
+} // namespace norq::ui::betbuilder

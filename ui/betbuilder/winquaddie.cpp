@@ -1,0 +1,265 @@
+#include "winquaddie.h"
+
+#include "betbuildergrids.h"
+#include "pictureedit.h"
+#include "resultsbox.h"
+#include "ui/foundation/childwindowhost.h"
+#include "ui/foundation/messagebox.h"
+#include "ui/foundation/placement.h"
+#include "ui/foundation/windowclasses.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace norq::ui::betbuilder {
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Shows a chooser's items and current item; refills only when the items changed.
+void showChooser(QComboBox& box, const Chooser& chooser) {
+    bool same = box.count() == static_cast<int>(chooser.items.size());
+    for (int i = 0; same && i < box.count(); ++i) {
+        same = box.itemText(i) == QString::fromStdString(chooser.items[static_cast<std::size_t>(i)]);
+    }
+    const QSignalBlocker blocker(box);
+    if (!same) {
+        box.clear();
+        for (const std::string& item : chooser.items) {
+            box.addItem(QString::fromStdString(item));
+        }
+    }
+    box.setCurrentIndex(chooser.current);
+}
+
+} // namespace
+
+WINQUADDIE::WINQUADDIE(QWidget* owner) : WINQUADDIE_QX(nullptr), builder_(*this) {
+    PREINIT();
+    buildForm();
+    setObjectName(QStringLiteral("WINQUADDIE"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    POSTINIT(owner);
+}
+
+WINQUADDIE::~WINQUADDIE() {
+    builder_.setObserver(nullptr);
+    builder_.setResultsText(nullptr);
+    // The grids let go of the builder's tables and unregister as their event handler. The shell
+    // drops a child destroyed without closing from its list itself.
+    grids_.reset();
+}
+
+void WINQUADDIE::PREINIT() {
+    // The tote and meeting tables are the builder's, made with it.
+}
+
+void WINQUADDIE::POSTINIT(QWidget* owner) {
+    results_ = std::make_unique<ResultsBox>(*resultsEdit());
+    builder_.setResultsText(results_.get());
+    host_ = ChildWindowHost::of(owner);
+    if (host_ != nullptr) {
+        host_->HostChildWindow(this);
+    } else if (owner != nullptr) {
+        setParent(owner, Qt::Window);
+    }
+    MoveWindow(this, MoveWinTopLeft);
+    if (host_ != nullptr) {
+        host_->AddChildWindow(this);
+    }
+    grids_ = std::make_unique<BetBuilderGrids>(builder_, *grid("BBROWSER1"), *grid("BBFORECASTCOSTS"),
+                                               *grid("BBBETLIST"));
+    grids_->SETUPBROWSERVEXTER();
+    grids_->SETUPBROWSERBETLIST();
+    builder_.SETUP();
+    builder_.setObserver(this);
+    connectControls();
+    refreshForm();
+}
+
+void WINQUADDIE::connectControls() {
+    for (const ControlSpec& spec : formControls()) {
+        QWidget* widget = control(QString::fromLatin1(spec.name));
+        if (spec.kind == ControlKind::PushButton) {
+            // A push button calls the window's method of its own name.
+            const char* method = spec.name;
+            connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
+                    [this, method] { QMetaObject::invokeMethod(this, method, Qt::DirectConnection); });
+        } else if (spec.kind == ControlKind::RadioButton) {
+            auto* button = static_cast<QRadioButton*>(widget);
+            connect(button, &QRadioButton::clicked, this,
+                    [this, button] { BUTTONCLICK(button->objectName()); });
+        }
+    }
+    connect(chooser("CBXTOTE"), &QComboBox::activated, this, &WINQUADDIE::toteChosen);
+    connect(chooser("CBXMEETING"), &QComboBox::activated, this, &WINQUADDIE::meetingChosen);
+}
+
+NORQBBROWSER* WINQUADDIE::BBROWSER1() const {
+    return grid("BBROWSER1");
+}
+
+void WINQUADDIE::ONCLEARFIRST() {
+    builder_.ONCLEARFIRST();
+}
+void WINQUADDIE::ONCLEARSECOND() {
+    builder_.ONCLEARSECOND();
+}
+void WINQUADDIE::ONCLEARTHIRD() {
+    builder_.ONCLEARTHIRD();
+}
+void WINQUADDIE::ONCLEARFOURTH() {
+    builder_.ONCLEARFOURTH();
+}
+void WINQUADDIE::ONFORECASTCOSTS() {
+    // A new forecast replaces the builder's table: the grid lets go of the old one first.
+    grids_->releaseForecast();
+    builder_.ONFORECASTCOSTS();
+    grids_->SETUPBROWSERFORECASTS();
+}
+void WINQUADDIE::ONCALC() {
+    builder_.ONCALC();
+}
+void WINQUADDIE::ONCOPYBETS() {
+    builder_.ONCOPYBETS();
+}
+void WINQUADDIE::ONCLEARBETS() {
+    builder_.ONCLEARBETS();
+}
+void WINQUADDIE::ONCLEARTALLY() {
+    builder_.ONCLEARTALLY();
+}
+
+void WINQUADDIE::ONEXIT() {
+    if (!builder_.ONEXIT()) {
+        return;
+    }
+    // Hosted in the shell, the sub-window closes and takes the window with it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->close();
+    } else {
+        close();
+    }
+}
+
+bool WINQUADDIE::BUTTONCLICK(const QString& controlName) {
+    return builder_.BUTTONCLICK(controlName.toStdString());
+}
+
+void WINQUADDIE::toteChosen(int index) {
+    builder_.toteSelected(chooser("CBXTOTE")->itemText(index).toStdString());
+}
+
+void WINQUADDIE::meetingChosen(int index) {
+    builder_.meetingSelected(chooser("CBXMEETING")->itemText(index).toStdString());
+}
+
+// --- What the builder asks of its host ---------------------------------------------------------
+
+void WINQUADDIE::KitMessageAlert(std::string_view text, std::string_view caption) {
+    ui::KitMessageAlert(text, caption, nullptr);
+}
+
+bool WINQUADDIE::KitMessageYesNo(std::string_view text, std::string_view caption, int defaultButton) {
+    return ui::KitMessageYesNo(text, caption, defaultButton, nullptr);
+}
+
+void WINQUADDIE::setFocus(std::string_view controlName) {
+    if (QWidget* widget = control(fromUtf8(controlName))) {
+        widget->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void WINQUADDIE::setClipboardText(std::string_view text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(fromUtf8(text));
+}
+
+// --- Showing the builder's state ---------------------------------------------------------------
+
+void WINQUADDIE::changed(Aspect aspect) {
+    switch (aspect) {
+    case Aspect::Form:
+        refreshForm();
+        break;
+    case Aspect::Forecast:
+        grids_->SETUPBROWSERFORECASTS();
+        break;
+    case Aspect::SelectionGrid:
+        grids_->refreshSelectionGrid();
+        break;
+    case Aspect::BetListFooter:
+        grids_->refreshInvestedFooter();
+        break;
+    }
+}
+
+void WINQUADDIE::refreshForm() {
+    radio("RBTTVEXTER")->setChecked(builder_.RBTTVEXTER());
+    radio("RBTTALLWAYS")->setChecked(builder_.RBTTALLWAYS());
+    radio("RBTQQUADDIE")->setChecked(builder_.RBTQQUADDIE());
+    radio("RBTQTREBLE")->setChecked(builder_.RBTQTREBLE());
+    showChooser(*chooser("CBXTOTE"), builder_.CBXTOTE());
+    showChooser(*chooser("CBXMEETING"), builder_.CBXMEETING());
+    setSLEAFTERVEXTER(builder_.SLEAFTERVEXTER());
+    setSLEALLWAYS(builder_.SLEALLWAYS());
+    setSLEDOLLARS2INVEST(builder_.SLEDOLLARS2INVEST());
+    edit("SLEUNITS2INVEST")->setFieldSpec(builder_.unitsFieldSpec());
+    setSLEUNITS2INVEST(builder_.SLEUNITS2INVEST());
+    fixedText("FTUNITS2INVEST")->setText(QString::fromStdString(builder_.FTUNITS2INVEST()));
+    const bool fourth = builder_.fourthLegShown();
+    fixedText("FTLEG4")->setVisible(fourth);
+    button("ONCLEARFOURTH")->setVisible(fourth);
+}
+
+// --- Lifecycle ---------------------------------------------------------------------------------
+
+void WINQUADDIE::showEvent(QShowEvent* event) {
+    focusPending_ = true;
+    WINQUADDIE_QX::showEvent(event);
+}
+
+void WINQUADDIE::paintEvent(QPaintEvent* event) {
+    WINQUADDIE_QX::paintEvent(event);
+    if (focusPending_) {
+        // The first paint after a show puts the keyboard focus on the Vexter button, once.
+        focusPending_ = false;
+        radio("RBTTVEXTER")->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void WINQUADDIE::closeEvent(QCloseEvent* event) {
+    CLOSE();
+    event->accept();
+}
+
+void WINQUADDIE::CLOSE() {
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    if (host_ != nullptr) {
+        host_->DeleteChildWindow(this);
+    }
+    if (grids_) {
+        grids_->unregisterEventHandler();
+    }
+}
+
+void registerBetBuilderWindow() {
+    registerWindowClass(QStringLiteral("WINQUADDIE"),
+                        [](QWidget* owner) -> QWidget* { return new WINQUADDIE(owner); });
+}
+
+} // namespace norq::ui::betbuilder

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "winquaddie_qx.h"
+
+#include "engine/betbuilder.h"
+#include "engine/bethost.h"
+
+#include <memory>
+
+namespace norq::ui {
+class ChildWindowHost;
+}
+
+namespace norq::ui::betbuilder {
+
+class ResultsBox;
+class BetBuilderGrids;
+
+// The bet builder window. It owns one BetBuilder, which holds every rule and value; the window turns
+// key presses and clicks into calls on it and shows what it holds. It also serves the builder as its
+// host: message boxes, keyboard focus and the clipboard.
+class WINQUADDIE : public WINQUADDIE_QX, public BetHost, public BetBuilderObserver {
+    Q_OBJECT
+public:
+    explicit WINQUADDIE(QWidget* owner = nullptr);
+    ~WINQUADDIE() override;
+
+    BetBuilder& builder() { return builder_; }
+    const BetBuilder& builder() const { return builder_; }
+    NORQBBROWSER* BBROWSER1() const;
+
+    // Push buttons call the method of their own name.
+    Q_INVOKABLE void ONCLEARFIRST();
+    Q_INVOKABLE void ONCLEARSECOND();
+    Q_INVOKABLE void ONCLEARTHIRD();
+    Q_INVOKABLE void ONCLEARFOURTH();
+    Q_INVOKABLE void ONFORECASTCOSTS();
+    Q_INVOKABLE void ONCALC();
+    Q_INVOKABLE void ONCOPYBETS();
+    Q_INVOKABLE void ONCLEARBETS();
+    Q_INVOKABLE void ONCLEARTALLY();
+    Q_INVOKABLE void ONEXIT();
+
+    // A click on a radio button, by the control's name; false for any other control.
+    bool BUTTONCLICK(const QString& controlName);
+
+    // BetHost
+    void KitMessageAlert(std::string_view text, std::string_view caption) override;
+    bool KitMessageYesNo(std::string_view text, std::string_view caption, int defaultButton) override;
+    void setFocus(std::string_view controlName) override;
+    void setClipboardText(std::string_view text) override;
+    using QWidget::setFocus;
+
+    // BetBuilderObserver
+    void changed(Aspect aspect) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void PREINIT();
+    void POSTINIT(QWidget* owner);
+    void connectControls();
+    void refreshForm();
+    void toteChosen(int index);
+    void meetingChosen(int index);
+    void CLOSE();
+
+    BetBuilder builder_;
+    std::unique_ptr<ResultsBox> results_;
+    // Declared after builder_, so the grids let go of its tables before the tables go.
+    std::unique_ptr<BetBuilderGrids> grids_;
+    ChildWindowHost* host_ = nullptr;
+    bool focusPending_ = false;
+    bool closed_ = false;
+};
+
+// Makes WINQUADDIE a window class that the shell's menu opens by name, with the shell as owner.
+void registerBetBuilderWindow();
+
+} // namespace norq::ui::betbuilder

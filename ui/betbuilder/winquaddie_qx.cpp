@@ -1,0 +1,237 @@
+#include "winquaddie_qx.h"
+
+#include "pictureedit.h"
+#include "ui/foundation/dialogunits.h"
+#include "ui/foundation/grid/norqbbrowser.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace norq::ui::betbuilder {
+namespace {
+
+QString latin1(const char* text) {
+    return text != nullptr ? QString::fromLatin1(text) : QString();
+}
+
+bool has(const ControlSpec& spec, Style style) {
+    return (spec.style & style) != 0;
+}
+
+int frameStyleOf(const ControlSpec& spec) {
+    if (has(spec, Border) && has(spec, StaticEdge)) {
+        return QFrame::Box | QFrame::Sunken;
+    }
+    if (has(spec, StaticEdge)) {
+        return QFrame::Panel | QFrame::Sunken;
+    }
+    if (has(spec, Border)) {
+        return QFrame::Box | QFrame::Plain;
+    }
+    return QFrame::NoFrame;
+}
+
+} // namespace
+
+WINQUADDIE_QX::WINQUADDIE_QX(QWidget* parent) : QWidget(parent) {}
+
+void WINQUADDIE_QX::buildForm() {
+    setObjectName(QStringLiteral("WINQUADDIE_QX"));
+    setFont(templateFont());
+    const DialogUnits& du = DialogUnits::standard();
+    resize(du.size(TemplateWidth, TemplateHeight));
+
+    for (const FontSpec& f : formFonts()) {
+        fonts_[static_cast<std::size_t>(f.number - 1)] = fixedFont(SansSerifFontFamily, f.points, f.bold);
+    }
+    for (const BrushSpec& b : formBrushes()) {
+        brushes_[static_cast<std::size_t>(b.number - 1)] = QColor(b.colour.r, b.colour.g, b.colour.b);
+    }
+
+    QWidget* previousTabStop = nullptr;
+    for (const ControlSpec& spec : formControls()) {
+        QWidget* widget = createControl(spec);
+        widget->setObjectName(latin1(spec.name));
+        // The label of four parts: name, caption, description and an empty help context.
+        widget->setProperty("caption", latin1(spec.caption));
+        widget->setProperty("description", latin1(spec.description));
+        widget->setProperty("helpContext", QString());
+        if (spec.toolTip && spec.description != nullptr && spec.description[0] != '\0') {
+            widget->setToolTip(latin1(spec.description));
+        }
+        if (spec.font > 0) {
+            widget->setFont(formFont(spec.font));
+        }
+        if (spec.brush > 0) {
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::Window, brushColour(spec.brush));
+            widget->setPalette(palette);
+            widget->setAutoFillBackground(true);
+        }
+        widget->setGeometry(du.rect(spec.x, spec.y, spec.width, spec.height));
+        if (spec.kind == ControlKind::ComboBox) {
+            // The template's height includes the dropped-down list; the closed box keeps its own.
+            auto* box = static_cast<QComboBox*>(widget);
+            const int closed = std::min(box->sizeHint().height(), du.y(spec.height));
+            box->resize(du.x(spec.width), closed);
+            const int rowHeight = std::max(1, box->fontMetrics().height());
+            box->setMaxVisibleItems(std::max(1, (du.y(spec.height) - closed) / rowHeight));
+        }
+        if (has(spec, TabStop)) {
+            widget->setFocusPolicy(Qt::StrongFocus);
+            if (previousTabStop != nullptr) {
+                setTabOrder(previousTabStop, widget);
+            }
+            previousTabStop = widget;
+        }
+        controls_.insert(widget->objectName(), widget);
+    }
+    // Group boxes only frame the controls drawn over them; clicks go through to those controls.
+    for (const ControlSpec& spec : formControls()) {
+        if (spec.kind == ControlKind::GroupBox) {
+            control(latin1(spec.name))->lower();
+        }
+    }
+
+    setWindowTitle(QString::fromLatin1(FormCaption));
+    setProperty("caption", QString::fromLatin1(FormCaption));
+}
+
+QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
+    const QString caption = latin1(spec.caption);
+    switch (spec.kind) {
+    case ControlKind::GroupBox: {
+        auto* box = new QGroupBox(caption, this);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setFocusPolicy(Qt::NoFocus);
+        // Radio buttons that follow a group start are exclusive among themselves.
+        radioGroup_ = nullptr;
+        return box;
+    }
+    case ControlKind::RadioButton: {
+        auto* button = new QRadioButton(caption, this);
+        button->setAutoExclusive(false);
+        button->setFocusPolicy(Qt::ClickFocus);
+        if (radioGroup_ == nullptr) {
+            radioGroup_ = new QButtonGroup(this);
+            radioGroup_->setExclusive(true);
+        }
+        radioGroup_->addButton(button);
+        return button;
+    }
+    case ControlKind::PushButton:
+        return new QPushButton(caption, this);
+    case ControlKind::ComboBox: {
+        auto* box = new QComboBox(this);
+        box->setEditable(false);
+        box->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        return box;
+    }
+    case ControlKind::Grid: {
+        auto* grid = new NORQBBROWSER(this);
+        grid->setFocusPolicy(Qt::ClickFocus);
+        return grid;
+    }
+    case ControlKind::MultiLineEdit: {
+        auto* edit = new QPlainTextEdit(this);
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setTabChangesFocus(true);
+        edit->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        return edit;
+    }
+    case ControlKind::SingleLineEdit: {
+        auto* edit = new PictureEdit(this);
+        edit->setFocusPolicy(Qt::ClickFocus);
+        if (has(spec, Centred)) {
+            edit->setAlignment(Qt::AlignCenter);
+        }
+        if (spec.fieldSpec != nullptr) {
+            edit->setFieldSpec(spec.fieldSpec());
+        }
+        return edit;
+    }
+    case ControlKind::FixedText: {
+        auto* label = new QLabel(caption, this);
+        label->setAlignment(has(spec, Centred) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        label->setFrameStyle(frameStyleOf(spec));
+        label->setLineWidth(1);
+        label->setFocusPolicy(Qt::NoFocus);
+        return label;
+    }
+    }
+    return new QWidget(this);
+}
+
+const QFont& WINQUADDIE_QX::formFont(int number) const {
+    return fonts_.at(static_cast<std::size_t>(number - 1));
+}
+
+QColor WINQUADDIE_QX::brushColour(int number) const {
+    return brushes_.at(static_cast<std::size_t>(number - 1));
+}
+
+QRadioButton* WINQUADDIE_QX::radio(const char* name) const {
+    return control<QRadioButton>(name);
+}
+QPushButton* WINQUADDIE_QX::button(const char* name) const {
+    return control<QPushButton>(name);
+}
+QComboBox* WINQUADDIE_QX::chooser(const char* name) const {
+    return control<QComboBox>(name);
+}
+PictureEdit* WINQUADDIE_QX::edit(const char* name) const {
+    return control<PictureEdit>(name);
+}
+QLabel* WINQUADDIE_QX::fixedText(const char* name) const {
+    return control<QLabel>(name);
+}
+NORQBBROWSER* WINQUADDIE_QX::grid(const char* name) const {
+    return control<NORQBBROWSER>(name);
+}
+QPlainTextEdit* WINQUADDIE_QX::resultsEdit() const {
+    return control<QPlainTextEdit>("MLERESULTS");
+}
+
+QString WINQUADDIE_QX::CBXTOTE() const {
+    return chooser("CBXTOTE")->currentText();
+}
+QString WINQUADDIE_QX::CBXMEETING() const {
+    return chooser("CBXMEETING")->currentText();
+}
+double WINQUADDIE_QX::SLEAFTERVEXTER() const {
+    return edit("SLEAFTERVEXTER")->value();
+}
+double WINQUADDIE_QX::SLEALLWAYS() const {
+    return edit("SLEALLWAYS")->value();
+}
+double WINQUADDIE_QX::SLEDOLLARS2INVEST() const {
+    return edit("SLEDOLLARS2INVEST")->value();
+}
+double WINQUADDIE_QX::SLEUNITS2INVEST() const {
+    return edit("SLEUNITS2INVEST")->value();
+}
+QString WINQUADDIE_QX::MLERESULTS() const {
+    return resultsEdit()->toPlainText();
+}
+void WINQUADDIE_QX::setSLEAFTERVEXTER(double value) {
+    edit("SLEAFTERVEXTER")->setValue(value);
+}
+void WINQUADDIE_QX::setSLEALLWAYS(double value) {
+    edit("SLEALLWAYS")->setValue(value);
+}
+void WINQUADDIE_QX::setSLEDOLLARS2INVEST(double value) {
+    edit("SLEDOLLARS2INVEST")->setValue(value);
+}
+void WINQUADDIE_QX::setSLEUNITS2INVEST(double value) {
+    edit("SLEUNITS2INVEST")->setValue(value);
+}
+
+} // namespace norq::ui::betbuilder
