@@ -42,6 +42,8 @@ GridEventHandler::~GridEventHandler() {
 // --- NORQBBROWSER -----------------------------------------------------------------------------
 
 NORQBBROWSER::NORQBBROWSER(QWidget* parent) : QTableView(parent) {
+    footer_ = new GridFooter(*this);
+    footer_->hide();
     setModel(&model_);
     setItemDelegate(new GridDelegate(*this));
     setShowGrid(false); // each column draws its own lines
@@ -49,14 +51,13 @@ NORQBBROWSER::NORQBBROWSER(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
-    footer_ = new GridFooter(*this);
-    footer_->hide();
 
     connect(&model_, &TableModel::columnLookChanged, this, &NORQBBROWSER::applyColumnLook);
     connect(&model_, &TableModel::footerChanged, this, &NORQBBROWSER::redrawFooter);
-    connect(&model_, &QAbstractItemModel::modelReset, this, &NORQBBROWSER::applyAllColumnLooks);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &NORQBBROWSER::reloaded);
     connect(&model_, &QAbstractItemModel::columnsInserted, this, &NORQBBROWSER::applyAllColumnLooks);
     QHeaderView* header = horizontalHeader();
+    header->setMinimumSectionSize(1); // a separator column is narrower than the style's minimum
     connect(header, &QHeaderView::sectionResized, this, &NORQBBROWSER::redrawFooter);
     connect(header, &QHeaderView::sectionMoved, this, [this] {
         redrawFooter();
@@ -66,7 +67,8 @@ NORQBBROWSER::NORQBBROWSER(QWidget* parent) : QTableView(parent) {
 
 NORQBBROWSER::~NORQBBROWSER() {
     unregisterEventHandler(handler_);
-    setModel(nullptr); // the model is a member and goes before the view's own parts
+    blockSignals(true); // the owner may be half gone: tell it nothing more
+    setModel(nullptr);  // the model is a member and goes before the view's own parts
 }
 
 int NORQBBROWSER::currentRow() const {
@@ -160,6 +162,16 @@ void NORQBBROWSER::applyAllColumnLooks() {
                                                                : QHeaderView::Fixed);
     viewport()->update();
     redrawFooter();
+}
+
+void NORQBBROWSER::reloaded() {
+    applyAllColumnLooks();
+    // The reset dropped the cursor without a word: put it on the first row, as the program.
+    if (model_.rowCount() > 0) {
+        setCurrentCell(1, 1);
+    } else {
+        emit cellSelected(this, 0, 0);
+    }
 }
 
 // --- Footer -----------------------------------------------------------------------------------

@@ -47,6 +47,8 @@ struct FooterStyle {
 // The grid of the bet builder window: a table view over its own TableModel that tells a cursor
 // move made by the user from one made by the program.
 //
+// After a reload (a new table, a reset) the cursor goes to the first selectable cell of row 1.
+//
 // CurrentAction() reads Mouse while a mouse press is being handled, Keyboard while a key press
 // is, None at all other times. cellSelected() is emitted synchronously whenever the cursor moves,
 // so a move caused by a press arrives while CurrentAction() still names it, and a move made by
@@ -132,6 +134,7 @@ private:
     QModelIndex nearestSelectable(int row, int column) const; // 0-based arguments
     void applyColumnLook(int number);
     void applyAllColumnLooks();
+    void reloaded();
     void placeFooter();
     bool handOver(QEvent* event);
 

@@ -157,6 +157,17 @@ QString TableModel::cellText(std::size_t record, int number) const {
     return QString::fromStdString(conventions::formatNumber(number_, decimals, false));
 }
 
+std::size_t TableModel::recordAt(int row) const {
+    auto record = static_cast<std::size_t>(row) + 1;
+    if (removing_.first != 0 && record >= removing_.first) {
+        if (record <= removing_.second) {
+            return 0;
+        }
+        record -= removing_.second - removing_.first + 1;
+    }
+    return record;
+}
+
 int TableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
 }
@@ -166,10 +177,13 @@ int TableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TableModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid)) {
         return QVariant();
     }
-    const auto record = static_cast<std::size_t>(index.row()) + 1;
+    const std::size_t record = recordAt(index.row());
+    if (record == 0) {
+        return QVariant();
+    }
     const int number = index.column() + 1;
     const GridColumn& c = columns_[static_cast<std::size_t>(index.column())];
     switch (role) {
@@ -214,7 +228,7 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
 }
 
 Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid)) {
         return Qt::NoItemFlags;
     }
     return columns_[static_cast<std::size_t>(index.column())].selectable
@@ -239,8 +253,11 @@ void TableModel::recordsRemoved(std::size_t first, std::size_t last) {
         tableReset();
         return;
     }
+    // The records are gone already; until the removal is reported the rows show what they showed.
+    removing_ = {first, last};
     beginRemoveRows(QModelIndex(), static_cast<int>(first) - 1, static_cast<int>(last) - 1);
     rows_ -= static_cast<int>(last - first + 1);
+    removing_ = {0, 0};
     endRemoveRows();
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace norq::ui {
@@ -85,9 +86,11 @@ private:
     void resolveFields();
     std::size_t fieldOf(int number) const; // the bound table's field shown by a column; 0 none
     void requireColumn(int number) const;
+    std::size_t recordAt(int row) const; // the record a row shows; 0 when it is being removed
 
     MemoryTable* table_ = nullptr;
-    int rows_ = 0; // lags the table while a change is being reported
+    int rows_ = 0;                                       // lags the table while a change is being reported
+    std::pair<std::size_t, std::size_t> removing_{0, 0}; // records being reported as removed
     std::vector<GridColumn> columns_;
     std::vector<std::size_t> fields_; // per column, resolved against the bound table
     CellColourFunction colours_;

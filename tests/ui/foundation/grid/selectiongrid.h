@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/recordinghost.h"
+
+#include "engine/betbuilder.h"
+#include "ui/foundation/grid/norqbbrowser.h"
+
+#include <QKeyEvent>
+
+namespace norq::test {
+
+inline QColor toColour(const Rgb& rgb) {
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+// A selection grid over a real BetBuilder's SelectionServer, set up the way the bet builder window
+// sets up BBROWSER1: eight runner columns, four separators, colours by state, footers of marked
+// counts, the space bar through the registered event handler.
+class SelectionGrid : public ui::GridEventHandler, public BetBuilderObserver {
+public:
+    SelectionGrid() {
+        builder.setObserver(this);
+        ui::TableModel& model = grid.tableModel();
+        model.setTable(&builder.SelectionServer());
+        std::vector<ui::GridColumn> columns;
+        for (int i = 1; i <= 8; ++i) {
+            ui::GridColumn c = ui::fieldColumn("COL" + std::to_string(i), QString());
+            c.width = 30;
+            columns.push_back(c);
+        }
+        model.setColumns(columns);
+        ui::GridColumn separator = ui::expressionColumn([](std::size_t) { return QString(); });
+        separator.width = 10;
+        separator.text = separator.background = Qt::white;
+        separator.selectable = false;
+        separator.gridLines = false;
+        for (int position : {7, 5, 3, 1}) {
+            model.insertColumn(position, separator);
+        }
+        model.setCellColours([this](std::size_t record, int column) {
+            ui::CellLook look;
+            const auto cell = runnerCellAt(static_cast<int>(record), column);
+            if (cell) {
+                const CellColours c = builder.CHECKCONDITIONINIT(cell->dataColumn, static_cast<int>(record));
+                look.text = toColour(*c[0]);
+                look.background = toColour(*c[1]);
+                look.currentText = toColour(*c[4]);
+            }
+            return look;
+        });
+        grid.setRowSelector(false);
+        grid.setFooterShown(true);
+        grid.setCurrentCell(1, 2);
+        grid.registerEventHandler(this);
+        QObject::connect(&grid, &ui::NORQBBROWSER::cellSelected, &grid,
+                         [this](ui::NORQBBROWSER* g, int row, int column) {
+                             builder.CELLSELECT(Grid::BBROWSER1, g->CurrentAction(), row, column);
+                         });
+        changed(Aspect::SelectionGrid);
+    }
+
+    bool gridEvent(ui::NORQBBROWSER& g, QEvent& event) override {
+        if (event.type() == QEvent::KeyPress && static_cast<QKeyEvent&>(event).key() == Qt::Key_Space) {
+            builder.EVENTHANDLER_SPACE(g.currentRow(), g.currentColumn());
+            return true;
+        }
+        return false;
+    }
+
+    void changed(Aspect aspect) override {
+        if (aspect != Aspect::SelectionGrid) {
+            return;
+        }
+        for (int dataColumn = 1; dataColumn <= 8; dataColumn += 2) {
+            const int column = grid.tableModel().columnNumber("COL" + std::to_string(dataColumn));
+            grid.tableModel().setFooter(column, QString::fromStdString(builder.footer(dataColumn)));
+        }
+        grid.setHighlightColour(toColour(builder.highlightColour()));
+    }
+
+    RecordingHost host;
+    BetBuilder builder{host};
+    ui::NORQBBROWSER grid;
+};
+
+} // namespace norq::test
