@@ -87,6 +87,26 @@ private slots:
         QCOMPARE(s.grid.currentRow(), 0);
     }
 
+    // A press whose handling is left by an exception still leaves the action at None, so a later
+    // program move cannot pass for the user's.
+    void actionResetWhenHandlingThrows() {
+        struct Probe : NORQBBROWSER {
+            using NORQBBROWSER::keyPressEvent;
+            QModelIndex moveCursor(CursorAction, Qt::KeyboardModifiers) override {
+                throw std::runtime_error("cannot move");
+            }
+        } grid;
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        bool thrown = false;
+        try {
+            grid.keyPressEvent(&down);
+        } catch (const std::runtime_error&) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
+        QCOMPARE(grid.CurrentAction(), CurrentAction::None);
+    }
+
     // Separators never take the cursor: not by click, keyboard or program.
     void unselectableColumnsAreSkipped() {
         SelectionGrid s;
@@ -240,6 +260,23 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(viewportPaints.paints, 0);
         QVERIFY(s.grid.grab(s.grid.footerRect(11)).toImage() != before);
+
+        FooterStyle style;
+        style.background = QColor(221, 221, 221);
+        style.text = Qt::blue;
+        style.height = 24;
+        s.grid.setFooterStyle(style);
+        QCOMPARE(s.grid.footerRect(11).height(), 24);
+        const QImage footer = s.grid.grab(s.grid.footerRect(11)).toImage();
+        QCOMPARE(footer.pixelColor(2, 2), style.background);
+        bool blueText = false;
+        for (int y = 0; y < footer.height(); ++y) {
+            for (int x = 0; x < footer.width(); ++x) {
+                const QColor c = footer.pixelColor(x, y);
+                blueText = blueText || (c.blue() > 200 && c.red() < 100);
+            }
+        }
+        QVERIFY(blueText);
     }
 
     // Column widths come from the columns and survive a reload; grid lines only where asked.

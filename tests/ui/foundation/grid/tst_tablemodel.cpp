@@ -31,6 +31,16 @@ std::unique_ptr<QAbstractItemModelTester> tester(TableModel& model) {
                                                       QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
 
+// A model bound to a table with one column per field, checked by the model tester throughout.
+struct Bound {
+    explicit Bound(MemoryTable& table) {
+        model.setTable(&table);
+        model.setColumns(TableModel::fieldColumns(table));
+    }
+    TableModel model;
+    std::unique_ptr<QAbstractItemModelTester> check = tester(model);
+};
+
 } // namespace
 
 class TestTableModel : public QObject {
@@ -40,10 +50,8 @@ private slots:
     // The model follows every kind of change notice with consistent row counts.
     void followsAppendRemoveAndChange() {
         auto table = tallyLike();
-        TableModel model;
-        auto check = tester(model);
-        model.setTable(table.get());
-        model.setColumns(TableModel::fieldColumns(*table));
+        Bound bound(*table);
+        TableModel& model = bound.model;
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
@@ -79,10 +87,8 @@ private slots:
         auto table = tallyLike();
         addRow(*table, 1, 10, "NSW");
         addRow(*table, 2, 20, "VIC");
-        TableModel model;
-        auto check = tester(model);
-        model.setTable(table.get());
-        model.setColumns(TableModel::fieldColumns(*table));
+        Bound bound(*table);
+        TableModel& model = bound.model;
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         {
@@ -170,9 +176,8 @@ private slots:
         auto table = tallyLike();
         addRow(*table, 0, 0, "THE TOTE"); // wider than the field's width of 3
         table->put(static_cast<std::size_t>(field), value);
-        TableModel model;
-        model.setTable(table.get());
-        model.setColumns(TableModel::fieldColumns(*table));
+        Bound bound(*table);
+        TableModel& model = bound.model;
         model.editColumn(field, [&](GridColumn& c) { c.picture = picture; });
         QCOMPARE(model.data(model.index(0, field - 1)).toString().trimmed(), shown);
         QCOMPARE(model.data(model.index(0, 2)).toString(), QStringLiteral("THE TOTE"));
@@ -187,10 +192,8 @@ private slots:
                                                 {"D", FieldType::Numeric, 2, 0}});
         table.append();
         table.putRecord({1.0, 2.0, 3.0, 4.0});
-        TableModel model;
-        auto check = tester(model);
-        model.setTable(&table);
-        model.setColumns(TableModel::fieldColumns(table));
+        Bound bound(table);
+        TableModel& model = bound.model;
         GridColumn separator = expressionColumn(
             [](std::size_t record) { return QString::number(-1 * static_cast<int>(record)); });
         separator.selectable = false;
@@ -215,9 +218,8 @@ private slots:
         auto table = tallyLike();
         addRow(*table, 1, 10, "NSW");
         addRow(*table, 2, 20, "VIC");
-        TableModel model;
-        model.setTable(table.get());
-        model.setColumns(TableModel::fieldColumns(*table));
+        Bound bound(*table);
+        TableModel& model = bound.model;
         model.editColumn(1, [](GridColumn& c) {
             c.text = Qt::blue;
             c.background = Qt::green;
@@ -242,10 +244,8 @@ private slots:
     void selectionServerNotices() {
         norq::test::RecordingHost host;
         BetBuilder builder(host);
-        TableModel model;
-        auto check = tester(model);
-        model.setTable(&builder.SelectionServer());
-        model.setColumns(TableModel::fieldColumns(builder.SelectionServer()));
+        Bound bound(builder.SelectionServer());
+        TableModel& model = bound.model;
         QCOMPARE(model.rowCount(), 12);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         builder.EVENTHANDLER_SPACE(5, 3); // leg 1, runner 17
