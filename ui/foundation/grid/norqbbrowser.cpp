@@ -59,6 +59,7 @@ NORQBBROWSER::NORQBBROWSER(QWidget* parent) : QTableView(parent) {
     QHeaderView* header = horizontalHeader();
     header->setMinimumSectionSize(1); // a separator column is narrower than the style's minimum
     header->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
     connect(header, &QHeaderView::sectionResized, this, &NORQBBROWSER::redrawFooter);
     connect(header, &QHeaderView::sectionMoved, this, [this] {
         redrawFooter();
