@@ -1,0 +1,93 @@
+#pragma once
+
+// Drives a bet builder window as a punter does: real mouse clicks, double clicks and key presses on
+// its real widgets.
+
+#include "ui/betbuilder/winquaddie.h"
+#include "ui/foundation/grid/norqbbrowser.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace norq::testing {
+
+using norq::ui::NORQBBROWSER;
+using norq::ui::betbuilder::WINQUADDIE;
+
+inline NORQBBROWSER* gridOf(const WINQUADDIE& window, const char* name) {
+    return window.findChild<NORQBBROWSER*>(QString::fromLatin1(name));
+}
+
+// The point at the middle of a cell (1-based row and column) in the grid's viewport, scrolled
+// into view first.
+inline QPoint cellCentre(NORQBBROWSER& grid, int row, int column) {
+    grid.scrollTo(grid.model()->index(row - 1, column - 1));
+    return grid.cellRect(row, column).center();
+}
+
+inline void clickCell(NORQBBROWSER& grid, int row, int column) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, row, column));
+}
+
+inline void doubleClickCell(NORQBBROWSER& grid, int row, int column) {
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, row, column));
+}
+
+inline void pressSpace(NORQBBROWSER& grid) {
+    QTest::keyClick(&grid, Qt::Key_Space);
+}
+
+// The selection grid's cell of a runner: runners 1 to 12 in the left column of the leg's pair.
+inline int runnerRow(int runner) {
+    return runner <= 12 ? runner : runner - 12;
+}
+inline int runnerColumn(int leg, int runner) {
+    return 3 * leg - 1 + (runner > 12 ? 1 : 0);
+}
+
+// Marks a runner Selected: a click puts the cursor on it, the space bar toggles it.
+inline void spaceRunner(NORQBBROWSER& grid, int leg, int runner) {
+    clickCell(grid, runnerRow(runner), runnerColumn(leg, runner));
+    pressSpace(grid);
+}
+
+inline void doubleClickRunner(NORQBBROWSER& grid, int leg, int runner) {
+    doubleClickCell(grid, runnerRow(runner), runnerColumn(leg, runner));
+}
+
+inline void clickButton(const WINQUADDIE& window, const char* name) {
+    auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Opens the chooser's list with a click and clicks the item with that text.
+inline bool chooseItem(QComboBox& box, const QString& text) {
+    const int index = box.findText(text);
+    if (index < 0) {
+        return false;
+    }
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QAbstractItemView* list = box.view();
+    if (!QTest::qWaitFor([list] { return list->isVisible(); }, 2000)) {
+        qWarning("chooseItem: the list did not open");
+        return false;
+    }
+    // The list ignores a release that comes sooner than a double click after it opened.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex item = list->model()->index(index, box.modelColumn());
+    list->scrollTo(item);
+    const QPoint at = list->visualRect(item).center();
+    QTest::mouseMove(list->viewport(), at);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (!QTest::qWaitFor([list] { return !list->isVisible(); }, 2000)) {
+        qWarning("chooseItem: the list did not close");
+        return false;
+    }
+    return box.currentText() == text;
+}
+
+} // namespace norq::testing

@@ -1,0 +1,796 @@
+// The bet builder window driven with real key presses and mouse clicks on the offscreen platform.
+#include "betbuilderdriver.h"
+
+#include "app/norqwindow.h"
+#include "engine/conventions.h"
+#include "ui/betbuilder/pictureedit.h"
+#include "ui/foundation/dialogunits.h"
+#include "ui/foundation/messagebox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+using namespace norq;
+using namespace norq::testing;
+using norq::ui::MessageBoxHook;
+using norq::ui::betbuilder::PictureEdit;
+
+namespace {
+
+const QColor RunnerGrey(221, 221, 221);
+const QColor CursorGrey(201, 201, 201);
+const QColor LockedGrey(192, 192, 192);
+const QColor Red(255, 0, 0);
+const QColor Yellow(255, 255, 0);
+
+QColor background(NORQBBROWSER& grid, int row, int column) {
+    return grid.model()->index(row - 1, column - 1).data(Qt::BackgroundRole).value<QColor>();
+}
+
+QString cellText(NORQBBROWSER& grid, int row, int column) {
+    return grid.model()->index(row - 1, column - 1).data(Qt::DisplayRole).toString();
+}
+
+QString footerOfLeg(NORQBBROWSER& grid, int leg) {
+    return grid.tableModel().column(3 * leg - 1).footer;
+}
+
+template <typename T> T* child(const QWidget& window, const char* name) {
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestWinQuaddie : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<WINQUADDIE> window;
+    NORQBBROWSER* selection = nullptr;
+
+    void openWindow() {
+        window = std::make_unique<WINQUADDIE>();
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        selection = gridOf(*window, "BBROWSER1");
+        QVERIFY(selection != nullptr);
+    }
+
+    // Marks the runners of the worked example: the space bar for Selected, a double click for the
+    // Top Rater.
+    void markWorkedExample() {
+        const struct {
+            int leg;
+            std::vector<int> selected;
+            int topRater;
+        } legs[] = {{1, {1, 5}, 3}, {2, {2}, 7}, {3, {8, 13}, 4}, {4, {6}, 1}};
+        for (const auto& leg : legs) {
+            for (int runner : leg.selected) {
+                spaceRunner(*selection, leg.leg, runner);
+            }
+            doubleClickRunner(*selection, leg.leg, leg.topRater);
+        }
+    }
+
+    // Forecasts, then double-clicks the first forecast row that costs the given dollars.
+    void takeForecastRow(double dollars) {
+        clickButton(*window, "ONFORECASTCOSTS");
+        NORQBBROWSER* forecast = gridOf(*window, "BBFORECASTCOSTS");
+        const int rows = forecast->model()->rowCount();
+        QCOMPARE(rows, 200);
+        int row = 0;
+        for (int r = 1; r <= rows && row == 0; ++r) {
+            if (forecast->tableModel().table()->value(std::size_t(r), 2) == FieldValue(dollars)) {
+                row = r;
+            }
+        }
+        QVERIFY(row > 0);
+        doubleClickCell(*forecast, row, 2);
+    }
+
+private slots:
+    void initTestCase() {
+        ui::installFontSubstitutes();
+        ui::betbuilder::registerBetBuilderWindow();
+    }
+    void init() {
+        MessageBoxHook::clearNextAnswer();
+        MessageBoxHook::resetHistory();
+        openWindow();
+    }
+    void cleanup() {
+        window.reset();
+        selection = nullptr;
+    }
+
+    // --- The form against its template ------------------------------------------------------
+
+    void controls_data();
+    void controls();
+
+    void formHasFortyOneControlsInTabOrder() {
+        const QStringList tabStops = {QStringLiteral("BBROWSER1"),     QStringLiteral("ONCLEARFIRST"),
+                                      QStringLiteral("ONCLEARSECOND"), QStringLiteral("ONCLEARTHIRD"),
+                                      QStringLiteral("ONCLEARFOURTH"), QStringLiteral("CBXTOTE"),
+                                      QStringLiteral("CBXMEETING"),    QStringLiteral("ONFORECASTCOSTS"),
+                                      QStringLiteral("ONCALC"),        QStringLiteral("ONCOPYBETS"),
+                                      QStringLiteral("MLERESULTS"),    QStringLiteral("ONCLEARBETS"),
+                                      QStringLiteral("ONEXIT"),        QStringLiteral("ONCLEARTALLY")};
+        QWidget* w = window->findChild<QWidget*>(tabStops.front());
+        w->setFocus();
+        QCOMPARE(QApplication::focusWidget(), w);
+        for (qsizetype i = 1; i < tabStops.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), tabStops[i]);
+        }
+        QCOMPARE(window->windowTitle(), QStringLiteral("NORQ Quaddie Vexter"));
+        QCOMPARE(window->size(), ui::DialogUnits::standard().size(488, 393));
+    }
+
+    void resizingLeavesEveryControlInPlace() {
+        QHash<QString, QRect> before;
+        for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            before.insert(w->objectName(), w->geometry());
+        }
+        window->resize(window->width() + 200, window->height() + 150);
+        QApplication::processEvents();
+        window->resize(window->width() - 300, window->height() - 250);
+        QApplication::processEvents();
+        for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QCOMPARE(w->geometry(), before.value(w->objectName()));
+        }
+    }
+
+    void radioPairsAreExclusiveAndIndependent() {
+        auto* vexter = child<QRadioButton>(*window, "RBTTVEXTER");
+        auto* allWays = child<QRadioButton>(*window, "RBTTALLWAYS");
+        auto* quaddie = child<QRadioButton>(*window, "RBTQQUADDIE");
+        auto* treble = child<QRadioButton>(*window, "RBTQTREBLE");
+        QVERIFY(vexter->isChecked() && quaddie->isChecked());
+        QVERIFY(!allWays->isChecked() && !treble->isChecked());
+        QTest::mouseClick(allWays, Qt::LeftButton);
+        QVERIFY(allWays->isChecked() && !vexter->isChecked());
+        QVERIFY(quaddie->isChecked());
+        QVERIFY(window->builder().RBTTALLWAYS());
+        QTest::mouseClick(treble, Qt::LeftButton);
+        QVERIFY(treble->isChecked() && !quaddie->isChecked());
+        QVERIFY(allWays->isChecked());
+        QTest::mouseClick(vexter, Qt::LeftButton);
+        QVERIFY(vexter->isChecked() && treble->isChecked());
+        QVERIFY(window->builder().RBTTVEXTER() && window->builder().RBTQTREBLE());
+    }
+
+    void stakeAndCountEditsRefuseTyping() {
+        markWorkedExample();
+        takeForecastRow(40);
+        for (const char* name : {"SLEAFTERVEXTER", "SLEALLWAYS", "SLEDOLLARS2INVEST", "SLEUNITS2INVEST"}) {
+            auto* edit = child<PictureEdit>(*window, name);
+            const QString shown = edit->text();
+            const double value = edit->value();
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClicks(edit, QStringLiteral("987"));
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QCOMPARE(edit->text(), shown);
+            QCOMPARE(edit->value(), value);
+        }
+        // Shown by their pictures: whole dollars for the counts, one decimal for the stake, the
+        // percentage with two decimals.
+        QCOMPARE(child<PictureEdit>(*window, "SLEDOLLARS2INVEST")->text(), QStringLiteral("$     40.0"));
+        QVERIFY(child<PictureEdit>(*window, "SLEUNITS2INVEST")->text().endsWith(u'%'));
+        QCOMPARE(child<QLabel>(*window, "FTUNITS2INVEST")->text(), QStringLiteral("Perc To Invest"));
+    }
+
+    void choosersShowTheirItemsSorted() {
+        for (const char* name : {"CBXTOTE", "CBXMEETING"}) {
+            auto* box = child<QComboBox>(*window, name);
+            QVERIFY(box->count() > 1);
+            QVERIFY(!box->isEditable());
+            for (int i = 1; i < box->count(); ++i) {
+                QVERIFY2(box->itemText(i - 1) < box->itemText(i), qPrintable(box->itemText(i)));
+            }
+        }
+        QCOMPARE(child<QComboBox>(*window, "CBXTOTE")->currentText(), QStringLiteral("NSW"));
+    }
+
+    // --- The worked example, from an empty window to the clipboard ---------------------------
+
+    void workedExampleReachesTheClipboard() {
+        QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+        markWorkedExample();
+        for (int leg = 1; leg <= 4; ++leg) {
+            QCOMPARE(footerOfLeg(*selection, leg),
+                     leg == 2 || leg == 4 ? QStringLiteral("2") : QStringLiteral("3"));
+        }
+        QVERIFY(chooseItem(*child<QComboBox>(*window, "CBXTOTE"), QStringLiteral("NSW")));
+        QVERIFY(chooseItem(*child<QComboBox>(*window, "CBXMEETING"), QStringLiteral("MR")));
+        takeForecastRow(40);
+        QCOMPARE(window->SLEDOLLARS2INVEST(), 40.0);
+        clickButton(*window, "ONCALC");
+        QCOMPARE(MessageBoxHook::shownCount(), 0);
+        clickButton(*window, "ONCOPYBETS");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("MR-QL-00015.0-F/3/2,7/4,8,13/1,6/\r\n"
+                                                                      "MR-QL-00015.0-F/1,5/7/4,8,13/1,6/\r\n"
+                                                                      "MR-QL-00005.0-F/1,5/2/4/1,6/\r\n"
+                                                                      "MR-QL-00005.0-F/1,5/2/8,13/1/"));
+        // The bet list holds the bet, the forecast grid and the stake were reset.
+        NORQBBROWSER* betList = gridOf(*window, "BBBETLIST");
+        QCOMPARE(betList->model()->rowCount(), 1);
+        QCOMPARE(cellText(*betList, 1, 1), QStringLiteral("1"));
+        QCOMPARE(betList->tableModel().column(2).footer, QStringLiteral("40.0"));
+        QCOMPARE(gridOf(*window, "BBFORECASTCOSTS")->model()->rowCount(), 0);
+        QCOMPARE(window->SLEDOLLARS2INVEST(), 0.0);
+    }
+
+    void typedResultsAreKeptAndCopiedWithCarriageReturns() {
+        auto* results = child<QPlainTextEdit>(*window, "MLERESULTS");
+        QTest::mouseClick(results->viewport(), Qt::LeftButton);
+        QTest::keyClicks(results, QStringLiteral("first"));
+        QTest::keyClick(results, Qt::Key_Return);
+        QTest::keyClicks(results, QStringLiteral("second"));
+        clickButton(*window, "ONCOPYBETS");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("first\r\nsecond"));
+        MessageBoxHook::setNextAnswer(QMessageBox::No);
+        clickButton(*window, "ONCLEARBETS");
+        QCOMPARE(results->toPlainText(), QStringLiteral("first\nsecond"));
+        MessageBoxHook::setNextAnswer(QMessageBox::Yes);
+        clickButton(*window, "ONCLEARBETS");
+        QCOMPARE(MessageBoxHook::lastShown()->caption, QStringLiteral("Clear ALL TAB BETS"));
+        QVERIFY(results->toPlainText().isEmpty());
+    }
+
+    // --- The selection grid -------------------------------------------------------------------
+
+    void freshGridShowsRunnersOnGrey() {
+        for (int row = 1; row <= 12; ++row) {
+            for (int leg = 1; leg <= 4; ++leg) {
+                QCOMPARE(cellText(*selection, row, 3 * leg - 1), QString::number(row));
+                QCOMPARE(cellText(*selection, row, 3 * leg), QString::number(row + 12));
+                QCOMPARE(background(*selection, row, 3 * leg - 1), RunnerGrey);
+            }
+            for (int separator : {1, 4, 7, 10}) {
+                QVERIFY(cellText(*selection, row, separator).isEmpty());
+                QVERIFY(!selection->tableModel().column(separator).selectable);
+            }
+        }
+        QCOMPARE(cellText(*selection, 1, 6), QStringLiteral("13"));   // runner 13 of leg 2
+        QCOMPARE(cellText(*selection, 12, 12), QStringLiteral("24")); // runner 24 of leg 4
+        for (int leg = 1; leg <= 4; ++leg) {
+            QCOMPARE(footerOfLeg(*selection, leg), QStringLiteral("0"));
+        }
+        QCOMPARE(selection->highlightColour(), CursorGrey);
+    }
+
+    void spaceBarTogglesSelected() {
+        clickCell(*selection, 1, 6); // runner 13 of leg 2
+        const QString counts[] = {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")};
+        const QColor colours[] = {Red, RunnerGrey, Red};
+        for (int i = 0; i < 3; ++i) {
+            pressSpace(*selection);
+            QCOMPARE(footerOfLeg(*selection, 2), counts[i]);
+            QCOMPARE(background(*selection, 1, 6), colours[i]);
+            QCOMPARE(selection->highlightColour(), i == 1 ? CursorGrey : Red);
+        }
+        // The other legs are untouched.
+        QCOMPARE(footerOfLeg(*selection, 1), QStringLiteral("0"));
+        QCOMPARE(background(*selection, 1, 3), RunnerGrey);
+    }
+
+    void spaceBarOnTopRaterMakesItSelected() {
+        doubleClickRunner(*selection, 3, 8);
+        QCOMPARE(background(*selection, 8, 8), Yellow);
+        QCOMPARE(footerOfLeg(*selection, 3), QStringLiteral("1"));
+        QCOMPARE(selection->highlightColour(), Yellow);
+        pressSpace(*selection);
+        QCOMPARE(background(*selection, 8, 8), Red);
+        QCOMPARE(footerOfLeg(*selection, 3), QStringLiteral("1"));
+        QCOMPARE(window->builder().engine().TopRater(3), 0);
+        // Another runner may now be the Top Rater.
+        doubleClickRunner(*selection, 3, 9);
+        QCOMPARE(background(*selection, 9, 8), Yellow);
+        QCOMPARE(MessageBoxHook::shownCount(), 0);
+    }
+
+    void doubleClickTogglesTopRater() {
+        doubleClickRunner(*selection, 1, 4);
+        QCOMPARE(background(*selection, 4, 2), Yellow);
+        QCOMPARE(footerOfLeg(*selection, 1), QStringLiteral("1"));
+        doubleClickRunner(*selection, 1, 4);
+        QCOMPARE(background(*selection, 4, 2), RunnerGrey);
+        QCOMPARE(selection->highlightColour(), CursorGrey);
+        QCOMPARE(footerOfLeg(*selection, 1), QStringLiteral("0"));
+        // A Selected runner becomes the Top Rater without a change of count.
+        spaceRunner(*selection, 1, 20);
+        QCOMPARE(footerOfLeg(*selection, 1), QStringLiteral("1"));
+        doubleClickRunner(*selection, 1, 20);
+        QCOMPARE(background(*selection, 8, 3), Yellow);
+        QCOMPARE(footerOfLeg(*selection, 1), QStringLiteral("1"));
+    }
+
+    void secondTopRaterIsRefusedAndTheGridKeepsTheFocus() {
+        doubleClickRunner(*selection, 4, 2);
+        spaceRunner(*selection, 4, 3);
+        MessageBoxHook::setNextAnswer(QMessageBox::Ok);
+        doubleClickRunner(*selection, 4, 3);
+        QCOMPARE(MessageBoxHook::shownCount(), 1);
+        QCOMPARE(MessageBoxHook::lastShown()->icon, QMessageBox::Warning);
+        QCOMPARE(background(*selection, 3, 11), Red);
+        QCOMPARE(background(*selection, 2, 11), Yellow);
+        QCOMPARE(footerOfLeg(*selection, 4), QStringLiteral("2"));
+        QCOMPARE(window->focusWidget(), selection);
+    }
+
+    void clicksOnlyMoveTheCursor() {
+        spaceRunner(*selection, 2, 5);
+        clickCell(*selection, 1, 5);
+        QCOMPARE(selection->highlightColour(), CursorGrey);
+        clickCell(*selection, 5, 5);
+        QCOMPARE(selection->highlightColour(), Red);
+        QCOMPARE(footerOfLeg(*selection, 2), QStringLiteral("1"));
+        QCOMPARE(background(*selection, 5, 5), Red);
+        // The keyboard moves the cursor too, and recolours it.
+        QTest::keyClick(selection, Qt::Key_Up);
+        QCOMPARE(selection->currentRow(), 4);
+        QCOMPARE(selection->highlightColour(), CursorGrey);
+        // A click on a separator does not move the cursor, nor does the space bar then act on it.
+        QTest::mouseClick(selection->viewport(), Qt::LeftButton, {}, cellCentre(*selection, 4, 4));
+        QCOMPARE(selection->currentColumn(), 5);
+        QTest::keyClick(selection, Qt::Key_Left);
+        QVERIFY(selection->currentColumn() != 4);
+    }
+
+    // --- Bet type, ticket type, tote and meeting -----------------------------------------------
+
+    void trebleLocksTheFourthLegAndQuaddieRestoresIt() {
+        markWorkedExample();
+        takeForecastRow(40);
+        QVERIFY(gridOf(*window, "BBFORECASTCOSTS")->model()->rowCount() > 0);
+        QTest::mouseClick(child<QRadioButton>(*window, "RBTQTREBLE"), Qt::LeftButton);
+        QCOMPARE(footerOfLeg(*selection, 4), QStringLiteral("0"));
+        QVERIFY(!child<QLabel>(*window, "FTLEG4")->isVisible());
+        QVERIFY(!child<QPushButton>(*window, "ONCLEARFOURTH")->isVisible());
+        for (int row : {1, 6, 12}) {
+            QCOMPARE(background(*selection, row, 11), LockedGrey);
+            QCOMPARE(background(*selection, row, 12), LockedGrey);
+        }
+        QCOMPARE(gridOf(*window, "BBFORECASTCOSTS")->model()->rowCount(), 0);
+        QCOMPARE(window->SLEDOLLARS2INVEST(), 0.0);
+        QCOMPARE(window->SLEUNITS2INVEST(), 0.0);
+        // The locked leg takes neither the cursor nor the space bar nor a double click.
+        QVERIFY(!selection->tableModel().column(11).selectable);
+        clickCell(*selection, 2, 9);
+        QTest::mouseClick(selection->viewport(), Qt::LeftButton, {}, cellCentre(*selection, 2, 11));
+        QCOMPARE(selection->currentColumn(), 9);
+        QTest::mouseDClick(selection->viewport(), Qt::LeftButton, {}, cellCentre(*selection, 2, 12));
+        QCOMPARE(window->builder().engine().MarkedCount(4), 0);
+
+        QTest::mouseClick(child<QRadioButton>(*window, "RBTQQUADDIE"), Qt::LeftButton);
+        QVERIFY(child<QLabel>(*window, "FTLEG4")->isVisible());
+        QVERIFY(child<QPushButton>(*window, "ONCLEARFOURTH")->isVisible());
+        // The fourth leg is in use again and drawn in its state colours, not grey on grey.
+        QCOMPARE(background(*selection, 1, 11), RunnerGrey);
+        QVERIFY(selection->tableModel().column(12).selectable);
+        spaceRunner(*selection, 4, 24);
+        QCOMPARE(background(*selection, 12, 12), Red);
+        QCOMPARE(footerOfLeg(*selection, 4), QStringLiteral("1"));
+    }
+
+    void toteChangeResetsTheStakeButMeetingChangeDoesNot() {
+        markWorkedExample();
+        takeForecastRow(40);
+        QVERIFY(chooseItem(*child<QComboBox>(*window, "CBXMEETING"), QStringLiteral("MR")));
+        QCOMPARE(window->SLEDOLLARS2INVEST(), 40.0);
+        QVERIFY(gridOf(*window, "BBFORECASTCOSTS")->model()->rowCount() == 200);
+
+        auto* meetings = child<QComboBox>(*window, "CBXMEETING");
+        const QString nswFirst = meetings->itemText(0);
+        QVERIFY(chooseItem(*child<QComboBox>(*window, "CBXTOTE"), QStringLiteral("VIC")));
+        QCOMPARE(window->CBXTOTE(), QStringLiteral("VIC"));
+        QVERIFY(meetings->itemText(0) != nswFirst);
+        QCOMPARE(meetings->currentIndex(), 0);
+        QCOMPARE(window->SLEDOLLARS2INVEST(), 0.0);
+        QCOMPARE(gridOf(*window, "BBFORECASTCOSTS")->model()->rowCount(), 0);
+    }
+
+    // --- Lifecycle ----------------------------------------------------------------------------
+
+    void focusLandsOnVexterOnceAfterEachShow() {
+        auto* vexter = child<QRadioButton>(*window, "RBTTVEXTER");
+        QTRY_COMPARE(window->focusWidget(), vexter);
+        // Later paints leave the focus where the punter put it.
+        clickCell(*selection, 3, 2);
+        QCOMPARE(window->focusWidget(), selection);
+        window->repaint();
+        QApplication::processEvents();
+        QCOMPARE(window->focusWidget(), selection);
+        // Shown again, the first paint puts it back.
+        window->hide();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QTRY_COMPARE(window->focusWidget(), vexter);
+    }
+
+    void exitAsksAndNoKeepsTheWindowOpen() {
+        auto* owned = new WINQUADDIE();
+        QPointer<WINQUADDIE> guard(owned);
+        owned->show();
+        QVERIFY(QTest::qWaitForWindowExposed(owned));
+        MessageBoxHook::setNextAnswer(QMessageBox::No);
+        clickButton(*owned, "ONEXIT");
+        const auto shown = MessageBoxHook::lastShown();
+        QVERIFY(shown.has_value());
+        QCOMPARE(shown->text, QStringLiteral("Are you Sure?  "));
+        QCOMPARE(shown->caption, QStringLiteral("Close Program"));
+        QCOMPARE(shown->defaultButton, QMessageBox::Yes);
+        QApplication::processEvents();
+        QVERIFY(guard && guard->isVisible());
+        MessageBoxHook::setNextAnswer(QMessageBox::Yes);
+        clickButton(*owned, "ONEXIT");
+        QTRY_VERIFY(guard.isNull());
+    }
+
+    void windowsInTheShellAreIndependentAndCloseCleanly() {
+        window.reset();
+        app::NORQWINDOW shell;
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QVERIFY(shell.RunCommand(QStringLiteral("WINQUADDIE")));
+        QVERIFY(shell.RunCommand(QStringLiteral("WINQUADDIE")));
+        QCOMPARE(shell.GetChildWindows().size(), 2);
+        QPointer<WINQUADDIE> first = qobject_cast<WINQUADDIE*>(shell.GetChildWindows()[0]);
+        QPointer<WINQUADDIE> second = qobject_cast<WINQUADDIE*>(shell.GetChildWindows()[1]);
+        QVERIFY(first && second);
+        // Each sits at the top-left corner of the shell's client area.
+        QCOMPARE(first->parentWidget()->pos(), QPoint(0, 0));
+
+        NORQBBROWSER* firstGrid = gridOf(*first, "BBROWSER1");
+        NORQBBROWSER* secondGrid = gridOf(*second, "BBROWSER1");
+        shell.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+        spaceRunner(*firstGrid, 1, 7);
+        QCOMPARE(footerOfLeg(*firstGrid, 1), QStringLiteral("1"));
+        QCOMPARE(footerOfLeg(*secondGrid, 1), QStringLiteral("0"));
+        QCOMPARE(second->builder().engine().state(1, 7), 0);
+
+        MessageBoxHook::setNextAnswer(QMessageBox::Yes);
+        clickButton(*first, "ONEXIT");
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(shell.GetChildWindows().size(), 1);
+        QCOMPARE(shell.mdiArea()->subWindowList().size(), 1);
+        QVERIFY(firstGrid != nullptr); // only the pointer value is kept; the grid is gone
+        // The one left works as before.
+        shell.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->parentWidget()));
+        spaceRunner(*secondGrid, 2, 3);
+        QCOMPARE(footerOfLeg(*secondGrid, 2), QStringLiteral("1"));
+        // Closed from the sub-window's own close, it leaves the shell's list as well.
+        second->parentWidget()->close();
+        QTRY_VERIFY(second.isNull());
+        QVERIFY(shell.GetChildWindows().isEmpty());
+    }
+
+    // --- Forecast and bet-list grids ------------------------------------------------------------
+
+    void forecastAndBetListLook() {
+        QCOMPARE(gridOf(*window, "BBBETLIST")->model()->rowCount(), 0);
+        QCOMPARE(gridOf(*window, "BBBETLIST")->tableModel().column(2).footer, QStringLiteral("0"));
+        markWorkedExample();
+        takeForecastRow(40);
+        NORQBBROWSER* forecast = gridOf(*window, "BBFORECASTCOSTS");
+        QCOMPARE(forecast->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Perc"));
+        QCOMPARE(forecast->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("COST"));
+        for (int row = 1; row <= 6; ++row) {
+            QCOMPARE(background(*forecast, row, 1), row % 2 == 1 ? Yellow : QColor(Qt::white));
+        }
+        QVERIFY(cellText(*forecast, 100, 1).endsWith(QStringLiteral("100.00%")));
+        QCOMPARE(forecast->columnWidth(0), 75);
+
+        NORQBBROWSER* betList = gridOf(*window, "BBBETLIST");
+        const QStringList captions = {QStringLiteral("No."),     QStringLiteral("Invested"),
+                                      QStringLiteral("Unit/%"),  QStringLiteral("Type"),
+                                      QStringLiteral("Tkt"),     QStringLiteral("Tote"),
+                                      QStringLiteral("Meet"),    QStringLiteral("Tkts"),
+                                      QStringLiteral("Nml $'s"), QStringLiteral("Vext $'s")};
+        for (int c = 0; c < captions.size(); ++c) {
+            QCOMPARE(betList->model()->headerData(c, Qt::Horizontal).toString(), captions[c]);
+        }
+        QVERIFY(chooseItem(*child<QComboBox>(*window, "CBXMEETING"), QStringLiteral("MR")));
+        clickButton(*window, "ONCALC");
+        for (int bet = 2; bet <= 3; ++bet) {
+            takeForecastRow(40);
+            clickButton(*window, "ONCALC");
+        }
+        QCOMPARE(betList->model()->rowCount(), 3);
+        QCOMPARE(betList->tableModel().column(2).footer, QStringLiteral("120.0"));
+        QCOMPARE(background(*betList, 1, 1), Yellow);
+        QVERIFY(background(*betList, 2, 1) != Yellow);
+        // A double click on the second bet deletes it after the question; the numbers close up.
+        MessageBoxHook::setNextAnswer(QMessageBox::Yes);
+        doubleClickCell(*betList, 2, 3);
+        QCOMPARE(MessageBoxHook::lastShown()->caption, QStringLiteral("Delete Current Bet List Record"));
+        QCOMPARE(betList->model()->rowCount(), 2);
+        QCOMPARE(cellText(*betList, 2, 1), QStringLiteral("2"));
+        QCOMPARE(betList->tableModel().column(2).footer, QStringLiteral("80.0"));
+        MessageBoxHook::setNextAnswer(QMessageBox::Yes);
+        clickButton(*window, "ONCLEARTALLY");
+        QCOMPARE(betList->model()->rowCount(), 0);
+        QCOMPARE(betList->tableModel().column(2).footer, QStringLiteral("0"));
+    }
+
+    void calcRefusalsMoveTheFocus() {
+        MessageBoxHook::setNextAnswer(QMessageBox::Ok);
+        clickButton(*window, "ONCALC");
+        QCOMPARE(MessageBoxHook::lastShown()->caption, QStringLiteral("Calculate ERROR!"));
+        QCOMPARE(window->focusWidget()->objectName(), QStringLiteral("CBXTOTE"));
+        markWorkedExample();
+        takeForecastRow(40);
+        MessageBoxHook::setNextAnswer(QMessageBox::Ok);
+        clickButton(*window, "ONCALC"); // the heading item is no meeting
+        QCOMPARE(MessageBoxHook::lastShown()->text, QStringLiteral("PLEASE SELECT MEETING  "));
+        QCOMPARE(window->focusWidget()->objectName(), QStringLiteral("CBXMEETING"));
+        QCOMPARE(window->builder().BetCounter(), 0);
+    }
+};
+
+// One row per control, as the template lists them: name, class, caption, tool-tip, geometry in
+// dialog units, font (points, bold; 0 for the template's), background, tab stop.
+void TestWinQuaddie::controls_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QRect>("units");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QColor>("brush");
+    QTest::addColumn<bool>("tabStop");
+
+    const QColor none;
+    const QColor grey(218, 218, 218);
+    struct Row {
+        const char* name;
+        const char* kind;
+        const char* caption;
+        const char* toolTip;
+        QRect units;
+        int points;
+        bool bold;
+        QColor brush;
+        bool tabStop;
+    };
+    const Row rows[] = {
+        {"GBXTICKETTYPE", "QGroupBox", "Ticket Type", "", {10, 3, 87, 36}, 0, false, none, false},
+        {"RBTTVEXTER", "QRadioButton", "Vexter", "Vexter Ticket", {16, 14, 64, 11}, 0, false, none, false},
+        {"RBTTALLWAYS",
+         "QRadioButton",
+         "All Ways",
+         "Always Ticket Bet",
+         {16, 25, 60, 11},
+         0,
+         false,
+         none,
+         false},
+        {"GBXTREBLEORQUADDIE", "QGroupBox", "Treble or Quaddie", "", {117, 3, 87, 36}, 0, false, none, false},
+        {"RBTQQUADDIE", "QRadioButton", "Quaddie", "Quaddie Bet", {122, 14, 62, 11}, 0, false, none, false},
+        {"RBTQTREBLE", "QRadioButton", "Treble", "Treble Bet", {122, 25, 62, 11}, 0, false, none, false},
+        {"BBROWSER1", "norq::ui::NORQBBROWSER", "", "", {8, 57, 198, 180}, 10, true, none, true},
+        {"ONCLEARFIRST",
+         "QPushButton",
+         "Clear 1st",
+         "Clear contents of FIRST Leg",
+         {16, 239, 42, 15},
+         8,
+         false,
+         none,
+         true},
+        {"ONCLEARSECOND",
+         "QPushButton",
+         "Clear 2nd",
+         "Clear Contents of SECOND Leg",
+         {64, 239, 42, 15},
+         8,
+         false,
+         none,
+         true},
+        {"ONCLEARTHIRD",
+         "QPushButton",
+         "Clear 3rd",
+         "Clear contents of THIRD Leg",
+         {110, 239, 42, 15},
+         8,
+         false,
+         none,
+         true},
+        {"ONCLEARFOURTH",
+         "QPushButton",
+         "Clear 4th",
+         "Clear contents of FOURTH Leg",
+         {156, 239, 42, 15},
+         8,
+         false,
+         none,
+         true},
+        {"CBXTOTE", "QComboBox", "", "Select the Tote for this Bet", {218, 21, 60, 72}, 0, false, none, true},
+        {"CBXMEETING",
+         "QComboBox",
+         "",
+         "Select the Meeting Code for this Bet",
+         {285, 21, 61, 72},
+         0,
+         false,
+         none,
+         true},
+        {"ONFORECASTCOSTS",
+         "QPushButton",
+         "Forecast Costs",
+         "Forecast Costs - Displays List of Bet Options Dollars/Percentage/Units",
+         {350, 6, 65, 28},
+         11,
+         true,
+         none,
+         true},
+        {"BBFORECASTCOSTS", "norq::ui::NORQBBROWSER", "", "", {224, 52, 115, 176}, 0, false, none, false},
+        {"ONCALC", "QPushButton", "CALC", "Caclulate Bets", {419, 54, 64, 27}, 14, true, none, true},
+        {"ONCOPYBETS",
+         "QPushButton",
+         "Copy TAB Bets",
+         "Copy Bets to ClipBoard",
+         {419, 103, 64, 27},
+         10,
+         true,
+         none,
+         true},
+        {"MLERESULTS", "QPlainTextEdit", "", "", {218, 243, 262, 142}, 0, false, none, true},
+        {"ONCLEARBETS",
+         "QPushButton",
+         "Clear TAB Bets",
+         "Clear Bets List",
+         {419, 150, 64, 27},
+         10,
+         true,
+         none,
+         true},
+        {"ONEXIT", "QPushButton", "Exit", "Exit Program", {419, 7, 64, 27}, 14, true, none, true},
+        {"BBBETLIST", "norq::ui::NORQBBROWSER", "", "", {8, 286, 198, 99}, 0, false, none, false},
+        {"SLEAFTERVEXTER",
+         "norq::ui::betbuilder::PictureEdit",
+         "",
+         "",
+         {348, 62, 66, 16},
+         10,
+         true,
+         none,
+         false},
+        {"SLEALLWAYS",
+         "norq::ui::betbuilder::PictureEdit",
+         "",
+         "",
+         {348, 102, 66, 15},
+         10,
+         true,
+         none,
+         false},
+        {"SLEDOLLARS2INVEST",
+         "norq::ui::betbuilder::PictureEdit",
+         "",
+         "Your Dollars to Invest on this Bet",
+         {348, 164, 66, 19},
+         12,
+         false,
+         none,
+         false},
+        {"SLEUNITS2INVEST",
+         "norq::ui::betbuilder::PictureEdit",
+         "",
+         "Units or Percentage Bet",
+         {348, 204, 66, 21},
+         12,
+         false,
+         none,
+         false},
+        {"GBXFORECASTCOSTS",
+         "QGroupBox",
+         "Forecast Costs per $1 Unit",
+         "",
+         {218, 38, 127, 194},
+         0,
+         false,
+         none,
+         false},
+        {"GBXLEGEND",
+         "QGroupBox",
+         "Colour Legend for Selections",
+         "",
+         {8, 256, 198, 27},
+         0,
+         false,
+         none,
+         false},
+        {"FTNOTSELECTED", "QLabel", "Not Selected", "", {20, 266, 53, 12}, 0, false, none, false},
+        {"FTSELECTED", "QLabel", "Selected", "", {79, 266, 53, 12}, 0, false, QColor(255, 0, 0), false},
+        {"FTTOPRATER", "QLabel", "Top Rater", "", {138, 266, 53, 12}, 0, false, QColor(255, 255, 0), false},
+        {"FTTOTE", "QLabel", "Tote", "", {218, 7, 60, 12}, 11, false, grey, false},
+        {"FTMEETING", "QLabel", "Meeting", "", {286, 7, 60, 12}, 11, false, grey, false},
+        {"FTALLWAYS", "QLabel", "All Ways", "", {348, 89, 66, 12}, 0, false, grey, false},
+        {"FTAFTERVEXTER", "QLabel", "After Vexter", "", {348, 50, 66, 12}, 0, false, grey, false},
+        {"FTDOLLS2INVEST", "QLabel", "$'s To Invest", "", {348, 151, 66, 12}, 10, true, grey, false},
+        {"FTUNITS2INVEST", "QLabel", "Units To Invest", "", {348, 192, 66, 11}, 8, true, grey, false},
+        {"FTLEG1", "QLabel", "Ist Leg", "", {16, 43, 42, 13}, 8, true, none, false},
+        {"FTLEG2", "QLabel", "2nd Leg", "", {64, 43, 42, 13}, 8, true, none, false},
+        {"FTLEG3", "QLabel", "3rd Leg", "", {110, 43, 42, 13}, 8, true, none, false},
+        {"FTLEG4", "QLabel", "4th Leg", "", {156, 43, 42, 13}, 8, true, none, false},
+        {"ONCLEARTALLY", "QPushButton", "Clear Tally", "*", {419, 198, 64, 27}, 12, true, none, true},
+    };
+    for (const Row& r : rows) {
+        QTest::newRow(r.name) << QString::fromLatin1(r.kind) << QString::fromLatin1(r.caption)
+                              << QString::fromLatin1(r.toolTip) << r.units << r.points << r.bold << r.brush
+                              << r.tabStop;
+    }
+}
+
+void TestWinQuaddie::controls() {
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+    QFETCH(QString, toolTip);
+    QFETCH(QRect, units);
+    QFETCH(int, points);
+    QFETCH(bool, bold);
+    QFETCH(QColor, brush);
+    QFETCH(bool, tabStop);
+
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    QCOMPARE(window->findChildren<QWidget*>(name).size(), 1);
+    QWidget* w = window->findChild<QWidget*>(name);
+    QCOMPARE(w->parentWidget(), window.get());
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
+
+    QString shown;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        shown = b->text();
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        shown = g->title();
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        shown = l->text();
+    }
+    QCOMPARE(shown, caption);
+    if (toolTip == QStringLiteral("*")) {
+        QVERIFY(!w->toolTip().isEmpty()); // a text of our own
+    } else {
+        QCOMPARE(w->toolTip(), toolTip);
+    }
+
+    const ui::DialogUnits& du = ui::DialogUnits::standard();
+    const QRect expected = du.rect(units.x(), units.y(), units.width(), units.height());
+    if (kind == QStringLiteral("QComboBox")) {
+        // The template's height takes in the dropped-down list.
+        QCOMPARE(w->geometry().topLeft(), expected.topLeft());
+        QCOMPARE(w->width(), expected.width());
+        QVERIFY(w->height() <= expected.height());
+    } else {
+        QCOMPARE(w->geometry(), expected);
+    }
+
+    const QFont font = points > 0 ? ui::fixedFont(ui::SansSerifFontFamily, points, bold) : ui::templateFont();
+    QCOMPARE(w->font().family(), font.family());
+    QCOMPARE(w->font().pixelSize(), font.pixelSize());
+    QCOMPARE(w->font().bold(), font.bold());
+
+    if (brush.isValid()) {
+        QVERIFY(w->autoFillBackground());
+        QCOMPARE(w->palette().color(QPalette::Window), brush);
+    }
+    QCOMPARE(w->focusPolicy() == Qt::StrongFocus, tabStop);
+}
+
+QTEST_MAIN(TestWinQuaddie)
+#include "tst_winquaddie.moc"
