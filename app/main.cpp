@@ -1,6 +1,7 @@
 #include "app.h"
 #include "diag/fatalsignals.h"
 #include "diag/guardedapplication.h"
+#include "ui/betbuilder/winquaddie.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
 
     // Window classes that the shell's menu opens by name.
     norq::app::registerWindowClasses();
+    norq::ui::betbuilder::registerBetBuilderWindow();
 
     return norq::app::App().Start();
 }
