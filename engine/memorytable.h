@@ -40,6 +40,8 @@ public:
 class MemoryTable {
 public:
     explicit MemoryTable(std::vector<FieldDef> structure);
+    // Closes the table, so that an observer still attached is told and can let go.
+    ~MemoryTable();
     MemoryTable(const MemoryTable&) = delete;
     MemoryTable& operator=(const MemoryTable&) = delete;
 

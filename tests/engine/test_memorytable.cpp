@@ -140,6 +140,16 @@ TEST(MemoryTable, NotifiesObserversAndHoldsNoticesWhileSuspended) {
     EXPECT_EQ(log.events.size(), 2u);
 }
 
+TEST(MemoryTable, ObserversAreToldWhenTheTableGoes) {
+    Log log;
+    {
+        MemoryTable t(twoFields());
+        t.append();
+        t.addObserver(&log);
+    }
+    EXPECT_EQ(log.events, (std::vector<std::string>{"reset"}));
+}
+
 TEST(MemoryTable, ScanRestoresTheRecordPointer) {
     MemoryTable t(twoFields());
     for (int i = 0; i < 5; ++i) {
