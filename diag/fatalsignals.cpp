@@ -57,9 +57,11 @@ volatile std::sig_atomic_t handling = 0;
 volatile std::sig_atomic_t terminateLogged = 0;
 alignas(16) std::array<char, 64 * 1024> alternateStack;
 
-void findAll(const std::string& text, std::string_view mark, std::array<std::size_t, MaxMarks>& at,
-             std::size_t& count) {
-    for (auto pos = text.find(mark); pos != std::string::npos && count < MaxMarks;
+// Only marks that lie wholly inside the kept text are filled in.
+void findAll(const std::string& text, std::size_t kept, std::string_view mark,
+             std::array<std::size_t, MaxMarks>& at, std::size_t& count) {
+    for (auto pos = text.find(mark);
+         pos != std::string::npos && pos + mark.size() <= kept && count < MaxMarks;
          pos = text.find(mark, pos + 1)) {
         at[count++] = pos;
     }
@@ -84,8 +86,11 @@ void buildTemplate(Template& t, const SignalInfo& info) {
     t.size = std::min(text.size(), t.text.size());
     std::memcpy(t.text.data(), text.data(), t.size);
     t.dateTime = text.find(DateTimeMark);
-    findAll(text, hexText(AddressMark, HexDigits), t.address, t.addressCount);
-    findAll(text, InfoMark, t.info, t.infoCount);
+    if (t.dateTime != std::string::npos && t.dateTime + std::strlen(DateTimeMark) > t.size) {
+        t.dateTime = std::string::npos;
+    }
+    findAll(text, t.size, hexText(AddressMark, HexDigits), t.address, t.addressCount);
+    findAll(text, t.size, InfoMark, t.info, t.infoCount);
 }
 
 // Async-signal-safe formatting: digits written over a placeholder.

@@ -110,6 +110,26 @@ TEST_F(DiagTest, AThrownErrorRecordKeepsWhatItsRaiserAllows) {
     EXPECT_NE(box.text.find("CallStack: \r\n"), std::string::npos) << box.text;
 }
 
+// An exception without a text: not even a record can be made of it.
+class Mute : public std::exception {
+public:
+    const char* what() const noexcept override { return nullptr; }
+};
+
+TEST_F(DiagTest, WhenNoRecordCanBeMadeAPlainBoxSaysSo) {
+    Worker w;
+    w.work = [](Worker&) {
+        throw Mute();
+    };
+    Hook::setNextAnswer(ErrorBoxAnswer::Ignore);
+    EXPECT_FALSE(sendWork(&w));
+    ASSERT_EQ(Hook::shown().size(), 1u);
+    const auto shown = Hook::shown()[0];
+    EXPECT_TRUE(shown.plain);
+    EXPECT_EQ(shown.request.text, "No error object created !");
+    EXPECT_EQ(shown.request.title, "FROM DefErrorGen");
+}
+
 TEST_F(DiagTest, QuitEndsTheEventLoopWithTheGeneralCode) {
     Worker w;
     w.work = [](Worker&) {

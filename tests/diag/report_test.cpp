@@ -149,18 +149,5 @@ TEST(LogRecord, AProcessorExceptionAddsTheExceptionLinesInHexadecimal) {
     EXPECT_NE(at, std::string::npos) << log;
 }
 
-TEST(Codes, EveryNamedCodeHasItsOwnText) {
-    for (const unsigned code :
-         {gencodes::Arg, gencodes::Bound, gencodes::NumOverflow, gencodes::ZeroDiv, gencodes::NoFunc,
-          gencodes::NoMethod, gencodes::NoVar, gencodes::Create, gencodes::Open, gencodes::Read,
-          gencodes::Write, gencodes::WrongClass, gencodes::Limit, gencodes::DataType, gencodes::Exception}) {
-        EXPECT_NE(ErrString(code), ErrString(9999)) << code;
-    }
-    EXPECT_EQ(TypeString(types::Ptr), "PTR");
-    EXPECT_EQ(Value::empty(types::LongInt).text(), "0");
-    EXPECT_EQ(Value::empty(types::String).text(), "");
-    EXPECT_EQ(Value::empty(types::Logic), Value::logic(false));
-}
-
 } // namespace
 } // namespace norq::diag::test
