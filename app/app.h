@@ -18,7 +18,7 @@ public:
     // numeric, time and collation categories and Qt's default locale are set to the fixed "C"
     // conventions (QApplication's constructor has set them from the environment). Text itself
     // stays UTF-8. Also maps the template fonts to their installed substitute and makes the
-    // template font the application font.
+    // template font the application font and the application's icon every window's icon.
     static void applyConventions();
 };
 

@@ -1,30 +1,27 @@
 #include "appicon.h"
 
-#include <QFont>
 #include <QPainter>
 #include <QPixmap>
 
 namespace norq::app {
 namespace {
 
+// Four cells of the selection grid: grey, red (Selected), yellow (Top Rater) and red again. Shapes
+// only, so that no font has to be loaded to draw it at start-up.
 QPixmap drawIcon(int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // A yellow Top Rater cell on a red selection, with the letter Q.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 0, 0));
-    painter.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
-    painter.setBrush(QColor(255, 255, 0));
-    const double inset = size / 6.0;
-    painter.drawRoundedRect(QRectF(inset, inset, size - 2 * inset, size - 2 * inset), inset / 2, inset / 2);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setBold(true);
-    font.setPixelSize(size * 5 / 8);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("Q"));
+    const int half = size / 2;
+    const int gap = size >= 32 ? 2 : 1;
+    const QColor colours[4] = {QColor(221, 221, 221), QColor(255, 0, 0), QColor(255, 255, 0),
+                               QColor(255, 0, 0)};
+    for (int cell = 0; cell < 4; ++cell) {
+        const QRect area((cell % 2) * half, (cell / 2) * half, half - gap, half - gap);
+        painter.fillRect(area, colours[cell]);
+        painter.setPen(Qt::black);
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
+    }
     return pixmap;
 }
 

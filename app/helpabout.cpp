@@ -1,6 +1,5 @@
 #include "helpabout.h"
 
-#include "appicon.h"
 #include "ui/foundation/dialogunits.h"
 
 #include <QLabel>
@@ -30,7 +29,6 @@ QString aboutText() {
 HelpAbout::HelpAbout(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("HelpAbout"));
     setWindowTitle(QString::fromUtf8(Caption));
-    setWindowIcon(applicationIcon());
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 

@@ -1,6 +1,5 @@
 #include "norqwindow.h"
 
-#include "appicon.h"
 #include "helpwindow.h"
 #include "shellmenu.h"
 #include "shellstatusbar.h"
@@ -30,7 +29,6 @@ QString text(const char* value) {
 NORQWINDOW::NORQWINDOW(QWidget* owner) : QMainWindow(owner) {
     setObjectName(QStringLiteral("NORQWINDOW"));
     setWindowTitle(text(Caption));
-    setWindowIcon(applicationIcon());
     move(15, 543);
     resize(423, 287);
 
