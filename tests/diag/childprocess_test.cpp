@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "diag/deferror.h"
+
 #include "engine/conventions.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,11 @@ TEST_F(DiagTest, QuitWithoutAProtectedBlockEndsTheProcessWithTheGeneralCode) {
     EXPECT_EQ(event.code, 28);
     EXPECT_EQ(splitRecords(readLog()).size(), 2u);
     EXPECT_EQ(readFile(folder() + "/out.txt").find("returned"), std::string::npos);
+
+    // A record without a general code must not end the process as a success.
+    EXPECT_EQ(exitCodeFor(0), 1);
+    EXPECT_EQ(exitCodeFor(gencodes::Open), 21);
+    EXPECT_EQ(exitCodeFor(SubCodeProcessorException), 255);
 }
 
 // A segmentation fault, with the sanitizer's own handler in place and without it.
