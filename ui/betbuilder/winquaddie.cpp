@@ -1,6 +1,7 @@
 #include "winquaddie.h"
 
 #include "betbuildergrids.h"
+#include "geometryreport.h"
 #include "pictureedit.h"
 #include "resultsbox.h"
 #include "ui/foundation/childwindowhost.h"
@@ -69,7 +70,8 @@ void WINQUADDIE::POSTINIT(QWidget* owner) {
     builder_.setResultsText(results_.get());
     host_ = ChildWindowHost::of(owner);
     if (host_ != nullptr) {
-        host_->HostChildWindow(this);
+        // The sub-window takes the form's size with its own frame around it.
+        host_->HostChildWindow(this)->adjustSize();
     } else if (owner != nullptr) {
         setParent(owner, Qt::Window);
     }
@@ -85,6 +87,7 @@ void WINQUADDIE::POSTINIT(QWidget* owner) {
     builder_.setObserver(this);
     connectControls();
     refreshForm();
+    GeometryReport::attachIfAsked(*this);
 }
 
 void WINQUADDIE::connectControls() {

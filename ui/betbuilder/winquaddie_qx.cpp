@@ -37,6 +37,23 @@ int frameStyleOf(const ControlSpec& spec) {
     return QFrame::NoFrame;
 }
 
+// A caption too wide for its button goes on to a second line at its last blank that lets it fit.
+void wrapCaption(QPushButton& button) {
+    const QString caption = button.text();
+    const QFontMetrics metrics(button.font());
+    const int room = button.width() - 6;
+    if (metrics.horizontalAdvance(caption) <= room) {
+        return;
+    }
+    for (qsizetype blank = caption.lastIndexOf(u' '); blank > 0;
+         blank = caption.lastIndexOf(u' ', blank - 1)) {
+        if (metrics.horizontalAdvance(caption.left(blank)) <= room) {
+            button.setText(caption.left(blank) + u'\n' + caption.mid(blank + 1));
+            return;
+        }
+    }
+}
+
 } // namespace
 
 WINQUADDIE_QX::WINQUADDIE_QX(QWidget* parent) : QWidget(parent) {}
@@ -82,6 +99,9 @@ void WINQUADDIE_QX::buildForm() {
             box->resize(du.x(spec.width), closed);
             const int rowHeight = std::max(1, box->fontMetrics().height());
             box->setMaxVisibleItems(std::max(1, (du.y(spec.height) - closed) / rowHeight));
+        }
+        if (has(spec, MultiLineCaption)) {
+            wrapCaption(*static_cast<QPushButton*>(widget));
         }
         if (has(spec, TabStop)) {
             widget->setFocusPolicy(Qt::StrongFocus);
@@ -168,6 +188,10 @@ QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
     }
     }
     return new QWidget(this);
+}
+
+QSize WINQUADDIE_QX::sizeHint() const {
+    return DialogUnits::standard().size(TemplateWidth, TemplateHeight);
 }
 
 const QFont& WINQUADDIE_QX::formFont(int number) const {

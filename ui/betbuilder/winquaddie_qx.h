@@ -32,6 +32,9 @@ class WINQUADDIE_QX : public QWidget {
 public:
     explicit WINQUADDIE_QX(QWidget* parent = nullptr);
 
+    // The template's size: the form has no layout to tell it.
+    QSize sizeHint() const override;
+
     // The control of that name, or nullptr.
     QWidget* control(const QString& name) const { return controls_.value(name); }
     template <typename T> T* control(const char* name) const {

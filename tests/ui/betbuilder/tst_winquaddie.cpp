@@ -445,6 +445,7 @@ private slots:
     void windowsInTheShellAreIndependentAndCloseCleanly() {
         window.reset();
         app::NORQWINDOW shell;
+        shell.resize(1200, 800); // room for the whole bet builder, so every click lands on it
         shell.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shell));
         QVERIFY(shell.RunCommand(QStringLiteral("WINQUADDIE")));
@@ -458,20 +459,20 @@ private slots:
 
         NORQBBROWSER* firstGrid = gridOf(*first, "BBROWSER1");
         NORQBBROWSER* secondGrid = gridOf(*second, "BBROWSER1");
-        shell.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+        first->parentWidget()->raise();
         spaceRunner(*firstGrid, 1, 7);
         QCOMPARE(footerOfLeg(*firstGrid, 1), QStringLiteral("1"));
         QCOMPARE(footerOfLeg(*secondGrid, 1), QStringLiteral("0"));
         QCOMPARE(second->builder().engine().state(1, 7), 0);
 
         MessageBoxHook::setNextAnswer(QMessageBox::Yes);
-        clickButton(*first, "ONEXIT");
+        child<QPushButton>(*first, "ONEXIT")->click();
         QTRY_VERIFY(first.isNull());
         QCOMPARE(shell.GetChildWindows().size(), 1);
         QCOMPARE(shell.mdiArea()->subWindowList().size(), 1);
         QVERIFY(firstGrid != nullptr); // only the pointer value is kept; the grid is gone
         // The one left works as before.
-        shell.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->parentWidget()));
+        second->parentWidget()->raise();
         spaceRunner(*secondGrid, 2, 3);
         QCOMPARE(footerOfLeg(*secondGrid, 2), QStringLiteral("1"));
         // Closed from the sub-window's own close, it leaves the shell's list as well.
@@ -756,7 +757,7 @@ void TestWinQuaddie::controls() {
 
     QString shown;
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        shown = b->text();
+        shown = b->text().replace(u'\n', u' '); // a long caption wraps on to a second line
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
         shown = g->title();
     } else if (auto* l = qobject_cast<QLabel*>(w)) {

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The real program on a virtual X display, used as a punter uses it: open the bet builder from the
+# menu, mark the runners with clicks, the space bar and double clicks, choose the meeting, forecast,
+# double-click the $40 row, CALC, Copy TAB Bets, and read the clipboard with xclip.
+#   betbuilder_e2e.sh <norq-vexter> [screenshot.png]
+# Click targets come from the geometry report that the program writes when NORQ_GEOMETRY_REPORT
+# names a file.
+set -euo pipefail
+
+program=$1
+screenshot=${2:-}
+work=$(mktemp -d)
+report=$work/geometry.txt
+xvfb_pid=
+program_pid=
+
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$report" ] && head -5 "$report" >&2
+    [ -n "${NORQ_E2E_DEBUG:-}" ] && { import -window root "$NORQ_E2E_DEBUG"; cp "$report" "$NORQ_E2E_DEBUG.txt"; }
+    exit 1
+}
+
+# A display of our own; Xvfb tells which number it took.
+exec 3<> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+display=$(head -1 "$work/display")
+[ -n "$display" ] || fail "Xvfb did not start"
+export DISPLAY=:$display
+
+NORQ_GEOMETRY_REPORT=$report QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+shell=$(xdotool search --sync --onlyvisible --name '^NORQ' | head -1)
+[ -n "$shell" ] || fail "the shell window did not appear"
+# Without a window manager, focus is given directly.
+xdotool windowfocus --sync "$shell"
+sleep 0.3
+
+# The menu bar's "NORQ &Quaddie Vexter" opens the bet builder.
+xdotool key alt+q
+for _ in $(seq 100); do
+    grep -q '^control BBROWSER1 ' "$report" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q '^control BBROWSER1 ' "$report" 2>/dev/null || fail "the bet builder did not open"
+
+# Reads the report again after the program has had time to write it.
+settle() { sleep 0.35; }
+
+control_centre() {
+    awk -v n="$1" '$1 == "control" && $2 == n { printf "%d %d", $3 + $5 / 2, $4 + $6 / 2 }' "$report"
+}
+cell_centre() {
+    awk -v g="$1" -v r="$2" -v c="$3" '$1 == "cell" && $2 == g && $3 == r && $4 == c { print $5, $6 }' "$report"
+}
+click_at() { xdotool mousemove --sync $1 $2 click 1; }
+click_control() {
+    local at
+    at=$(control_centre "$1")
+    [ -n "$at" ] || fail "no control $1 in the report"
+    click_at $at
+    settle
+}
+
+# Runner n of leg k: row n (or n - 12), grid column 3k - 1 (or 3k for runners 13 to 24).
+runner_cell() {
+    local leg=$1 runner=$2 row col
+    if [ "$runner" -le 12 ]; then row=$runner; col=$((3 * leg - 1)); else row=$((runner - 12)); col=$((3 * leg)); fi
+    cell_centre BBROWSER1 $row $col
+}
+space_runner() {
+    local at
+    at=$(runner_cell "$1" "$2")
+    [ -n "$at" ] || fail "no cell for runner $2 of leg $1"
+    click_at $at
+    xdotool key space
+}
+top_rater() {
+    local at
+    at=$(runner_cell "$1" "$2")
+    xdotool mousemove --sync $at click --repeat 2 --delay 80 1
+}
+
+space_runner 1 1; space_runner 1 5; top_rater 1 3
+space_runner 2 2; top_rater 2 7
+space_runner 3 8; space_runner 3 13; top_rater 3 4
+space_runner 4 6; top_rater 4 1
+settle
+
+# The meeting chooser: focus it, then the arrow keys walk to "MR".
+items=$(awk '$1 == "items" && $2 == "CBXMEETING" { $1 = ""; $2 = ""; print substr($0, 3) }' "$report")
+current=${items%%|*}
+list=${items#*|}
+target=$(echo "$list" | tr '|' '\n' | grep -n -x 'MR' | cut -d: -f1)
+[ -n "$target" ] || fail "no meeting MR"
+click_control CBXMEETING
+xdotool key Escape
+for _ in $(seq $((target - 1 - current))); do xdotool key Down; done
+settle
+
+click_control ONFORECASTCOSTS
+row=$(awk '$1 == "forecast" && $3 == 40 { print $2; exit }' "$report")
+[ -n "$row" ] || fail "no forecast row costs 40"
+at=$(cell_centre BBFORECASTCOSTS "$row" 2)
+if [ -z "$at" ]; then
+    # Out of view: put the cursor on the first row and walk down to it.
+    click_at $(cell_centre BBFORECASTCOSTS 1 2)
+    for _ in $(seq $((row - 1))); do xdotool key Down; done
+    settle
+    at=$(cell_centre BBFORECASTCOSTS "$row" 2)
+fi
+[ -n "$at" ] || fail "forecast row $row is not on the screen"
+xdotool mousemove --sync $at click --repeat 2 --delay 80 1
+settle
+
+click_control ONCALC
+if [ -n "$screenshot" ]; then
+    settle
+    # The shell's menu bar and the bet builder, from the top-left corner of the screen.
+    size=$(awk '$1 == "control" { if ($3 + $5 > w) w = $3 + $5; if ($4 + $6 > h) h = $4 + $6 }
+                END { printf "%dx%d", w + 12, h + 12 }' "$report")
+    import -window root -crop "$size+0+0" +repage "$screenshot"
+fi
+click_control ONCOPYBETS
+
+expected=$(printf 'MR-QL-00015.0-F/3/2,7/4,8,13/1,6/\r\nMR-QL-00015.0-F/1,5/7/4,8,13/1,6/\r\nMR-QL-00005.0-F/1,5/2/4/1,6/\r\nMR-QL-00005.0-F/1,5/2/8,13/1/' | od -c)
+actual=$(xclip -o -selection clipboard | od -c)
+if [ "$actual" != "$expected" ]; then
+    echo "clipboard:" >&2
+    xclip -o -selection clipboard | od -c >&2 || true
+    fail "the clipboard does not hold the four bet-slip lines"
+fi
+echo "PASS: the clipboard holds the four NSW lines joined by CR LF"

@@ -1,0 +1,107 @@
+#include "geometryreport.h"
+
+#include "ui/foundation/grid/norqbbrowser.h"
+#include "winquaddie.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTimer>
+
+namespace norq::ui::betbuilder {
+namespace {
+
+constexpr int IntervalMs = 100;
+
+QString rectLine(const QString& name, const QWidget& widget) {
+    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+    return QStringLiteral("control %1 %2 %3 %4 %5\n")
+        .arg(name)
+        .arg(origin.x())
+        .arg(origin.y())
+        .arg(widget.width())
+        .arg(widget.height());
+}
+
+} // namespace
+
+void GeometryReport::attachIfAsked(WINQUADDIE& window) {
+    const QString path = qEnvironmentVariable("NORQ_GEOMETRY_REPORT");
+    if (!path.isEmpty()) {
+        new GeometryReport(window, path);
+    }
+}
+
+GeometryReport::GeometryReport(WINQUADDIE& window, QString path)
+    : QObject(&window), window_(window), path_(std::move(path)), timer_(new QTimer(this)) {
+    connect(timer_, &QTimer::timeout, this, &GeometryReport::write);
+    timer_->start(IntervalMs);
+}
+
+QString GeometryReport::report() const {
+    QString text;
+    if (!window_.isVisible()) {
+        return text;
+    }
+    for (const ControlSpec& spec : formControls()) {
+        const QString name = QString::fromLatin1(spec.name);
+        const QWidget* widget = window_.control(name);
+        if (widget != nullptr && widget->isVisible()) {
+            text += rectLine(name, *widget);
+        }
+    }
+    for (const char* name : {"BBROWSER1", "BBFORECASTCOSTS", "BBBETLIST"}) {
+        auto* grid = window_.findChild<NORQBBROWSER*>(QString::fromLatin1(name));
+        const QRect visible = grid->viewport()->rect();
+        for (int row = 1; row <= grid->model()->rowCount(); ++row) {
+            for (int column = 1; column <= grid->model()->columnCount(); ++column) {
+                const QRect cell = grid->cellRect(row, column);
+                if (!cell.isEmpty() && visible.contains(cell.center())) {
+                    const QPoint centre = grid->viewport()->mapToGlobal(cell.center());
+                    text += QStringLiteral("cell %1 %2 %3 %4 %5\n")
+                                .arg(QString::fromLatin1(name))
+                                .arg(row)
+                                .arg(column)
+                                .arg(centre.x())
+                                .arg(centre.y());
+                }
+            }
+        }
+    }
+    if (MemoryTable* forecast = window_.builder().ForecastServer()) {
+        for (std::size_t row = 1; row <= forecast->recordCount(); ++row) {
+            text +=
+                QStringLiteral("forecast %1 %2\n").arg(row).arg(std::get<double>(forecast->value(row, 2)));
+        }
+    }
+    for (const char* name : {"CBXTOTE", "CBXMEETING"}) {
+        auto* box = window_.control<QComboBox>(name);
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i) {
+            items << box->itemText(i);
+        }
+        text += QStringLiteral("items %1 %2|%3\n")
+                    .arg(QString::fromLatin1(name))
+                    .arg(box->currentIndex())
+                    .arg(items.join(u'|'));
+    }
+    return text;
+}
+
+void GeometryReport::write() {
+    const QString text = report();
+    if (text == last_) {
+        return;
+    }
+    last_ = text;
+    // Written beside the file, then renamed over it, so a reader never sees half a report.
+    const QString partial = path_ + QStringLiteral(".part");
+    QFile file(partial);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(text.toUtf8());
+        file.close();
+        QFile::remove(path_);
+        QFile::rename(partial, path_);
+    }
+}
+
+} // namespace norq::ui::betbuilder

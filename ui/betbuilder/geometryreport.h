@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QTimer;
+
+namespace norq::ui::betbuilder {
+
+class WINQUADDIE;
+
+// Where the window's controls and visible grid cells are on the screen, written to a file for
+// tools that drive the program from outside (the end-to-end test). Only made when the environment
+// variable NORQ_GEOMETRY_REPORT names the file; the report is rewritten whenever it changes.
+//
+// Lines: "control NAME x y width height" for every visible control, "cell GRID row column x y" for
+// the centre of every visible cell, "forecast ROW COST" for every forecast row, and
+// "items CHOOSER current|first|second|..." for the two choosers, all in screen pixels.
+class GeometryReport : public QObject {
+    Q_OBJECT
+public:
+    static void attachIfAsked(WINQUADDIE& window);
+
+private:
+    GeometryReport(WINQUADDIE& window, QString path);
+    QString report() const;
+    void write();
+
+    WINQUADDIE& window_;
+    QString path_;
+    QString last_;
+    QTimer* timer_;
+};
+
+} // namespace norq::ui::betbuilder
