@@ -282,6 +282,8 @@ void NORQWINDOW::closeEvent(QCloseEvent* event) {
 void NORQWINDOW::showHelp(const QString& keyword) {
     if (!helpWindow_) {
         helpWindow_ = new HelpWindow(text(HelpFile), this);
+        // Beside the work rather than over the menu: the top-right corner of the shell.
+        norq::ui::MoveWindow(helpWindow_, norq::ui::MoveWinTopRight);
     }
     helpWindow_->showKeyword(keyword);
 }
