@@ -48,7 +48,9 @@ NORQWINDOW::NORQWINDOW(QWidget* owner) : QMainWindow(owner) {
 }
 
 NORQWINDOW::~NORQWINDOW() {
-    // The children die with the MDI area after this body has run; they must not call back.
+    // The children die with the MDI area after this body has run; neither they nor the area's
+    // activation notices may call back into a shell half gone.
+    disconnect(mdiArea_, nullptr, this, nullptr);
     for (QWidget* child : std::as_const(children_)) {
         disconnect(child, &QObject::destroyed, this, nullptr);
     }

@@ -248,6 +248,17 @@ private slots:
         QTRY_VERIFY(first.isNull() && third.isNull());
     }
 
+    void shellDestroyedWithChildrenOpen() {
+        auto* first = new TestChild(shell_, QStringLiteral("Bet 1"));
+        new TestChild(shell_, QStringLiteral("Bet 2"));
+        shell_->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+        QVERIFY(shell_->mdiArea()->activeSubWindow() != nullptr);
+        delete shell_; // the children go with it and must not call back into a shell half gone
+        shell_ = new NORQWINDOW;
+        shell_->show();
+        QVERIFY(shell_->GetChildWindows().isEmpty());
+    }
+
     void childList() {
         auto* first = new TestChild(shell_, QStringLiteral("Bet"));
         auto* second = new TestChild(shell_, QStringLiteral("Bet"));
