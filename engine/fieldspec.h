@@ -6,7 +6,7 @@ namespace norq {
 
 // Describes one numeric value shown in an edit: its label, type, width, decimals and picture.
 struct FieldSpec {
-    std::string name; // the spec's own name, also its help context
+    std::string name; // the field spec class's own name, also its help context
     std::string caption;
     std::string description;
     std::string helpContext;

@@ -57,10 +57,6 @@ void BetBuilderGrids::unregisterEventHandler() {
     selection_.unregisterEventHandler(this);
 }
 
-void BetBuilderGrids::releaseForecast() {
-    forecast_.tableModel().setTable(nullptr);
-}
-
 void BetBuilderGrids::SETUPBROWSERFORECASTS() {
     NORQBBROWSER& grid = forecast_;
     TableModel& model = grid.tableModel();

@@ -23,9 +23,6 @@ public:
     void SETUPBROWSERBETLIST();
     // Binds the forecast grid to the builder's forecast table, or empties it when there is none.
     void SETUPBROWSERFORECASTS();
-    // The builder replaces its forecast table when it forecasts: the grid lets go of the old one
-    // before, and binds the new one after.
-    void releaseForecast();
 
     // Footers, cursor colour and column looks of the selection grid, as the builder holds them.
     void refreshSelectionGrid();

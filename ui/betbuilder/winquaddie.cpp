@@ -125,10 +125,9 @@ void WINQUADDIE::ONCLEARFOURTH() {
     builder_.ONCLEARFOURTH();
 }
 void WINQUADDIE::ONFORECASTCOSTS() {
-    // A new forecast replaces the builder's table: the grid lets go of the old one first.
-    grids_->releaseForecast();
+    // A new forecast replaces the builder's table; the old one closes as it goes, which lets the
+    // grid go, and the builder's notice binds the new one.
     builder_.ONFORECASTCOSTS();
-    grids_->SETUPBROWSERFORECASTS();
 }
 void WINQUADDIE::ONCALC() {
     builder_.ONCALC();
