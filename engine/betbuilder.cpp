@@ -12,7 +12,6 @@ namespace norq {
 
 namespace {
 
-constexpr std::string_view AreYouSure = "Are you Sure?  ";
 constexpr std::string_view CloseProgramCaption = "Close Program";
 
 bool isSeparatorColumn(int gridColumn) {

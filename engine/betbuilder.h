@@ -103,6 +103,9 @@ std::optional<RunnerCell> runnerCellAt(int row, int gridColumn);
 using CellColours = std::array<std::optional<Rgb>, 6>;
 CellColours stateColours(int state);
 
+// The question every destructive command asks first, with Yes as the default button.
+inline constexpr std::string_view AreYouSure = "Are you Sure?  ";
+
 inline constexpr int SelectionGridColumns = 12;
 inline constexpr int ForecastRows = 200;
 

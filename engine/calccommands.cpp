@@ -21,7 +21,6 @@ constexpr std::string_view EnterAmountText = "PLEASE ENTER AMOUNT to INVEST  ";
 constexpr std::string_view TotalAmountText = "PLEASE ENTER THE TOTAL AMOUNT YOU WANT TO BET  ";
 constexpr std::string_view UnitsText = "PLEASE ENTER THE UNITS or PERCANTAGE AMOUNT YOU WANT TO BET  ";
 constexpr std::string_view ClearBetsCaption = "Clear ALL TAB BETS";
-constexpr std::string_view AreYouSure = "Are you Sure?  ";
 constexpr std::string_view CRLF = "\r\n";
 
 } // namespace

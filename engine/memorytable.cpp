@@ -21,7 +21,9 @@ MemoryTable::MemoryTable(std::vector<FieldDef> structure) : fields_(std::move(st
     }
 }
 
-MemoryTable::~MemoryTable() { close(); }
+MemoryTable::~MemoryTable() {
+    close();
+}
 
 std::size_t MemoryTable::fieldNumber(std::string_view name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i) {

@@ -8,7 +8,6 @@ namespace norq {
 
 namespace {
 
-constexpr std::string_view AreYouSure = "Are you Sure?  ";
 constexpr std::string_view ClearTallyCaption = "Clear the Bets TALLY";
 constexpr std::string_view DeleteRecordCaption = "Delete Current Bet List Record";
 constexpr std::string_view InvestedPicture = "#,###.#";
