@@ -1,17 +1,47 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the program need on a fresh Debian 12 machine.
-# Idempotent: does nothing when every package is already there.
+# Installs the Debian 12 packages the project needs, in one of three modes:
+#   build     what building and running the program needs (scripts/run.sh)
+#   headless  build, plus a virtual display to run the program where there is no display (scripts/run.sh)
+#   test      build, plus every tool the tests use, and the de_DE.UTF-8 test locale (scripts/test.sh)
+# Idempotent: installs only what is missing and changes nothing else on the system, except that the
+# test mode generates the de_DE.UTF-8 locale when it is not there yet.
 set -euo pipefail
 
-packages=(
+mode="${1:-build}"
+
+# Building and running: compiler and build tools, Qt 6 Widgets with its platform plugins, the
+# libraries the program and norq-bet are built with, and the font the windows are laid out for.
+build_packages=(
   build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libqt6widgets6 libgl-dev libx11-dev
-  libboost-stacktrace-dev
-  fonts-liberation fontconfig locales
-  xvfb xauth xdotool xclip x11-utils imagemagick
-  clang-format
+  libboost-stacktrace-dev libcli11-dev nlohmann-json3-dev
+  fonts-liberation fontconfig
 )
+
+# Running without a display: a virtual X server, and the tools that wait for the window and grab it.
+headless_packages=(
+  xvfb xauth xdotool imagemagick
+)
+
+# Tests only: unit and benchmark frameworks, X11 end-to-end tools, the window manager and the
+# accessibility bus for the desktop tests, packaging and its validators, formatting and linting.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool xclip x11-utils imagemagick locales
+  openbox python3-pyatspi at-spi2-core dbus dbus-x11
+  dpkg-dev desktop-file-utils appstream groff-base
+  clang-format clang-tidy
+)
+
+case "$mode" in
+  build) packages=("${build_packages[@]}") ;;
+  headless) packages=("${build_packages[@]}" "${headless_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [build|headless|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,11 +58,12 @@ if [ "${#missing[@]}" -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The tests check that output does not follow the user's locale.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
-  if [ "$(id -u)" -eq 0 ]; then
-    sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen
-    locale-gen >/dev/null
+# The tests check that output does not follow the user's locale. localedef adds the locale to the
+# system's locale archive without editing /etc/locale.gen.
+if [ "$mode" = test ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "the de_DE.UTF-8 locale is missing (run as root to generate it)" >&2
+    exit 1
   fi
+  localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

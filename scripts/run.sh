@@ -3,7 +3,11 @@
 # on a virtual display, saves a screenshot of the shell window and ends it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+if [ -n "${DISPLAY:-}" ]; then
+  bash scripts/install-deps.sh build
+else
+  bash scripts/install-deps.sh headless
+fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORQ_BUILD_TESTS=OFF >/dev/null
 cmake --build build -j2
 program=build/app/norq-vexter

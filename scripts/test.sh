@@ -3,7 +3,7 @@
 # and runs every test (unit, GUI offscreen, end-to-end under Xvfb) through CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
       -DNORQ_SANITIZE=ON -DNORQ_BUILD_BENCH=ON >/dev/null
 cmake --build build-test
