@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace norq {
 
@@ -62,12 +63,36 @@ void MemoryTable::checkField(std::size_t field) const {
     }
 }
 
+void MemoryTable::checkType(std::size_t field, const FieldValue& value) const {
+    checkField(field);
+    const bool numeric = fields_[field - 1].type == FieldType::Numeric;
+    if (numeric != std::holds_alternative<double>(value)) {
+        throw std::invalid_argument("MemoryTable: wrong type of value for field '" + fields_[field - 1].name +
+                                    "'");
+    }
+}
+
 template <typename F> void MemoryTable::notify(F&& f) {
     // A copy: an observer may detach itself while it is told.
     const auto observers = observers_;
     for (TableObserver* o : observers) {
         f(*o);
     }
+}
+
+// Before records come or go, while the table is unchanged. Returns whether the matching notice
+// is owed once the change is made; in a suspended scan it is not: the observers are told once
+// that the table will be reset, and the last resume tells them it was.
+template <typename F> bool MemoryTable::announceRecordChange(F&& aboutTo) {
+    if (suspended_ > 0) {
+        if (!resetAnnounced_) {
+            resetAnnounced_ = true;
+            notify([](TableObserver& o) { o.tableAboutToBeReset(); });
+        }
+        return false;
+    }
+    notify(std::forward<F>(aboutTo));
+    return true;
 }
 
 bool MemoryTable::append() {
@@ -83,13 +108,13 @@ bool MemoryTable::append() {
             record.emplace_back(std::string());
         }
     }
+    const std::size_t n = records_.size() + 1;
+    const bool tell = announceRecordChange([n](TableObserver& o) { o.recordsAboutToBeAppended(n, n); });
     records_.push_back(std::move(record));
-    current_ = records_.size();
+    current_ = n;
     eof_ = false;
-    if (suspended_ > 0) {
-        recordsChangedWhileSuspended_ = true;
-    } else {
-        notify([n = current_](TableObserver& o) { o.recordsAppended(n, n); });
+    if (tell) {
+        notify([n](TableObserver& o) { o.recordsAppended(n, n); });
     }
     return true;
 }
@@ -101,7 +126,17 @@ void MemoryTable::putRecord(const std::vector<FieldValue>& values) {
                                     " values for a table of " + std::to_string(fields_.size()) + " fields");
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
-        put(i + 1, values[i]);
+        checkType(i + 1, values[i]);
+    }
+    std::vector<FieldValue>& record = records_[current_ - 1];
+    if (record == values) {
+        return;
+    }
+    record = values;
+    if (suspended_ > 0) {
+        valuesChangedWhileSuspended_ = true;
+    } else {
+        notify([r = current_](TableObserver& o) { o.recordChanged(r); });
     }
 }
 
@@ -136,12 +171,7 @@ const FieldValue& MemoryTable::value(std::size_t record, std::size_t field) cons
 
 void MemoryTable::put(std::size_t field, FieldValue value) {
     requireCurrent();
-    checkField(field);
-    const bool numeric = fields_[field - 1].type == FieldType::Numeric;
-    if (numeric != std::holds_alternative<double>(value)) {
-        throw std::invalid_argument("MemoryTable: wrong type of value for field '" + fields_[field - 1].name +
-                                    "'");
-    }
+    checkType(field, value);
     FieldValue& slot = records_[current_ - 1][field - 1];
     if (slot == value) {
         return;
@@ -193,6 +223,8 @@ void MemoryTable::skip(long count) {
 void MemoryTable::deleteCurrent() {
     requireCurrent();
     const std::size_t gone = current_;
+    const bool tell =
+        announceRecordChange([gone](TableObserver& o) { o.recordsAboutToBeRemoved(gone, gone); });
     records_.erase(records_.begin() + static_cast<long>(gone - 1));
     if (records_.empty()) {
         current_ = 0;
@@ -200,9 +232,7 @@ void MemoryTable::deleteCurrent() {
     } else if (current_ > records_.size()) {
         current_ = records_.size();
     }
-    if (suspended_ > 0) {
-        recordsChangedWhileSuspended_ = true;
-    } else {
+    if (tell) {
         notify([gone](TableObserver& o) { o.recordsRemoved(gone, gone); });
     }
 }
@@ -213,12 +243,11 @@ void MemoryTable::deleteAll() {
         return;
     }
     const std::size_t n = records_.size();
+    const bool tell = announceRecordChange([n](TableObserver& o) { o.recordsAboutToBeRemoved(1, n); });
     records_.clear();
     current_ = 0;
     eof_ = true;
-    if (suspended_ > 0) {
-        recordsChangedWhileSuspended_ = true;
-    } else {
+    if (tell) {
         notify([n](TableObserver& o) { o.recordsRemoved(1, n); });
     }
 }
@@ -234,9 +263,9 @@ void MemoryTable::resumeNotification() {
     if (--suspended_ > 0) {
         return;
     }
-    const bool reset = recordsChangedWhileSuspended_;
+    const bool reset = resetAnnounced_;
     const bool values = valuesChangedWhileSuspended_;
-    recordsChangedWhileSuspended_ = false;
+    resetAnnounced_ = false;
     valuesChangedWhileSuspended_ = false;
     if (reset) {
         notify([](TableObserver& o) { o.tableReset(); });
@@ -249,11 +278,17 @@ void MemoryTable::close() {
     if (!open_) {
         return;
     }
+    if (!resetAnnounced_) {
+        notify([](TableObserver& o) { o.tableAboutToBeReset(); });
+    }
     records_.clear();
     records_.shrink_to_fit();
     current_ = 0;
     eof_ = true;
     open_ = false;
+    // The reset owed to a suspended scan is this one.
+    resetAnnounced_ = false;
+    valuesChangedWhileSuspended_ = false;
     notify([](TableObserver& o) { o.tableReset(); });
 }
 

@@ -20,17 +20,31 @@ struct FieldDef {
 
 using FieldValue = std::variant<double, std::string>;
 
-// Told what changed in a table, so that a grid can follow it without a second copy of the data.
-// Rows are 1-based record numbers. While notifications are suspended nothing is sent; the last
-// resume then sends one tableReset() when records came or went, or one valuesChanged() when only
-// field values changed.
+// Told what changes in a table, so that a grid can follow it without a second copy of the data.
+// Rows are 1-based record numbers.
+//
+// Records that come or go are announced twice: an "about to" notice while the table still holds
+// what it held, then the matching notice once the change is made (recordsAboutToBeAppended() then
+// recordsAppended(), recordsAboutToBeRemoved() then recordsRemoved(), tableAboutToBeReset() then
+// tableReset()). Changed values are told after the change: fieldChanged() for one field,
+// recordChanged() for a record written whole.
+//
+// While notifications are suspended no row or value notice is sent. The first change of records
+// in that time sends tableAboutToBeReset() before it is made; the last resume then sends
+// tableReset(), or valuesChanged() when only field values changed. Closing the table sends
+// tableAboutToBeReset() (unless a suspended scan already did) and tableReset(). An observer that
+// is attached between the two reset notices gets tableReset() alone.
 class TableObserver {
 public:
     virtual ~TableObserver() = default;
+    virtual void recordsAboutToBeAppended(std::size_t first, std::size_t last) = 0;
     virtual void recordsAppended(std::size_t first, std::size_t last) = 0;
+    virtual void recordsAboutToBeRemoved(std::size_t first, std::size_t last) = 0;
     virtual void recordsRemoved(std::size_t first, std::size_t last) = 0;
     virtual void fieldChanged(std::size_t record, std::size_t field) = 0;
+    virtual void recordChanged(std::size_t record) = 0;
     virtual void valuesChanged() = 0;
+    virtual void tableAboutToBeReset() = 0;
     virtual void tableReset() = 0;
 };
 
@@ -53,7 +67,9 @@ public:
 
     // Appends an empty record (0 in numeric fields, "" in character ones) and makes it current.
     bool append();
-    // Writes the whole current record at once; the values follow the structure's order.
+    // Writes the whole current record at once; the values follow the structure's order. Every
+    // value's type is checked first: when one is wrong nothing is written. One recordChanged()
+    // notice when any value differs.
     void putRecord(const std::vector<FieldValue>& values);
 
     double number(std::size_t field) const;
@@ -93,7 +109,9 @@ private:
     void requireOpen() const;
     void requireCurrent() const;
     void checkField(std::size_t field) const;
+    void checkType(std::size_t field, const FieldValue& value) const;
     template <typename F> void notify(F&& f);
+    template <typename F> bool announceRecordChange(F&& aboutTo);
 
     std::vector<FieldDef> fields_;
     std::vector<std::vector<FieldValue>> records_;
@@ -103,7 +121,7 @@ private:
     bool open_ = true;
     int suspended_ = 0;
     bool valuesChangedWhileSuspended_ = false;
-    bool recordsChangedWhileSuspended_ = false;
+    bool resetAnnounced_ = false; // tableAboutToBeReset() sent, tableReset() still owed
 };
 
 // Remembers the record pointer and suspends notifications for a scan; restores both at the end.

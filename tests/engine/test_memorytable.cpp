@@ -14,19 +14,32 @@ std::vector<FieldDef> twoFields() {
     return {{"NUM", FieldType::Numeric, 2, 0}, {"TXT", FieldType::Character, 3, 0}};
 }
 
+// Writes every notice down; "about to" notices with a "?". With a table given, also notes the
+// record count the table had when each notice came ("@n").
 struct Log : TableObserver {
+    explicit Log(const MemoryTable* watched = nullptr) : table(watched) {}
+    const MemoryTable* table;
     std::vector<std::string> events;
-    void recordsAppended(std::size_t f, std::size_t l) override {
-        events.push_back("+" + std::to_string(f) + "-" + std::to_string(l));
+    void note(std::string event) {
+        if (table != nullptr) {
+            event += "@" + std::to_string(table->recordCount());
+        }
+        events.push_back(std::move(event));
     }
-    void recordsRemoved(std::size_t f, std::size_t l) override {
-        events.push_back("-" + std::to_string(f) + "-" + std::to_string(l));
+    static std::string range(std::size_t f, std::size_t l) {
+        return std::to_string(f) + "-" + std::to_string(l);
     }
+    void recordsAboutToBeAppended(std::size_t f, std::size_t l) override { note("+?" + range(f, l)); }
+    void recordsAppended(std::size_t f, std::size_t l) override { note("+" + range(f, l)); }
+    void recordsAboutToBeRemoved(std::size_t f, std::size_t l) override { note("-?" + range(f, l)); }
+    void recordsRemoved(std::size_t f, std::size_t l) override { note("-" + range(f, l)); }
     void fieldChanged(std::size_t r, std::size_t f) override {
-        events.push_back("~" + std::to_string(r) + "." + std::to_string(f));
+        note("~" + std::to_string(r) + "." + std::to_string(f));
     }
-    void valuesChanged() override { events.push_back("values"); }
-    void tableReset() override { events.push_back("reset"); }
+    void recordChanged(std::size_t r) override { note("#" + std::to_string(r)); }
+    void valuesChanged() override { note("values"); }
+    void tableAboutToBeReset() override { note("reset?"); }
+    void tableReset() override { note("reset"); }
 };
 
 } // namespace
@@ -111,7 +124,7 @@ TEST(MemoryTable, NotifiesObserversAndHoldsNoticesWhileSuspended) {
     t.append();
     t.put(1, 5.0);
     t.put(1, 5.0); // no change, no notice
-    EXPECT_EQ(log.events, (std::vector<std::string>{"+1-1", "~1.1"}));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"+?1-1", "+1-1", "~1.1"}));
 
     log.events.clear();
     {
@@ -125,19 +138,95 @@ TEST(MemoryTable, NotifiesObserversAndHoldsNoticesWhileSuspended) {
     t.suspendNotification();
     t.suspendNotification();
     t.append();
+    t.append();
     t.resumeNotification();
-    EXPECT_TRUE(log.events.empty()); // still suspended once
+    EXPECT_EQ(log.events, (std::vector<std::string>{"reset?"})); // still suspended once
     t.resumeNotification();
-    EXPECT_EQ(log.events, (std::vector<std::string>{"reset"}));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"reset?", "reset"}));
 
     log.events.clear();
     t.goTo(1);
     t.deleteCurrent();
     t.deleteAll();
-    EXPECT_EQ(log.events, (std::vector<std::string>{"-1-1", "-1-1"}));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"-?1-1", "-1-1", "-?1-2", "-1-2"}));
     t.removeObserver(&log);
     t.append();
-    EXPECT_EQ(log.events.size(), 2u);
+    EXPECT_EQ(log.events.size(), 4u);
+}
+
+// Every "about to" notice comes while the table still holds what it held, so that a grid can let
+// go of the rows concerned while it can still read them.
+TEST(MemoryTable, AnnouncesRecordChangesBeforeMakingThem) {
+    MemoryTable t(twoFields());
+    Log log(&t);
+    t.addObserver(&log);
+    t.append();
+    t.append();
+    t.append();
+    t.goTo(2);
+    t.deleteCurrent();
+    t.deleteAll();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"+?1-1@0", "+1-1@1", "+?2-2@1", "+2-2@2", "+?3-3@2",
+                                                    "+3-3@3", "-?2-2@3", "-2-2@2", "-?1-2@2", "-1-2@0"}));
+
+    // A suspended scan announces one reset at its first change of records, before that change.
+    t.append();
+    t.append();
+    log.events.clear();
+    {
+        TableScan scan(t);
+        t.put(1, 9.0); // values alone announce nothing
+        t.deleteCurrent();
+        t.deleteCurrent();
+        t.append();
+    }
+    EXPECT_EQ(log.events, (std::vector<std::string>{"reset?@2", "reset@1"}));
+
+    log.events.clear();
+    t.close();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"reset?@1", "reset@0"}));
+}
+
+// Closing in a suspended scan that already announced a reset completes that reset; the resume
+// after it owes nothing more.
+TEST(MemoryTable, CloseInAScanEndsTheAnnouncedReset) {
+    MemoryTable t(twoFields());
+    t.append();
+    Log log;
+    t.addObserver(&log);
+    t.suspendNotification();
+    t.deleteCurrent();
+    t.close();
+    t.resumeNotification();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"reset?", "reset"}));
+}
+
+// A record is written whole or not at all, and told as one change.
+TEST(MemoryTable, PutRecordChecksEveryValueFirstAndTellsOnce) {
+    Log log; // outlives the table, which tells it when it goes
+    MemoryTable t({{"A", FieldType::Numeric, 2, 0},
+                   {"B", FieldType::Character, 3, 0},
+                   {"C", FieldType::Numeric, 2, 0}});
+    t.append();
+    t.addObserver(&log);
+    // The last value is of the wrong type: the first two must not have been written.
+    EXPECT_THROW(t.putRecord({1.0, std::string("x"), std::string("y")}), std::invalid_argument);
+    EXPECT_EQ(t.number("A"), 0.0);
+    EXPECT_EQ(t.text("B"), "");
+    EXPECT_TRUE(log.events.empty());
+
+    t.putRecord({1.0, std::string("x"), 3.0});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"#1"}));
+    EXPECT_EQ(t.number("C"), 3.0);
+    t.putRecord({1.0, std::string("x"), 3.0}); // the same values: no notice
+    EXPECT_EQ(log.events.size(), 1u);
+
+    {
+        TableScan scan(t);
+        t.putRecord({2.0, std::string("y"), 3.0});
+        EXPECT_EQ(log.events.size(), 1u);
+    }
+    EXPECT_EQ(log.events, (std::vector<std::string>{"#1", "values"}));
 }
 
 TEST(MemoryTable, ObserversAreToldWhenTheTableGoes) {
@@ -147,7 +236,7 @@ TEST(MemoryTable, ObserversAreToldWhenTheTableGoes) {
         t.append();
         t.addObserver(&log);
     }
-    EXPECT_EQ(log.events, (std::vector<std::string>{"reset"}));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"reset?", "reset"}));
 }
 
 TEST(MemoryTable, ScanRestoresTheRecordPointer) {

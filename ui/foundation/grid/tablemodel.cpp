@@ -3,6 +3,7 @@
 #include "engine/conventions.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace norq::ui {
 
@@ -12,23 +13,39 @@ TableModel::~TableModel() {
     detach();
 }
 
+void TableModel::beginReset() {
+    if (resets_++ == 0) {
+        beginResetModel();
+    }
+}
+
+void TableModel::endReset() {
+    if (--resets_ == 0) {
+        endResetModel();
+    }
+}
+
 void TableModel::detach() {
     if (table_ != nullptr) {
         table_->removeObserver(this);
         table_ = nullptr;
     }
+    if (tableResetOpen_) {
+        // The table's tableReset() will not reach this model any more: its reset ends here.
+        tableResetOpen_ = false;
+        endReset();
+    }
 }
 
 void TableModel::setTable(MemoryTable* table) {
-    beginResetModel();
+    beginReset();
     detach();
     if (table != nullptr && table->isOpen()) {
         table_ = table;
         table_->addObserver(this);
     }
-    rows_ = table_ != nullptr ? static_cast<int>(table_->recordCount()) : 0;
     resolveFields();
-    endResetModel();
+    endReset();
 }
 
 std::vector<GridColumn> TableModel::fieldColumns(const MemoryTable& table) {
@@ -40,10 +57,10 @@ std::vector<GridColumn> TableModel::fieldColumns(const MemoryTable& table) {
 }
 
 void TableModel::setColumns(std::vector<GridColumn> columns) {
-    beginResetModel();
+    beginReset();
     columns_ = std::move(columns);
     resolveFields();
-    endResetModel();
+    endReset();
     emit columnLookChanged(0);
     emit footerChanged(0);
 }
@@ -85,8 +102,8 @@ void TableModel::editColumn(int number, const std::function<void(GridColumn&)>& 
     edit(columns_[static_cast<std::size_t>(number - 1)]);
     resolveFields();
     emit headerDataChanged(Qt::Horizontal, number - 1, number - 1);
-    if (rows_ > 0) {
-        emit dataChanged(index(0, number - 1), index(rows_ - 1, number - 1));
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, number - 1), index(rowCount() - 1, number - 1));
     }
     emit columnLookChanged(number);
     emit footerChanged(number);
@@ -100,9 +117,7 @@ void TableModel::setFooter(int number, const QString& text) {
 
 void TableModel::setCellColours(CellColourFunction colours) {
     colours_ = std::move(colours);
-    if (rows_ > 0 && columnCount() > 0) {
-        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
-    }
+    repaintRows(0, rowCount() - 1);
 }
 
 void TableModel::resolveFields() {
@@ -157,19 +172,8 @@ QString TableModel::cellText(std::size_t record, int number) const {
     return QString::fromStdString(conventions::formatNumber(number_, decimals, false));
 }
 
-std::size_t TableModel::recordAt(int row) const {
-    auto record = static_cast<std::size_t>(row) + 1;
-    if (removing_.first != 0 && record >= removing_.first) {
-        if (record <= removing_.second) {
-            return 0;
-        }
-        record -= removing_.second - removing_.first + 1;
-    }
-    return record;
-}
-
 int TableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows_;
+    return parent.isValid() || table_ == nullptr ? 0 : static_cast<int>(table_->recordCount());
 }
 
 int TableModel::columnCount(const QModelIndex& parent) const {
@@ -180,10 +184,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid)) {
         return QVariant();
     }
-    const std::size_t record = recordAt(index.row());
-    if (record == 0) {
-        return QVariant();
-    }
+    const auto record = static_cast<std::size_t>(index.row()) + 1;
     const int number = index.column() + 1;
     const GridColumn& c = columns_[static_cast<std::size_t>(index.column())];
     switch (role) {
@@ -224,7 +225,7 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
         return section < columnCount() ? QVariant(columns_[static_cast<std::size_t>(section)].caption)
                                        : QVariant();
     }
-    return section < rows_ ? QVariant(section + 1) : QVariant();
+    return section < rowCount() ? QVariant(section + 1) : QVariant();
 }
 
 Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
@@ -238,51 +239,59 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
 
 // --- Change notices of the bound table ----------------------------------------------------------
 
-void TableModel::recordsAppended(std::size_t first, std::size_t last) {
-    if (static_cast<int>(first) != rows_ + 1) {
-        tableReset(); // out of step with the table: start again from what it holds
-        return;
-    }
+void TableModel::recordsAboutToBeAppended(std::size_t first, std::size_t last) {
     beginInsertRows(QModelIndex(), static_cast<int>(first) - 1, static_cast<int>(last) - 1);
-    rows_ += static_cast<int>(last - first + 1);
+}
+
+void TableModel::recordsAppended(std::size_t /*first*/, std::size_t /*last*/) {
     endInsertRows();
 }
 
-void TableModel::recordsRemoved(std::size_t first, std::size_t last) {
-    if (first < 1 || static_cast<int>(last) > rows_) {
-        tableReset();
-        return;
-    }
-    // The records are gone already; until the removal is reported the rows show what they showed.
-    removing_ = {first, last};
+void TableModel::recordsAboutToBeRemoved(std::size_t first, std::size_t last) {
     beginRemoveRows(QModelIndex(), static_cast<int>(first) - 1, static_cast<int>(last) - 1);
-    rows_ -= static_cast<int>(last - first + 1);
-    removing_ = {0, 0};
+}
+
+void TableModel::recordsRemoved(std::size_t /*first*/, std::size_t /*last*/) {
     endRemoveRows();
+}
+
+void TableModel::repaintRows(int first, int last) {
+    if (first <= last && columnCount() > 0) {
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+    }
 }
 
 void TableModel::fieldChanged(std::size_t record, std::size_t /*field*/) {
     // The whole row: a colour callback may read a field that no column shows.
-    if (columnCount() > 0) {
-        const int row = static_cast<int>(record) - 1;
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    }
+    recordChanged(record);
+}
+
+void TableModel::recordChanged(std::size_t record) {
+    const int row = static_cast<int>(record) - 1;
+    repaintRows(row, row);
 }
 
 void TableModel::valuesChanged() {
-    if (rows_ > 0 && columnCount() > 0) {
-        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+    repaintRows(0, rowCount() - 1);
+}
+
+void TableModel::tableAboutToBeReset() {
+    if (!tableResetOpen_) {
+        tableResetOpen_ = true;
+        beginReset();
     }
 }
 
 void TableModel::tableReset() {
-    beginResetModel();
+    if (!tableResetOpen_) {
+        beginReset(); // attached after the table announced it
+    }
+    tableResetOpen_ = false;
     if (table_ != nullptr && !table_->isOpen()) {
         detach(); // a closed table is gone for good
     }
-    rows_ = table_ != nullptr ? static_cast<int>(table_->recordCount()) : 0;
     resolveFields();
-    endResetModel();
+    endReset();
 }
 
 } // namespace norq::ui

@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace norq::ui {
@@ -16,14 +15,15 @@ namespace norq::ui {
 // record r + 1 of the bound table; the columns are GridColumn values (field or expression
 // columns), numbered from 1 in the functions below as the grids number them.
 //
-// The model follows the table's change notices: appended and removed records become row
-// insertions and removals, a changed field repaints its row, the one notice after a suspended
-// scan repaints everything (values changed) or resets the model (records came or went).
+// The model follows the table's change notices in step: the table announces records that come or
+// go before the change and reports them after it, which become the begin and end of a row
+// insertion or removal; the rows always show the table as it is. A changed field or record
+// repaints its row; a suspended scan that adds or removes records is one model reset, begun at
+// its first such change and ended when the scan is over; one that only changes values repaints
+// everything at its end.
 //
 // Binding: setTable(nullptr) unbinds; an unbound model has its columns but no rows. A table that
-// is closed unbinds itself. A MemoryTable says nothing when it is destroyed, so whoever destroys
-// or replaces a bound table unbinds the model first (setTable(nullptr) or setTable(replacement)
-// while the old table still lives).
+// is closed (also as it is destroyed) unbinds itself.
 class TableModel : public QAbstractTableModel, private TableObserver {
     Q_OBJECT
 
@@ -76,21 +76,28 @@ signals:
     void footerChanged(int number);
 
 private:
+    void recordsAboutToBeAppended(std::size_t first, std::size_t last) override;
     void recordsAppended(std::size_t first, std::size_t last) override;
+    void recordsAboutToBeRemoved(std::size_t first, std::size_t last) override;
     void recordsRemoved(std::size_t first, std::size_t last) override;
     void fieldChanged(std::size_t record, std::size_t field) override;
+    void recordChanged(std::size_t record) override;
     void valuesChanged() override;
+    void tableAboutToBeReset() override;
     void tableReset() override;
 
+    // Model resets nest: a reset begun by the table may still be open when the model resets itself.
+    void beginReset();
+    void endReset();
     void detach();
     void resolveFields();
+    void repaintRows(int first, int last);
     std::size_t fieldOf(int number) const; // the bound table's field shown by a column; 0 none
     void requireColumn(int number) const;
-    std::size_t recordAt(int row) const; // the record a row shows; 0 when it is being removed
 
     MemoryTable* table_ = nullptr;
-    int rows_ = 0;                                       // lags the table while a change is being reported
-    std::pair<std::size_t, std::size_t> removing_{0, 0}; // records being reported as removed
+    int resets_ = 0;              // open model resets
+    bool tableResetOpen_ = false; // one of them begun by the bound table's tableAboutToBeReset()
     std::vector<GridColumn> columns_;
     std::vector<std::size_t> fields_; // per column, resolved against the bound table
     CellColourFunction colours_;

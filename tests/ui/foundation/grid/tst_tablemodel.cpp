@@ -82,6 +82,128 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
     }
 
+    // While rows are being inserted or removed the model still shows the table as it was: a view
+    // told that rows are about to go can still read them, and the rows after them are unmoved.
+    void rowsAreReadableUntilTheyGo() {
+        auto table = tallyLike();
+        Bound bound(*table);
+        TableModel& model = bound.model;
+        addRow(*table, 1, 10, "NSW");
+        addRow(*table, 2, 20, "VIC");
+        addRow(*table, 3, 30, "UNI");
+
+        QStringList seen;
+        const auto rows = [&] {
+            QStringList shown;
+            for (int r = 0; r < model.rowCount(); ++r) {
+                shown << model.data(model.index(r, 2)).toString();
+            }
+            return shown.join(QLatin1Char(','));
+        };
+        connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [&](const QModelIndex&, int first, int last) {
+                    seen << QStringLiteral("-%1-%2:").arg(first).arg(last) + rows();
+                });
+        connect(&model, &QAbstractItemModel::rowsRemoved, this, [&](const QModelIndex&, int first, int last) {
+            seen << QStringLiteral("-%1-%2=").arg(first).arg(last) + rows();
+        });
+        connect(
+            &model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [&](const QModelIndex&, int first, int) { seen << QStringLiteral("+%1:").arg(first) + rows(); });
+        connect(&model, &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex&, int first, int) {
+            seen << QStringLiteral("+%1=").arg(first) + rows();
+        });
+
+        table->goTo(2);
+        table->deleteCurrent();
+        addRow(*table, 4, 40, "ACT");
+        table->deleteAll();
+        QCOMPARE(seen, (QStringList{QStringLiteral("-1-1:NSW,VIC,UNI"), QStringLiteral("-1-1=NSW,UNI"),
+                                    QStringLiteral("+2:NSW,UNI"), QStringLiteral("+2=NSW,UNI,"),
+                                    QStringLiteral("-0-2:NSW,UNI,ACT"), QStringLiteral("-0-2=")}));
+    }
+
+    // A whole record written at once repaints its row once.
+    void putRecordRepaintsItsRowOnce() {
+        auto table = tallyLike();
+        addRow(*table, 1, 10, "NSW");
+        addRow(*table, 2, 20, "VIC");
+        Bound bound(*table);
+        TableModel& model = bound.model;
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        table->goTo(2);
+        table->putRecord({2.0, 25.0, std::string("TAS")});
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex(), model.index(1, 0));
+        QCOMPARE(changed.first().at(1).toModelIndex(), model.index(1, 2));
+        QCOMPARE(model.data(model.index(1, 2)).toString(), QStringLiteral("TAS"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 table->putRecord({2.0, std::string("x"), std::string("ACT")}));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(model.data(model.index(1, 2)).toString(), QStringLiteral("TAS"));
+    }
+
+    // A suspended scan that removes records is one model reset, begun before its first removal
+    // (the model still shows every record then) and ended when the scan is over. Closing the
+    // table or rebinding the model in such a scan ends the reset too.
+    void removalsInSuspendedScans() {
+        auto table = tallyLike();
+        for (int i = 1; i <= 4; ++i) {
+            addRow(*table, i, 10.0 * i, i % 2 > 0 ? "NSW" : "VIC");
+        }
+        Bound bound(*table);
+        TableModel& model = bound.model;
+        QSignalSpy aboutToReset(&model, &QAbstractItemModel::modelAboutToBeReset);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QStringList atAboutToReset;
+        connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [&] {
+            for (int r = 0; r < model.rowCount(); ++r) {
+                atAboutToReset << model.data(model.index(r, 2)).toString();
+            }
+        });
+        {
+            TableScan scan(*table);
+            while (!table->eof()) {
+                if (table->text("Tote") == "VIC") {
+                    table->deleteCurrent();
+                } else {
+                    table->skip();
+                }
+            }
+            QCOMPARE(aboutToReset.count(), 1);
+            QCOMPARE(reset.count(), 0);
+        }
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(atAboutToReset, (QStringList{QStringLiteral("NSW"), QStringLiteral("VIC"),
+                                              QStringLiteral("NSW"), QStringLiteral("VIC")}));
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.data(model.index(1, 0)).toString(), QStringLiteral("3"));
+
+        // Rebound in the middle of such a scan: the reset ends with the rebinding.
+        auto other = tallyLike();
+        addRow(*other, 9, 90, "UNI");
+        table->suspendNotification();
+        table->goTo(1);
+        table->deleteCurrent();
+        QCOMPARE(aboutToReset.count(), 2);
+        model.setTable(other.get());
+        QCOMPARE(reset.count(), 2);
+        QCOMPARE(model.rowCount(), 1);
+        table->resumeNotification(); // no longer bound: nothing reaches the model
+        QCOMPARE(reset.count(), 2);
+
+        // Closed in the middle of such a scan: one reset, and the model lets go.
+        other->suspendNotification();
+        other->goTop();
+        other->deleteCurrent();
+        other->close();
+        other->resumeNotification();
+        QCOMPARE(aboutToReset.count(), 3);
+        QCOMPARE(reset.count(), 3);
+        QCOMPARE(model.table(), nullptr);
+        QCOMPARE(model.rowCount(), 0);
+    }
+
     // After a suspended scan: values only -> one repaint of everything; records -> one reset.
     void suspendedScans() {
         auto table = tallyLike();
@@ -103,10 +225,12 @@ private slots:
         QCOMPARE(reset.count(), 0);
         QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("40.0"));
 
+        QSignalSpy aboutToReset(&model, &QAbstractItemModel::modelAboutToBeReset);
         table->suspendNotification();
         addRow(*table, 3, 30, "UNI");
         addRow(*table, 4, 40, "UNI");
-        QCOMPARE(model.rowCount(), 2); // nothing told yet
+        QCOMPARE(aboutToReset.count(), 1); // begun at the first append, not ended yet
+        QCOMPARE(reset.count(), 0);
         table->resumeNotification();
         QCOMPARE(reset.count(), 1);
         QCOMPARE(model.rowCount(), 4);
