@@ -15,18 +15,17 @@ class QuietHost : public BetHost {
 public:
     void KitMessageAlert(std::string_view, std::string_view) override { ++alerts; }
     bool KitMessageYesNo(std::string_view, std::string_view, int) override { return true; }
-    void setFocus(std::string_view) override {}
+    void focus(Control) override {}
     void setClipboardText(std::string_view) override {}
     int alerts = 0;
 };
 
 void markEveryRunner(BetBuilder& b) {
     for (int leg = 1; leg <= 4; ++leg) {
-        for (int row = 1; row <= 12; ++row) {
-            b.EVENTHANDLER_SPACE(row, 3 * leg - 1);
-            b.EVENTHANDLER_SPACE(row, 3 * leg);
+        for (int runner = 1; runner <= RunnerCountPerLeg; ++runner) {
+            b.toggleSelected(leg, runner);
         }
-        b.CELLDOUBLECLICK(Grid::BBROWSER1, 1, 3 * leg - 1); // Selected -> Top Rater
+        b.toggleTopRater(leg, 1); // Selected -> Top Rater
     }
 }
 
@@ -40,7 +39,7 @@ void WholeBetLargestField(benchmark::State& state) {
         state.ResumeTiming();
         markEveryRunner(*b);
         b->ONFORECASTCOSTS();
-        b->CELLDOUBLECLICK(Grid::BBFORECASTCOSTS, 100, 2);
+        b->takeForecastRow(100);
         b->ONCALC();
         benchmark::DoNotOptimize(b->MLERESULTS().size());
         state.PauseTiming();
@@ -67,7 +66,7 @@ void TenThousandBets(benchmark::State& state) {
         for (int i = 0; i < 10000; ++i) {
             const auto t0 = Clock::now();
             b.ONFORECASTCOSTS();
-            b.CELLDOUBLECLICK(Grid::BBFORECASTCOSTS, 1 + i % 200, 2);
+            b.takeForecastRow(1 + i % 200);
             b.ONCALC();
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
             if (i < 1000) {

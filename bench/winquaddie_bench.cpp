@@ -29,12 +29,10 @@ std::unique_ptr<WINQUADDIE> readyWindow() {
     const int marks[][3] = {{1, 1, 0}, {1, 5, 0},  {1, 3, 1}, {2, 2, 0}, {2, 7, 1},
                             {3, 8, 0}, {3, 13, 0}, {3, 4, 1}, {4, 6, 0}, {4, 1, 1}};
     for (const auto& m : marks) {
-        const int row = m[1] <= 12 ? m[1] : m[1] - 12;
-        const int column = 3 * m[0] - 1 + (m[1] > 12 ? 1 : 0);
         if (m[2] == 1) {
-            b.CELLDOUBLECLICK(norq::Grid::BBROWSER1, row, column);
+            b.toggleTopRater(m[0], m[1]);
         } else {
-            b.EVENTHANDLER_SPACE(row, column);
+            b.toggleSelected(m[0], m[1]);
         }
     }
     b.meetingSelected("MR");
@@ -58,7 +56,7 @@ void CalcGrowth(benchmark::State& state) {
         double total = 0.0;
         for (int i = 0; i < Calcs; ++i) {
             forecast->click();
-            window->builder().CELLDOUBLECLICK(norq::Grid::BBFORECASTCOSTS, 100, 2);
+            window->builder().takeForecastRow(100);
             QApplication::processEvents();
             const auto start = Clock::now();
             calc->click();

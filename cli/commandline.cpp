@@ -77,18 +77,11 @@ public:
         }
     }
     bool KitMessageYesNo(std::string_view, std::string_view, int) override { return false; }
-    void setFocus(std::string_view) override {}
+    void focus(Control) override {}
     void setClipboardText(std::string_view) override {}
 
     std::string alert;
 };
-
-// Leg k runner n sits in row ((n-1) % 12) + 1 and grid column 3k-1, or 3k for runners 13 to 24.
-std::pair<int, int> cellOf(int leg, int runner) {
-    const int row = (runner - 1) % SelectionRecords + 1;
-    const int column = 3 * leg - 1 + (runner > SelectionRecords ? 1 : 0);
-    return {row, column};
-}
 
 } // namespace
 
@@ -170,12 +163,8 @@ int runBet(const Options& options, std::ostream& out, std::ostream& err) {
         err << host.alert << '\n';
         return true;
     };
-    if (options.ticket == TicketType::AllWays) {
-        builder.BUTTONCLICK("RBTTALLWAYS");
-    }
-    if (options.bet == BetType::Treble) {
-        builder.BUTTONCLICK("RBTQTREBLE");
-    }
+    builder.setTicketType(options.ticket);
+    builder.setBetType(options.bet);
     builder.toteSelected(options.tote);
     if (!options.meeting.empty()) {
         builder.meetingSelected(options.meeting);
@@ -183,11 +172,10 @@ int runBet(const Options& options, std::ostream& out, std::ostream& err) {
     for (std::size_t k = 0; k < options.legs.size(); ++k) {
         const int leg = static_cast<int>(k + 1);
         for (const LegEntry& e : options.legs[k]) {
-            const auto [row, column] = cellOf(leg, e.runner);
             if (e.topRater) {
-                builder.CELLDOUBLECLICK(Grid::BBROWSER1, row, column);
+                builder.toggleTopRater(leg, e.runner);
             } else {
-                builder.EVENTHANDLER_SPACE(row, column);
+                builder.toggleSelected(leg, e.runner);
             }
             if (refused()) {
                 return 1;

@@ -5,7 +5,6 @@
 #include "totes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace norq {
@@ -14,13 +13,16 @@ namespace {
 
 constexpr std::string_view CloseProgramCaption = "Close Program";
 
-bool isSeparatorColumn(int gridColumn) {
-    return gridColumn % 3 == 1;
-}
-
-Rgb cursorColourFor(int state) {
-    return state == Selected ? colours::Red
-                             : (state == TopRaterState ? colours::Yellow : colours::CursorGrey);
+Rgb cursorColourFor(SelectionState state) {
+    switch (state) {
+    case SelectionState::Selected:
+        return colours::Red;
+    case SelectionState::TopRater:
+        return colours::Yellow;
+    case SelectionState::NotSelected:
+        break;
+    }
+    return colours::CursorGrey;
 }
 
 } // namespace
@@ -54,44 +56,25 @@ bool StringResultsText::isBlank() const {
     return conventions::trim(text_).empty();
 }
 
-// --- Selection grid geometry and colours -------------------------------------------------------
+// --- Selection colours -------------------------------------------------------------------------
 
-std::optional<RunnerCell> runnerCellAt(int row, int gridColumn) {
-    if (row < 1 || row > SelectionRecords || gridColumn < 1 || gridColumn > SelectionGridColumns ||
-        isSeparatorColumn(gridColumn)) {
-        return std::nullopt;
-    }
-    const int leg = (gridColumn + 1) / 3;
-    const bool second = gridColumn % 3 == 0; // runners 13 to 24
-    return RunnerCell{leg, second ? row + SelectionRecords : row, 2 * leg - 1 + (second ? 1 : 0)};
-}
-
-CellColours stateColours(int state) {
+CellColours stateColours(SelectionState state) {
     using namespace colours;
     switch (state) {
-    case Selected:
+    case SelectionState::Selected:
         return {Black, Red, White, Red, White, std::nullopt};
-    case TopRaterState:
+    case SelectionState::TopRater:
         return {Black, Yellow, Blue, Yellow, Blue, std::nullopt};
-    default:
-        return {Black, RunnerGrey, White, RunnerGrey, White, std::nullopt};
+    case SelectionState::NotSelected:
+        break;
     }
+    return {Black, RunnerGrey, White, RunnerGrey, White, std::nullopt};
 }
 
 // --- Construction ------------------------------------------------------------------------------
 
-BetBuilder::BetBuilder(BetHost& host) : host_(host), engine_(host) {
-    // The selection grid: a leg's marked count shows under its first runner column.
-    for (int column = 1; column <= 8; column += 2) {
-        footers_[static_cast<std::size_t>(column - 1)] = "0";
-    }
-    for (int c = 1; c <= SelectionGridColumns; ++c) {
-        columnLooks_[static_cast<std::size_t>(c - 1)].selectable = !isSeparatorColumn(c);
-    }
-    highlight_ = colours::CursorGrey;
-    // The bet list.
-    tallyServer_ = std::make_unique<MemoryTable>(tallyStructure());
-    investedFooter_ = "0";
+BetBuilder::BetBuilder(BetHost& host)
+    : host_(host), engine_(host), tallyServer_(std::make_unique<MemoryTable>(tallyStructure())) {
     SETUP();
 }
 
@@ -141,37 +124,21 @@ void BetBuilder::tell(Aspect aspect) {
     }
 }
 
-// --- Routed events -----------------------------------------------------------------------------
+// --- Bet and ticket type, tote and meeting ----------------------------------------------------
 
-bool BetBuilder::BUTTONCLICK(std::string_view controlName) {
-    std::string name(controlName);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (name == "RBTQTREBLE") {
-        bet_ = BetType::Treble;
-        columnLooks_[10] = {false, colours::LockedGrey, colours::White};
-        columnLooks_[11] = {false, colours::LockedGrey, colours::LockedGrey};
-        tell(Aspect::SelectionGrid);
+void BetBuilder::setBetType(BetType bet) {
+    bet_ = bet;
+    // A Treble locks the fourth leg (drawn locked grey); a Quaddie draws it in its state colours.
+    tell(Aspect::SelectionGrid);
+    if (bet == BetType::Treble) {
         ONCLEARFOURTH();
-        fourthLegShown_ = false;
-        INITAFTERCHANGE();
-        return true;
     }
-    if (name == "RBTQQUADDIE") {
-        bet_ = BetType::Quaddie;
-        // The fourth leg is in use again, so it is drawn in its state colours, not locked grey.
-        columnLooks_[10] = ColumnLook{};
-        columnLooks_[11] = ColumnLook{};
-        tell(Aspect::SelectionGrid);
-        fourthLegShown_ = true;
-        INITAFTERCHANGE();
-        return true;
-    }
-    if (name == "RBTTVEXTER" || name == "RBTTALLWAYS") {
-        ticket_ = name == "RBTTVEXTER" ? TicketType::Vexter : TicketType::AllWays;
-        INITAFTERCHANGE();
-        return true;
-    }
-    return false;
+    INITAFTERCHANGE();
+}
+
+void BetBuilder::setTicketType(TicketType ticket) {
+    ticket_ = ticket;
+    INITAFTERCHANGE();
 }
 
 void BetBuilder::toteSelected(std::string_view tote) {
@@ -185,97 +152,57 @@ void BetBuilder::meetingSelected(std::string_view meeting) {
     tell(Aspect::Form);
 }
 
-void BetBuilder::EVENTHANDLER_SPACE(int row, int gridColumn) {
-    engine_.setSelectionsChanged(true);
-    const auto cell = runnerCellAt(row, gridColumn);
-    if (!cell || !columnLook(gridColumn).selectable) {
-        return;
-    }
-    const int after = engine_.toggleSelected(cell->leg, cell->runner);
-    highlight_ = cursorColourFor(after);
-    CALCFOOTER(2 * cell->leg - 1, engine_.MarkedCount(cell->leg));
+// --- Selections --------------------------------------------------------------------------------
+
+bool BetBuilder::legLocked(int leg) const {
+    return bet_ == BetType::Treble && leg == LegCount;
 }
 
-void BetBuilder::CELLSELECT(Grid grid, CurrentAction action, int row, int gridColumn) {
-    if (grid != Grid::BBROWSER1 || action == CurrentAction::None) {
+void BetBuilder::toggleSelected(int leg, int runner) {
+    engine_.setSelectionsChanged(true);
+    if (legLocked(leg)) {
         return;
     }
-    const auto cell = runnerCellAt(row, gridColumn);
-    if (!cell) {
-        return;
-    }
-    highlight_ = cursorColourFor(engine_.state(cell->leg, cell->runner));
+    highlight_ = cursorColourFor(engine_.toggleSelected(leg, runner));
     tell(Aspect::SelectionGrid);
 }
 
-void BetBuilder::CELLDOUBLECLICK(Grid grid, int row, int gridColumn) {
+void BetBuilder::toggleTopRater(int leg, int runner) {
     engine_.setCheckFailed(false);
-    if (grid == Grid::BBROWSER1) {
-        toggledTopRater(row, gridColumn);
+    engine_.setSelectionsChanged(true);
+    if (!legLocked(leg)) {
+        if (const auto after = engine_.toggleTopRater(leg, runner)) {
+            highlight_ = cursorColourFor(*after);
+            tell(Aspect::SelectionGrid);
+        }
     }
     if (engine_.CheckFailed()) {
-        host_.setFocus("BBROWSER1");
-    }
-    if (grid == Grid::BBFORECASTCOSTS && row > 0 && gridColumn > 0) {
-        takeForecastRow(row);
-    }
-    if (grid == Grid::BBBETLIST) {
-        deleteTallyRecord(row);
+        host_.focus(Control::BBROWSER1);
     }
 }
 
-void BetBuilder::toggledTopRater(int row, int gridColumn) {
-    engine_.setSelectionsChanged(true);
-    const auto cell = runnerCellAt(row, gridColumn);
-    if (!cell || !columnLook(gridColumn).selectable) {
-        return;
-    }
-    const int after = engine_.toggleTopRater(cell->leg, cell->runner);
-    if (after < 0) {
-        return; // refused: the engine has shown why
-    }
-    highlight_ = after == TopRaterState ? colours::Yellow : colours::CursorGrey;
-    CALCFOOTER(2 * cell->leg - 1, engine_.MarkedCount(cell->leg));
+void BetBuilder::cursorOn(int leg, int runner) {
+    highlight_ = cursorColourFor(engine_.state(leg, runner));
+    tell(Aspect::SelectionGrid);
 }
 
 void BetBuilder::clearLeg(int leg) {
     engine_.clearLeg(leg);
-    CALCFOOTER(2 * leg - 1, 0);
+    tell(Aspect::SelectionGrid);
     INITAFTERCHANGE();
 }
 
-void BetBuilder::CALCFOOTER(int dataColumn, int value) {
-    if (dataColumn < 1 || dataColumn > 8) {
-        throw std::out_of_range("CALCFOOTER: data column " + conventions::formatWhole(dataColumn) +
+ColumnLook BetBuilder::columnLook(int dataColumn) const {
+    if (dataColumn < 1 || dataColumn > static_cast<int>(RunnerFields)) {
+        throw std::out_of_range("columnLook: data column " + conventions::formatWhole(dataColumn) +
                                 " is outside 1 to 8");
     }
-    footers_[static_cast<std::size_t>(dataColumn - 1)] = conventions::formatWhole(value);
-    tell(Aspect::SelectionGrid);
-}
-
-CellColours BetBuilder::CHECKCONDITIONINIT(int dataColumn, int record) const {
-    if (dataColumn < 1 || dataColumn > 8 || record < 1 || record > SelectionRecords) {
-        throw std::out_of_range("CHECKCONDITIONINIT: no runner cell at data column " +
-                                conventions::formatWhole(dataColumn) + ", record " +
-                                conventions::formatWhole(record));
+    if (!legLocked(legOfField(static_cast<std::size_t>(dataColumn)))) {
+        return {};
     }
-    const FieldValue& v = engine_.SelectionServer().value(static_cast<std::size_t>(record),
-                                                          static_cast<std::size_t>(dataColumn + 8));
-    return stateColours(static_cast<int>(std::get<double>(v)));
-}
-
-const std::string& BetBuilder::footer(int dataColumn) const {
-    if (dataColumn < 1 || dataColumn > 8) {
-        throw std::out_of_range("footer: data column outside 1 to 8");
-    }
-    return footers_[static_cast<std::size_t>(dataColumn - 1)];
-}
-
-const ColumnLook& BetBuilder::columnLook(int gridColumn) const {
-    if (gridColumn < 1 || gridColumn > SelectionGridColumns) {
-        throw std::out_of_range("columnLook: grid column outside 1 to 12");
-    }
-    return columnLooks_[static_cast<std::size_t>(gridColumn - 1)];
+    // The first column of a locked leg keeps white numbers; the second hides them.
+    const bool first = dataColumn % 2 == 1;
+    return {false, colours::LockedGrey, first ? colours::White : colours::LockedGrey};
 }
 
 bool BetBuilder::ONEXIT() {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "betengine.h"
+#include "colours.h"
+#include "control.h"
 #include "fieldspec.h"
 #include "memorytable.h"
+#include "tallyrecord.h"
 
 #include <array>
 #include <memory>
@@ -14,24 +17,6 @@
 namespace norq {
 
 class BetHost;
-
-struct Rgb {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    bool operator==(const Rgb&) const = default;
-};
-
-namespace colours {
-inline constexpr Rgb Black{0, 0, 0};
-inline constexpr Rgb White{255, 255, 255};
-inline constexpr Rgb Red{255, 0, 0};
-inline constexpr Rgb Yellow{255, 255, 0};
-inline constexpr Rgb Blue{0, 0, 255};
-inline constexpr Rgb RunnerGrey{221, 221, 221}; // a runner that is not selected
-inline constexpr Rgb CursorGrey{201, 201, 201}; // the cursor on a runner that is not selected
-inline constexpr Rgb LockedGrey{192, 192, 192}; // the fourth leg while a Treble is chosen
-} // namespace colours
 
 // A drop-down list with the sorted style: it shows its items sorted whatever the order of filling.
 struct Chooser {
@@ -70,7 +55,7 @@ private:
 enum class Aspect {
     Form,          // radio buttons, choosers, edits, captions, shown controls
     Forecast,      // the forecast table was replaced, bound or detached
-    SelectionGrid, // footers, cursor colour, column looks of the selection grid
+    SelectionGrid, // marked counts (footers), cursor colour, column looks of the selection grid
     BetListFooter, // the "Invested" footer
 };
 
@@ -80,38 +65,28 @@ public:
     virtual void changed(Aspect aspect) = 0;
 };
 
-enum class Grid { BBROWSER1, BBFORECASTCOSTS, BBBETLIST };
-enum class CurrentAction { None, Mouse, Keyboard };
-
-// How a column of the selection grid is drawn besides its cells' own colours.
+// How a runner column of the selection grid is drawn besides its cells' own colours.
 struct ColumnLook {
     bool selectable = true;
     std::optional<Rgb> background; // overrides the cell colours when set
     std::optional<Rgb> text;
+    bool operator==(const ColumnLook&) const = default;
 };
-
-// A cell of the selection grid: grid columns 2, 3, 5, 6, 8, 9, 11 and 12 hold runners.
-struct RunnerCell {
-    int leg = 0;
-    int runner = 0;
-    int dataColumn = 0; // COL1..COL8
-};
-std::optional<RunnerCell> runnerCellAt(int row, int gridColumn);
 
 // The six colours of a runner cell in a given state: text and background as normally drawn, then
 // the two highlighted forms; the last background is left to the grid (nullopt).
 using CellColours = std::array<std::optional<Rgb>, 6>;
-CellColours stateColours(int state);
+CellColours stateColours(SelectionState state);
 
 // The question every destructive command asks first, with Yes as the default button.
 inline constexpr std::string_view AreYouSure = "Are you Sure?  ";
 
-inline constexpr int SelectionGridColumns = 12;
 inline constexpr int ForecastRows = 200;
 
 // The bet builder window's logic, held as plain values: every field, radio button, chooser,
-// caption, footer and table that the window shows. The window owns one, forwards every event to it
-// and shows what it holds; the command line and the tests drive it the same way.
+// caption and table that the window shows. It speaks in legs, runners, bet and ticket types; the
+// window translates its controls and grid cells into these calls and shows what the builder
+// holds; the command line and the tests call it the same way.
 class BetBuilder {
 public:
     explicit BetBuilder(BetHost& host);
@@ -134,17 +109,29 @@ public:
     void SETUP();
     void INITAFTERCHANGE();
 
-    // --- Routed events ------------------------------------------------------------------------
-    // A click on a radio button, by control name; false for any other control.
-    bool BUTTONCLICK(std::string_view controlName);
+    // --- Bet and ticket type, tote and meeting -------------------------------------------------
+    // Each choice, even of the type already chosen, ends with the reset after a change. A Treble
+    // clears and locks the fourth leg; a Quaddie unlocks it.
+    void setBetType(BetType bet);
+    void setTicketType(TicketType ticket);
     // The tote chooser's selection changed to the item with that text (refills the meetings).
     void toteSelected(std::string_view tote);
     // The meeting chooser's selection changed: nothing else is reset.
     void meetingSelected(std::string_view meeting);
-    // The space bar on the selection grid's current cell.
-    void EVENTHANDLER_SPACE(int row, int gridColumn);
-    void CELLSELECT(Grid grid, CurrentAction action, int row, int gridColumn);
-    void CELLDOUBLECLICK(Grid grid, int row, int gridColumn);
+
+    // --- Selections -----------------------------------------------------------------------------
+    // The space bar on a runner. Marks the selections changed even on a locked leg, which keeps
+    // its marks.
+    void toggleSelected(int leg, int runner);
+    // A double click on a runner: clears CheckFailed first, as every double click does; a refusal
+    // leaves the focus on the selection grid.
+    void toggleTopRater(int leg, int runner);
+    // The punter moved the cursor on to a runner: the cursor takes that runner's state colour.
+    void cursorOn(int leg, int runner);
+    // Clears the leg, then the reset after a change.
+    void clearLeg(int leg);
+    // A leg that takes no marks: the fourth while a Treble is chosen.
+    bool legLocked(int leg) const;
 
     // --- Push buttons ---------------------------------------------------------------------------
     void ONCLEARFIRST() { clearLeg(1); }
@@ -163,15 +150,18 @@ public:
     void DISPLAYFORECASTS();
     void SETFSPERCENT();
     void SETFSUNITS();
-    // Takes forecast row `row` (1 to 200) as the stake, as a double click on it does.
+    // Takes forecast row `row` (1 to 200) as the stake, as a double click on it does (CheckFailed
+    // cleared first); any other row takes nothing.
     void takeForecastRow(int row);
     // Takes a stake in dollars with the percentage it buys of the forecast's base cost. Needs a
     // forecast for the selections as they stand; throws std::logic_error otherwise.
     void takeStake(double dollars);
+    // Records the bet just calculated in the tally and adds its BetTotal to TallyTotal.
     void UPDATEBETLIST();
+    // A double click on the bet list: asks, then deletes record `row` (or the current one when
+    // `row` is no record), renumbers the records after it and takes its total off TallyTotal.
+    // CheckFailed is cleared first, as every double click does.
     void deleteTallyRecord(int row);
-    void CALCFOOTER(int dataColumn, int value);
-    CellColours CHECKCONDITIONINIT(int dataColumn, int record) const;
 
     // --- What the window shows ------------------------------------------------------------------
     bool RBTTVEXTER() const { return ticket_ == TicketType::Vexter; }
@@ -188,7 +178,7 @@ public:
     double SLEUNITS2INVEST() const { return units_; }
     const std::optional<FieldSpec>& unitsFieldSpec() const { return unitsSpec_; }
     const std::string& FTUNITS2INVEST() const { return unitsCaption_; }
-    bool fourthLegShown() const { return fourthLegShown_; } // FTLEG4 and ONCLEARFOURTH
+    bool fourthLegShown() const { return bet_ == BetType::Quaddie; } // FTLEG4 and ONCLEARFOURTH
     std::string MLERESULTS() const { return results_->text(); }
     ResultsText& results() { return *results_; }
 
@@ -197,24 +187,30 @@ public:
     MemoryTable* ForecastServer() { return forecastBound_ ? forecastServer_.get() : nullptr; }
     MemoryTable& TallyServer() { return *tallyServer_; }
 
-    const std::string& footer(int dataColumn) const; // selection grid footer; "" when none
+    // The bet list's footer: "0" at first and after Clear Tally, else TallyTotal in the invested
+    // picture as last recorded or deleted.
     const std::string& investedFooter() const { return investedFooter_; }
     Rgb highlightColour() const { return highlight_; }
-    const ColumnLook& columnLook(int gridColumn) const;
+    // The look of runner column COL1..COL8 of SelectionServer (data column 1 to 8).
+    ColumnLook columnLook(int dataColumn) const;
 
     int BetCounter() const { return betCounter_; }
     int TicketCount() const { return ticketCount_; }
-    double DollarsToInvest() const { return dollarsToInvest_; }
+    // The stake CALC takes: the value of SLEDOLLARS2INVEST.
+    double DollarsToInvest() const { return dollars_; }
+    // The running total of the bets in the tally, in whole dollars.
+    double TallyTotal() const { return tallyTotal_; }
+    TallyRecord tallyRecord(int record) const {
+        return TallyRecord::read(*tallyServer_, static_cast<std::size_t>(record));
+    }
     const std::string& LastMessage() const { return lastMessage_; }
     // The ticket lines that the last completed CALC appended to the results.
     const std::vector<std::string>& lastBetLines() const { return lastBetLines_; }
 
 private:
-    void clearLeg(int leg);
     void count();
     void generate();
-    bool refuseCalc(std::string_view text, std::string_view focus);
-    void toggledTopRater(int row, int gridColumn);
+    void refuseCalc(std::string_view text, Control focus);
     void setInvestedFooter(std::string text);
     void tell(Aspect aspect);
 
@@ -234,26 +230,22 @@ private:
     double units_ = 0.0;
     std::optional<FieldSpec> unitsSpec_;
     std::string unitsCaption_ = "Units To Invest";
-    bool fourthLegShown_ = true;
 
     std::unique_ptr<MemoryTable> forecastServer_;
     bool forecastBound_ = false;
     std::unique_ptr<MemoryTable> tallyServer_;
 
-    std::array<std::string, 8> footers_;
     std::string investedFooter_ = "0";
     Rgb highlight_ = colours::CursorGrey;
-    std::array<ColumnLook, SelectionGridColumns> columnLooks_{};
 
     int betCounter_ = 0;
     int ticketCount_ = 0;
-    double dollarsToInvest_ = 0.0;
+    double tallyTotal_ = 0.0;
     std::string lastMessage_;
     std::vector<std::string> lastBetLines_;
 };
 
-// The structures of the forecast and tally tables.
+// The structure of the forecast table.
 std::vector<FieldDef> forecastStructure();
-std::vector<FieldDef> tallyStructure();
 
 } // namespace norq

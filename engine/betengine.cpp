@@ -64,19 +64,18 @@ std::string stakeDigits(double stake) {
 StateField stateFieldOf(int leg, int runner) {
     BetEngine::legIndex(leg);
     BetEngine::checkRunner(runner);
-    if (runner <= SelectionRecords) {
-        return {static_cast<std::size_t>(runner), static_cast<std::size_t>(8 + 2 * leg - 1)};
-    }
-    return {static_cast<std::size_t>(runner - SelectionRecords), static_cast<std::size_t>(8 + 2 * leg)};
+    const bool secondHalf = runner > SelectionRecords;
+    return {static_cast<std::size_t>(secondHalf ? runner - SelectionRecords : runner),
+            stateFieldOf(runnerFieldOf(leg, secondHalf))};
 }
 
 std::vector<FieldDef> selectionStructure() {
     std::vector<FieldDef> fields;
-    for (int i = 1; i <= 8; ++i) {
-        fields.push_back({"COL" + num(i), FieldType::Numeric, 2, 0});
+    for (std::size_t i = 1; i <= RunnerFields; ++i) {
+        fields.push_back({"COL" + num(static_cast<long long>(i)), FieldType::Numeric, 2, 0});
     }
-    for (int i = 1; i <= 8; ++i) {
-        fields.push_back({"COL" + num(i) + "D", FieldType::Numeric, 2, 0});
+    for (std::size_t i = 1; i <= RunnerFields; ++i) {
+        fields.push_back({"COL" + num(static_cast<long long>(i)) + "D", FieldType::Numeric, 2, 0});
     }
     return fields;
 }
@@ -111,9 +110,7 @@ BetEngine::BetEngine(BetHost& host)
             record.emplace_back(static_cast<double>(r));
             record.emplace_back(static_cast<double>(r + SelectionRecords));
         }
-        for (int i = 0; i < 8; ++i) {
-            record.emplace_back(0.0);
-        }
+        record.resize(2 * RunnerFields, FieldValue(0.0));
         selectionServer_->putRecord(record);
     }
     selectionServer_->goTop();
@@ -134,17 +131,23 @@ void BetEngine::INITIALISE(std::string_view tote) {
     legSeparator_ = s.leg;
 }
 
-int BetEngine::state(int leg, int runner) const {
+SelectionState BetEngine::state(int leg, int runner) const {
     const StateField f = stateFieldOf(leg, runner);
-    return static_cast<int>(std::get<double>(selectionServer_->value(f.record, f.field)));
+    return static_cast<SelectionState>(std::get<double>(selectionServer_->value(f.record, f.field)));
 }
 
-int BetEngine::toggleSelected(int leg, int runner) {
+void BetEngine::putState(int leg, int runner, SelectionState state) {
     const StateField f = stateFieldOf(leg, runner);
+    selectionServer_->goTo(f.record);
+    selectionServer_->put(f.field, static_cast<double>(state));
+}
+
+SelectionState BetEngine::toggleSelected(int leg, int runner) {
+    using enum SelectionState;
     const int k = legIndex(leg);
+    const SelectionState before = state(leg, runner);
     selectionsChanged_ = true;
-    const int before = state(leg, runner);
-    int after = Selected;
+    SelectionState after = Selected;
     if (before == NotSelected) {
         ++markedCount_[k];
     } else if (before == Selected) {
@@ -153,22 +156,21 @@ int BetEngine::toggleSelected(int leg, int runner) {
     } else if (topRater_[k] == runner) {
         topRater_[k] = 0;
     }
-    selectionServer_->goTo(f.record);
-    selectionServer_->put(f.field, static_cast<double>(after));
+    putState(leg, runner, after);
     return after;
 }
 
-int BetEngine::toggleTopRater(int leg, int runner) {
-    const StateField f = stateFieldOf(leg, runner);
+std::optional<SelectionState> BetEngine::toggleTopRater(int leg, int runner) {
+    using enum SelectionState;
     const int k = legIndex(leg);
+    const SelectionState before = state(leg, runner);
     selectionsChanged_ = true;
-    const int before = state(leg, runner);
-    int after = NotSelected;
-    if (before == TopRaterState) {
+    SelectionState after = NotSelected;
+    if (before == TopRater) {
         topRater_[k] = 0;
         --markedCount_[k];
     } else if (topRater_[k] == 0) {
-        after = TopRaterState;
+        after = TopRater;
         topRater_[k] = runner;
         if (before == NotSelected) {
             ++markedCount_[k];
@@ -176,11 +178,10 @@ int BetEngine::toggleTopRater(int leg, int runner) {
     } else {
         checkFailed_ = true;
         host_.KitMessageAlert(topRaterTwiceText(topRater_[k], leg), TopRaterTwiceCaption);
-        host_.setFocus("BBROWSER1");
-        return -1;
+        host_.focus(Control::BBROWSER1);
+        return std::nullopt;
     }
-    selectionServer_->goTo(f.record);
-    selectionServer_->put(f.field, static_cast<double>(after));
+    putState(leg, runner, after);
     return after;
 }
 
@@ -191,8 +192,9 @@ void BetEngine::clearLeg(int leg) {
     t.suspendNotification();
     for (std::size_t r = 1; r <= t.recordCount(); ++r) {
         t.goTo(r);
-        t.put(static_cast<std::size_t>(8 + 2 * leg - 1), 0.0);
-        t.put(static_cast<std::size_t>(8 + 2 * leg), 0.0);
+        for (const bool secondHalf : {false, true}) {
+            t.put(stateFieldOf(runnerFieldOf(leg, secondHalf)), 0.0);
+        }
     }
     t.goTop();
     t.resumeNotification();
@@ -217,15 +219,15 @@ void BetEngine::CHECKTOPRATERS(BetType bet, TicketType ticket) {
 }
 
 void BetEngine::CHECKSELECTIONS(BetType bet, TicketType ticket) {
-    INITIALISE(currentTote_);
+    runnerCount_ = {0, 0, 0, 0};
     {
         TableScan scan(*selectionServer_);
         MemoryTable& t = *selectionServer_;
         for (std::size_t r = 1; r <= t.recordCount(); ++r) {
             t.goTo(r);
-            for (std::size_t field = 9; field <= 16; ++field) {
-                if (t.number(field) > 0) {
-                    ++runnerCount_[(field - 9) / 2];
+            for (std::size_t field = 1; field <= RunnerFields; ++field) {
+                if (t.number(stateFieldOf(field)) > 0) {
+                    ++runnerCount_[static_cast<std::size_t>(legOfField(field) - 1)];
                 }
             }
         }
@@ -281,23 +283,17 @@ void BetEngine::COSTTREBLE(TicketType ticket) {
 }
 
 void BetEngine::requireGeneratorInput(std::string_view op, int legs, bool vexter) const {
-    std::array<int, LegCount> marked{};
-    for (int leg = 1; leg <= LegCount; ++leg) {
-        for (int runner = 1; runner <= RunnerCountPerLeg; ++runner) {
-            marked[leg - 1] += state(leg, runner) > 0 ? 1 : 0;
-        }
-    }
     const std::string who(op);
     for (int leg = 1; leg <= legs; ++leg) {
         const int k = leg - 1;
-        if (runnerCount_[k] != marked[k]) {
+        if (runnerCount_[k] != markedCount_[k]) {
             throw std::logic_error(who + ": the runner count of leg " + num(leg) +
                                    " is out of date; check the selections first");
         }
-        if (marked[k] < (vexter ? 2 : 1)) {
+        if (markedCount_[k] < (vexter ? 2 : 1)) {
             throw std::logic_error(who + ": leg " + num(leg) + " has too few runners");
         }
-        if (vexter && (topRater_[k] == 0 || state(leg, topRater_[k]) != TopRaterState)) {
+        if (vexter && (topRater_[k] == 0 || state(leg, topRater_[k]) != SelectionState::TopRater)) {
             throw std::logic_error(who + ": leg " + num(leg) + " has no Top Rater");
         }
     }
@@ -335,12 +331,12 @@ void BetEngine::buildLegTexts(int legs, bool vexter) {
     TableScan scan(*selectionServer_);
     MemoryTable& t = *selectionServer_;
     // First pass runners 1 to 12, second pass 13 to 24: each leg text comes out in ascending order.
-    for (std::size_t column = 0; column < 2; ++column) {
+    for (int column = 0; column < 2; ++column) {
         for (std::size_t r = 1; r <= t.recordCount(); ++r) {
             t.goTo(r);
             for (int leg = 1; leg <= legs; ++leg) {
-                const std::size_t runnerField = static_cast<std::size_t>(2 * leg - 1) + column;
-                if (t.number(runnerField + 8) <= 0) {
+                const std::size_t runnerField = runnerFieldOf(leg, column == 1);
+                if (t.number(stateFieldOf(runnerField)) <= 0) {
                     continue;
                 }
                 const int n = static_cast<int>(t.number(runnerField));
@@ -434,7 +430,6 @@ void BetEngine::INITIALISESTRINGS(BetType bet, std::string_view tote, std::strin
         }
     }
     betTotal_ = total;
-    tallyTotal_ += betTotal_;
 }
 
 } // namespace norq

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,19 +15,38 @@ class BetHost;
 enum class BetType { Quaddie, Treble };
 enum class TicketType { Vexter, AllWays };
 
-// Selection state of one runner in one leg.
-enum SelectionState : int { NotSelected = 0, Selected = 1, TopRaterState = 2 };
+// Selection state of one runner in one leg, as SelectionServer stores it (0, 1, 2).
+enum class SelectionState : int { NotSelected = 0, Selected = 1, TopRater = 2 };
 
 inline constexpr int LegCount = 4;
 inline constexpr int RunnerCountPerLeg = 24;
 inline constexpr int SelectionRecords = 12;
 
+// One runner of one leg: leg 1 to 4, runner 1 to 24.
+struct Runner {
+    int leg = 0;
+    int runner = 0;
+    bool operator==(const Runner&) const = default;
+};
+
 inline int legsOf(BetType bet) {
     return bet == BetType::Quaddie ? 4 : 3;
 }
 
-// Where the state of (leg, runner) lives in SelectionServer: record 1..12 and field COL1D..COL8D
-// (field numbers 9..16); the runner number itself is in the field eight places before.
+// The layout of SelectionServer. Record r offers runner r of leg k in the runner field COL(2k-1)
+// and runner r + 12 in COL(2k); each runner field's state is RunnerFields places on (COL1D..COL8D).
+inline constexpr std::size_t RunnerFields = 8;
+inline constexpr std::size_t runnerFieldOf(int leg, bool secondHalf) {
+    return static_cast<std::size_t>(2 * leg - 1) + (secondHalf ? 1u : 0u);
+}
+inline constexpr std::size_t stateFieldOf(std::size_t runnerField) {
+    return runnerField + RunnerFields;
+}
+inline constexpr int legOfField(std::size_t runnerOrStateField) {
+    return static_cast<int>(((runnerOrStateField - 1) % RunnerFields) / 2) + 1;
+}
+
+// Where the state of (leg, runner) lives in SelectionServer: record 1..12 and field COL1D..COL8D.
 struct StateField {
     std::size_t record;
     std::size_t field;
@@ -48,14 +68,20 @@ public:
 
     // --- Selections ---------------------------------------------------------------------------
     void INITIALISE(std::string_view tote);
-    int state(int leg, int runner) const;
-    // Space bar: 0 -> 1, 1 -> 0, 2 -> 1. Returns the new state.
-    int toggleSelected(int leg, int runner);
-    // Double click: 0/1 -> 2 when the leg has no Top Rater, 2 -> 0. Returns the new state, or -1
-    // when refused because the leg already has another Top Rater (the alert has been shown).
-    int toggleTopRater(int leg, int runner);
+    SelectionState state(int leg, int runner) const;
+    // Space bar: Not Selected -> Selected, Selected -> Not Selected, Top Rater -> Selected (the
+    // leg loses its Top Rater). Returns the new state.
+    SelectionState toggleSelected(int leg, int runner);
+    // Double click: Not Selected or Selected -> Top Rater when the leg has none, Top Rater -> Not
+    // Selected. Returns the new state, or nullopt when refused because the leg already has another
+    // Top Rater: the alert has been shown, CheckFailed set and the focus given to the grid.
+    std::optional<SelectionState> toggleTopRater(int leg, int runner);
     void clearLeg(int leg);
+    // Sets CheckFailed (and alerts) when a Vexter leg has no Top Rater; resets nothing.
     void CHECKTOPRATERS(BetType bet, TicketType ticket);
+    // Counts RunnerCount afresh from SelectionServer (all four legs); sets CheckFailed and alerts
+    // when a leg of the bet has too few runners. Resets nothing else: the forecast runs INITIALISE
+    // before its checks.
     void CHECKSELECTIONS(BetType bet, TicketType ticket);
 
     int TopRater(int leg) const { return topRater_[legIndex(leg)]; }
@@ -70,11 +96,14 @@ public:
     // --- Counts and tickets ---------------------------------------------------------------------
     void COSTQUADDIE(TicketType ticket);
     void COSTTREBLE(TicketType ticket);
-    // The generators need the forecast checks passed for the current selections; called against
-    // that they throw std::logic_error and change nothing.
+    // The generators need the forecast checks passed for the current selections (RunnerCount equal
+    // to MarkedCount in every leg of the bet); called against that they throw std::logic_error and
+    // change nothing.
     void VEXTERQUADDIE(double dollarsToInvest, std::string_view tote, std::string_view meeting);
     void VEXTERTREBLE(double dollarsToInvest, std::string_view tote, std::string_view meeting);
     void ALLWAYS(BetType bet, double dollarsToInvest, std::string_view tote, std::string_view meeting);
+    // Ticket heads and tails from the rounded stakes, and BetTotal. The tally adds BetTotal to its
+    // own total when it records the bet.
     void INITIALISESTRINGS(BetType bet, std::string_view tote, std::string_view meeting);
 
     long VexterCombinations() const { return vexterCombinations_; }
@@ -89,15 +118,13 @@ public:
     const std::string& OthersText(int leg) const { return othersText_[legIndex(leg)]; }
     const std::string& LegText(int leg) const { return legText_[legIndex(leg)]; }
 
-    // --- Tote text settings and totals ----------------------------------------------------------
+    // --- Tote text settings and the bet's total --------------------------------------------------
     const std::string& CurrentTote() const { return currentTote_; }
     const std::string& RunnerSeparator() const { return runnerSeparator_; }
     const std::string& LegSeparator() const { return legSeparator_; }
     const std::string& BetCode() const { return betCode_; }
     double BetTotal() const { return betTotal_; }
-    double TallyTotal() const { return tallyTotal_; }
     void setBetTotal(double value) { betTotal_ = value; }
-    void setTallyTotal(double value) { tallyTotal_ = value; }
 
     static int legIndex(int leg);
     static int slotIndex(int slot);
@@ -107,6 +134,7 @@ private:
     void vexter(std::string_view op, BetType bet, double dollarsToInvest, std::string_view tote,
                 std::string_view meeting);
     void requireGeneratorInput(std::string_view op, int legs, bool vexter) const;
+    void putState(int leg, int runner, SelectionState state);
     void vexterStakes(std::string_view op, BetType bet, double dollarsToInvest);
     void buildLegTexts(int legs, bool vexter);
     void stripFinalSeparators();
@@ -135,7 +163,6 @@ private:
     std::string legSeparator_ = "/";
     std::string betCode_;
     double betTotal_ = 0.0;
-    double tallyTotal_ = 0.0;
 };
 
 } // namespace norq

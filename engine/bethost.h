@@ -1,5 +1,7 @@
 #pragma once
 
+#include "control.h"
+
 #include <string_view>
 
 namespace norq {
@@ -13,8 +15,8 @@ public:
     virtual void KitMessageAlert(std::string_view text, std::string_view caption) = 0;
     // A modal Yes/No question; defaultButton 1 is Yes, 2 is No. True when Yes was pressed.
     virtual bool KitMessageYesNo(std::string_view text, std::string_view caption, int defaultButton) = 0;
-    // Moves the keyboard focus to the control of that name ("BBROWSER1", "CBXTOTE", ...).
-    virtual void setFocus(std::string_view controlName) = 0;
+    // Moves the keyboard focus to the control.
+    virtual void focus(Control control) = 0;
     // Empties the clipboard, then places the text on it.
     virtual void setClipboardText(std::string_view text) = 0;
 };

@@ -42,7 +42,7 @@ void BetBuilder::ONFORECASTCOSTS() {
         DISPLAYFORECASTS();
     }
     if (engine_.CheckFailed()) {
-        host_.setFocus("BBROWSER1");
+        host_.focus(Control::BBROWSER1);
     }
 }
 
@@ -94,6 +94,7 @@ void BetBuilder::SETFSUNITS() {
 }
 
 void BetBuilder::takeForecastRow(int row) {
+    engine_.setCheckFailed(false);
     MemoryTable* table = ForecastServer();
     if (table == nullptr || row < 1 || static_cast<std::size_t>(row) > table->recordCount()) {
         return;
@@ -119,39 +120,37 @@ void BetBuilder::takeStake(double dollars) {
 
 // --- CALC --------------------------------------------------------------------------------------
 
-bool BetBuilder::refuseCalc(std::string_view text, std::string_view focus) {
+void BetBuilder::refuseCalc(std::string_view text, Control focus) {
     lastMessage_ = std::string(text);
     host_.KitMessageAlert(text, CalcCaption);
-    host_.setFocus(focus);
-    return true;
+    host_.focus(focus);
 }
 
 void BetBuilder::ONCALC() {
     engine_.setCheckFailed(false);
     if (engine_.SelectionsChanged()) {
-        refuseCalc(SelectionsChangedText, "CBXTOTE");
+        refuseCalc(SelectionsChangedText, Control::CBXTOTE);
         return;
     }
     if (tote_.text().empty()) {
-        refuseCalc(SelectToteText, "CBXTOTE");
+        refuseCalc(SelectToteText, Control::CBXTOTE);
         return;
     }
     // A heading item names the tote and is no meeting code: no tote takes it on a bet slip.
     if (meeting_.text().empty() || isHeadingItem(meeting_.text())) {
-        refuseCalc(SelectMeetingText, "CBXMEETING");
+        refuseCalc(SelectMeetingText, Control::CBXMEETING);
         return;
     }
     if (dollars_ == 0.0) {
-        refuseCalc(EnterAmountText, "ONFORECASTCOSTS");
+        refuseCalc(EnterAmountText, Control::ONFORECASTCOSTS);
         return;
     }
-    dollarsToInvest_ = dollars_;
-    if (dollarsToInvest_ < 1.0) {
-        refuseCalc(TotalAmountText, "ONFORECASTCOSTS");
+    if (dollars_ < 1.0) {
+        refuseCalc(TotalAmountText, Control::ONFORECASTCOSTS);
         return;
     }
     if (units_ == 0.0) {
-        refuseCalc(UnitsText, "ONFORECASTCOSTS");
+        refuseCalc(UnitsText, Control::ONFORECASTCOSTS);
         return;
     }
     count();
@@ -183,12 +182,12 @@ void BetBuilder::generate() {
     const std::string meeting = meeting_.text();
     if (ticket_ == TicketType::Vexter) {
         if (bet_ == BetType::Quaddie) {
-            engine_.VEXTERQUADDIE(dollarsToInvest_, tote, meeting);
+            engine_.VEXTERQUADDIE(dollars_, tote, meeting);
         } else {
-            engine_.VEXTERTREBLE(dollarsToInvest_, tote, meeting);
+            engine_.VEXTERTREBLE(dollars_, tote, meeting);
         }
     } else {
-        engine_.ALLWAYS(bet_, dollarsToInvest_, tote, meeting);
+        engine_.ALLWAYS(bet_, dollars_, tote, meeting);
     }
 }
 

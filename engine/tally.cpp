@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::string_view ClearTallyCaption = "Clear the Bets TALLY";
 constexpr std::string_view DeleteRecordCaption = "Delete Current Bet List Record";
-constexpr std::string_view InvestedPicture = "#,###.#";
 
 std::string investedText(double total) {
     return std::string(conventions::trim(conventions::formatPicture(total, InvestedPicture)));
@@ -26,6 +25,41 @@ std::vector<FieldDef> tallyStructure() {
             {"Vexter", Numeric, 10, 1}};
 }
 
+std::vector<FieldValue> TallyRecord::values() const {
+    return {static_cast<double>(betNo),
+            invested,
+            unitPerc,
+            std::string(bet == BetType::Quaddie ? "Q" : "T"),
+            std::string(ticket == TicketType::AllWays ? "A" : "V"),
+            tote,
+            meeting,
+            static_cast<double>(tickets),
+            normal,
+            vexter};
+}
+
+TallyRecord TallyRecord::read(const MemoryTable& table, std::size_t record) {
+    std::size_t field = 0;
+    auto number = [&] {
+        return std::get<double>(table.value(record, ++field));
+    };
+    auto text = [&] {
+        return std::get<std::string>(table.value(record, ++field));
+    };
+    TallyRecord r;
+    r.betNo = static_cast<int>(number());
+    r.invested = number();
+    r.unitPerc = number();
+    r.bet = text() == "T" ? BetType::Treble : BetType::Quaddie;
+    r.ticket = text() == "A" ? TicketType::AllWays : TicketType::Vexter;
+    r.tote = text();
+    r.meeting = text();
+    r.tickets = static_cast<int>(number());
+    r.normal = number();
+    r.vexter = number();
+    return r;
+}
+
 void BetBuilder::setInvestedFooter(std::string text) {
     investedFooter_ = std::move(text);
     tell(Aspect::BetListFooter);
@@ -36,11 +70,11 @@ void BetBuilder::UPDATEBETLIST() {
     if (!t.append()) {
         return;
     }
-    t.putRecord({static_cast<double>(betCounter_), engine_.BetTotal(), units_,
-                 std::string(bet_ == BetType::Quaddie ? "Q" : "T"),
-                 std::string(ticket_ == TicketType::AllWays ? "A" : "V"), engine_.CurrentTote(),
-                 meeting_.text(), static_cast<double>(ticketCount_), allWays_, afterVexter_});
-    setInvestedFooter(investedText(engine_.TallyTotal()));
+    const TallyRecord record{betCounter_,           engine_.BetTotal(), units_,       bet_,     ticket_,
+                             engine_.CurrentTote(), meeting_.text(),    ticketCount_, allWays_, afterVexter_};
+    t.putRecord(record.values());
+    tallyTotal_ += record.invested;
+    setInvestedFooter(investedText(tallyTotal_));
 }
 
 void BetBuilder::ONCLEARTALLY() {
@@ -48,13 +82,14 @@ void BetBuilder::ONCLEARTALLY() {
         return;
     }
     tallyServer_->deleteAll();
-    engine_.setTallyTotal(0.0);
+    tallyTotal_ = 0.0;
     engine_.setBetTotal(0.0);
     betCounter_ = 0;
     setInvestedFooter("0");
 }
 
 void BetBuilder::deleteTallyRecord(int row) {
+    engine_.setCheckFailed(false);
     if (!host_.KitMessageYesNo(AreYouSure, DeleteRecordCaption, 1)) {
         return;
     }
@@ -76,8 +111,8 @@ void BetBuilder::deleteTallyRecord(int row) {
         t.put("BetNo", t.number("BetNo") - 1.0);
     }
     t.goTo(current);
-    engine_.setTallyTotal(engine_.TallyTotal() - t.number("TtlInv"));
-    setInvestedFooter(investedText(engine_.TallyTotal()));
+    tallyTotal_ -= t.number("TtlInv");
+    setInvestedFooter(investedText(tallyTotal_));
     t.deleteCurrent();
 }
 

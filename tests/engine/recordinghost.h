@@ -33,13 +33,13 @@ public:
         answers.pop_front();
         return a;
     }
-    void setFocus(std::string_view control) override { focus.emplace_back(control); }
+    void focus(Control control) override { focused.push_back(control); }
     void setClipboardText(std::string_view text) override { clipboard = std::string(text); }
 
     std::vector<Alert> alerts;
     std::vector<Question> questions;
     std::deque<bool> answers;
-    std::vector<std::string> focus;
+    std::vector<Control> focused;
     std::string clipboard = "(untouched)";
 };
 

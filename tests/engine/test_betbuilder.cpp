@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 using namespace norq;
@@ -19,17 +20,8 @@ struct Builder : testing::Test {
     RecordingHost host;
     BetBuilder b{host};
 
-    static std::pair<int, int> cell(int leg, int runner) {
-        return {(runner - 1) % 12 + 1, 3 * leg - 1 + (runner > 12 ? 1 : 0)};
-    }
-    void space(int leg, int runner) {
-        const auto [row, col] = cell(leg, runner);
-        b.EVENTHANDLER_SPACE(row, col);
-    }
-    void doubleClick(int leg, int runner) {
-        const auto [row, col] = cell(leg, runner);
-        b.CELLDOUBLECLICK(Grid::BBROWSER1, row, col);
-    }
+    void space(int leg, int runner) { b.toggleSelected(leg, runner); }
+    void doubleClick(int leg, int runner) { b.toggleTopRater(leg, runner); }
     void mark(int leg, std::initializer_list<int> runners, int topRater = 0) {
         for (int r : runners) {
             space(leg, r);
@@ -69,14 +61,15 @@ TEST_F(Builder, OpensWithItsDefaults) {
     EXPECT_EQ(b.ForecastServer(), nullptr);
     EXPECT_EQ(b.FTUNITS2INVEST(), "Units To Invest");
     EXPECT_FALSE(b.unitsFieldSpec().has_value());
-    for (int c : {1, 3, 5, 7}) {
-        EXPECT_EQ(b.footer(c), "0");
+    for (int leg = 1; leg <= 4; ++leg) {
+        EXPECT_EQ(b.engine().MarkedCount(leg), 0);
+        EXPECT_FALSE(b.legLocked(leg));
     }
-    EXPECT_EQ(b.footer(2), "");
     EXPECT_EQ(b.investedFooter(), "0");
+    EXPECT_EQ(b.TallyTotal(), 0.0);
     EXPECT_EQ(b.highlightColour(), colours::CursorGrey);
-    for (int c : {1, 4, 7, 10}) {
-        EXPECT_FALSE(b.columnLook(c).selectable);
+    for (int c = 1; c <= 8; ++c) {
+        EXPECT_EQ(b.columnLook(c), ColumnLook{});
     }
     EXPECT_TRUE(b.engine().SelectionsChanged());
 }
@@ -86,45 +79,58 @@ TEST_F(Builder, CalcRightAfterOpeningAsksForAForecast) {
     ASSERT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(host.alerts[0].text, SelectionsChangedText);
     EXPECT_EQ(host.alerts[0].caption, "Calculate ERROR!");
-    EXPECT_EQ(host.focus.back(), "CBXTOTE");
+    EXPECT_EQ(host.focused.back(), Control::CBXTOTE);
     EXPECT_EQ(b.BetCounter(), 0);
 }
 
-TEST_F(Builder, SpaceBarAndDoubleClickShowInFootersAndCursor) {
+// Collects what the builder tells its view.
+struct Notices : BetBuilderObserver {
+    std::vector<Aspect> seen;
+    void changed(Aspect aspect) override { seen.push_back(aspect); }
+    bool told(Aspect aspect) const { return std::find(seen.begin(), seen.end(), aspect) != seen.end(); }
+};
+
+TEST_F(Builder, SpaceBarAndDoubleClickShowInCountsAndCursor) {
+    Notices notices;
+    b.setObserver(&notices);
     space(2, 13);
-    EXPECT_EQ(b.footer(3), "1");
+    EXPECT_EQ(b.engine().MarkedCount(2), 1);
     EXPECT_EQ(b.highlightColour(), colours::Red);
+    EXPECT_TRUE(notices.told(Aspect::SelectionGrid));
     space(2, 13);
-    EXPECT_EQ(b.footer(3), "0");
+    EXPECT_EQ(b.engine().MarkedCount(2), 0);
     EXPECT_EQ(b.highlightColour(), colours::CursorGrey);
     doubleClick(2, 13);
-    EXPECT_EQ(b.footer(3), "1");
+    EXPECT_EQ(b.engine().MarkedCount(2), 1);
     EXPECT_EQ(b.highlightColour(), colours::Yellow);
-    EXPECT_EQ(b.CHECKCONDITIONINIT(4, 1)[1], colours::Yellow); // runner 13 of leg 2: COL4, record 1
-    doubleClick(2, 5);                                         // a second Top Rater: refused
+    EXPECT_EQ(stateColours(b.engine().state(2, 13))[1], colours::Yellow);
+    notices.seen.clear();
+    doubleClick(2, 5); // a second Top Rater: refused
     EXPECT_EQ(host.alerts.size(), 1u);
-    EXPECT_EQ(b.footer(3), "1");
-    EXPECT_EQ(host.focus.back(), "BBROWSER1");
-    // The space bar on a separator column changes nothing but the flag.
-    b.engine().setSelectionsChanged(false);
-    b.EVENTHANDLER_SPACE(1, 4);
-    EXPECT_TRUE(b.engine().SelectionsChanged());
-    EXPECT_EQ(b.footer(3), "1");
+    EXPECT_EQ(b.engine().MarkedCount(2), 1);
+    EXPECT_EQ(b.highlightColour(), colours::Yellow);
+    EXPECT_EQ(host.focused.back(), Control::BBROWSER1);
+    EXPECT_TRUE(b.engine().CheckFailed());
+    EXPECT_TRUE(notices.seen.empty());
+    // The next double click starts with CheckFailed cleared.
+    doubleClick(2, 13);
+    EXPECT_FALSE(b.engine().CheckFailed());
+    b.setObserver(nullptr);
 }
 
-TEST_F(Builder, CellSelectRecoloursTheCursorOnlyForUserMoves) {
-    mark(1, {5});
-    b.CELLSELECT(Grid::BBROWSER1, CurrentAction::None, 1, 2);
-    EXPECT_EQ(b.highlightColour(), colours::Red); // a program move is ignored
-    b.CELLSELECT(Grid::BBROWSER1, CurrentAction::Mouse, 1, 2);
+TEST_F(Builder, CursorTakesTheColourOfTheRunnerUnderIt) {
+    mark(1, {5}, 7);
+    b.cursorOn(1, 1);
     EXPECT_EQ(b.highlightColour(), colours::CursorGrey);
-    b.CELLSELECT(Grid::BBROWSER1, CurrentAction::Keyboard, 5, 2);
+    b.cursorOn(1, 5);
     EXPECT_EQ(b.highlightColour(), colours::Red);
+    b.cursorOn(1, 7);
+    EXPECT_EQ(b.highlightColour(), colours::Yellow);
 }
 
 TEST_F(Builder, ForecastRowsFollowTheRoundedCost) {
     // Three runners in every leg, All Ways: base cost 81.
-    b.BUTTONCLICK("RBTTALLWAYS");
+    b.setTicketType(TicketType::AllWays);
     for (int leg = 1; leg <= 4; ++leg) {
         mark(leg, {1, 2, 3});
     }
@@ -146,7 +152,7 @@ TEST_F(Builder, ForecastRowsFollowTheRoundedCost) {
 }
 
 TEST_F(Builder, SmallBaseCostsKeepEveryRow) {
-    b.BUTTONCLICK("RBTTALLWAYS");
+    b.setTicketType(TicketType::AllWays);
     for (int leg = 1; leg <= 4; ++leg) {
         mark(leg, {1});
     }
@@ -169,32 +175,32 @@ TEST_F(Builder, SmallBaseCostsKeepEveryRow) {
     }
     EXPECT_EQ(forecastCell(200, "COST"), 38);
     // A row of cost 0 taken as the stake is refused at the amount.
-    b.CELLDOUBLECLICK(Grid::BBFORECASTCOSTS, 1, 1);
+    b.takeForecastRow(1);
     b.meetingSelected("MR");
     b.ONCALC();
     EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER AMOUNT to INVEST  ");
-    EXPECT_EQ(host.focus.back(), "ONFORECASTCOSTS");
+    EXPECT_EQ(host.focused.back(), Control::ONFORECASTCOSTS);
 }
 
 TEST_F(Builder, FailedCheckLeavesTheForecastAsItWas) {
     workedExample();
     b.ONFORECASTCOSTS();
-    b.CELLDOUBLECLICK(Grid::BBFORECASTCOSTS, 125, 2);
+    b.takeForecastRow(125);
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
     EXPECT_EQ(b.SLEUNITS2INVEST(), 125);
     MemoryTable* before = b.ForecastServer();
     doubleClick(1, 3); // leg 1 loses its Top Rater
     b.ONFORECASTCOSTS();
     EXPECT_EQ(host.alerts.back().caption, "ERROR! Top Rater Not Selected");
-    EXPECT_EQ(host.focus.back(), "BBROWSER1");
+    EXPECT_EQ(host.focused.back(), Control::BBROWSER1);
     EXPECT_EQ(b.ForecastServer(), before);
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
     EXPECT_TRUE(b.engine().SelectionsChanged());
-    // Double clicks outside the data cells take nothing.
+    // Rows that are no forecast row take nothing.
     doubleClick(1, 3);
     b.ONFORECASTCOSTS();
-    b.CELLDOUBLECLICK(Grid::BBFORECASTCOSTS, 0, 1);
-    b.CELLDOUBLECLICK(Grid::BBFORECASTCOSTS, 10, 0);
+    b.takeForecastRow(0);
+    b.takeForecastRow(201);
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
 }
 
@@ -204,7 +210,7 @@ TEST_F(Builder, WorkedExampleFromSelectionsToClipboard) {
     b.ONFORECASTCOSTS();
     EXPECT_EQ(b.SLEAFTERVEXTER(), 32);
     EXPECT_EQ(b.SLEALLWAYS(), 36);
-    b.CELLDOUBLECLICK(Grid::BBFORECASTCOSTS, 125, 1); // $40 at 125%
+    b.takeForecastRow(125); // $40 at 125%
     b.ONCALC();
     ASSERT_TRUE(host.alerts.empty());
     const std::string lines = "MR-QL-00015.0-F/3/2,7/4,8,13/1,6/\r\nMR-QL-00015.0-F/1,5/7/4,8,13/1,6/\r\n"
@@ -222,7 +228,7 @@ TEST_F(Builder, WorkedExampleFromSelectionsToClipboard) {
     EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER AMOUNT to INVEST  ");
     EXPECT_EQ(b.BetCounter(), 1);
     b.ONFORECASTCOSTS();
-    b.CELLDOUBLECLICK(Grid::BBFORECASTCOSTS, 100, 1);
+    b.takeForecastRow(100);
     b.ONCALC();
     EXPECT_EQ(b.BetCounter(), 2);
     EXPECT_TRUE(b.MLERESULTS().starts_with(lines + "\r\nMR-QL-"));
@@ -235,7 +241,7 @@ TEST_F(Builder, CalcRefusalsComeInOrder) {
     // The heading item is no meeting: refused like an empty meeting.
     b.ONCALC();
     EXPECT_EQ(host.alerts.back().text, "PLEASE SELECT MEETING  ");
-    EXPECT_EQ(host.focus.back(), "CBXMEETING");
+    EXPECT_EQ(host.focused.back(), Control::CBXMEETING);
     b.meetingSelected("MR");
     b.ONCALC();
     EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER THE TOTAL AMOUNT YOU WANT TO BET  ");
@@ -250,8 +256,8 @@ TEST_F(Builder, CalcRefusalsComeInOrder) {
 
 TEST_F(Builder, ResultsOfBlanksTakeTheFirstLineDirectly) {
     b.results().setText("   ");
-    b.BUTTONCLICK("RBTTALLWAYS");
-    b.BUTTONCLICK("RBTQTREBLE");
+    b.setTicketType(TicketType::AllWays);
+    b.setBetType(BetType::Treble);
     mark(1, {1});
     mark(2, {2});
     mark(3, {3});
@@ -283,11 +289,12 @@ TEST_F(Builder, TallyRenumbersAndTotals) {
     workedExample();
     b.meetingSelected("MR");
     // All Ways: the one ticket carries the whole stake, so each bet totals its stake.
-    b.BUTTONCLICK("RBTTALLWAYS");
+    b.setTicketType(TicketType::AllWays);
     for (double d : {40.0, 60.0, 25.0}) {
         calc(d);
     }
     EXPECT_EQ(b.investedFooter(), "125.0");
+    EXPECT_EQ(b.TallyTotal(), 125.0);
     MemoryTable& t = b.TallyServer();
     b.deleteTallyRecord(2);
     EXPECT_EQ(host.questions.back().caption, "Delete Current Bet List Record");
@@ -296,6 +303,7 @@ TEST_F(Builder, TallyRenumbersAndTotals) {
     EXPECT_EQ(std::get<double>(t.value(2, 1)), 2.0);
     EXPECT_EQ(std::get<double>(t.value(2, 2)), 25.0);
     EXPECT_EQ(b.investedFooter(), "65.0");
+    EXPECT_EQ(b.TallyTotal(), 65.0);
     calc(10);
     EXPECT_EQ(std::get<double>(t.value(3, 1)), 3.0);
     // Deleting the last record renumbers nothing; its number comes back.
@@ -311,6 +319,8 @@ TEST_F(Builder, TallyRenumbersAndTotals) {
     EXPECT_EQ(host.questions.back().caption, "Clear the Bets TALLY");
     EXPECT_EQ(t.recordCount(), 0u);
     EXPECT_EQ(b.investedFooter(), "0");
+    EXPECT_EQ(b.TallyTotal(), 0.0);
+    EXPECT_EQ(b.engine().BetTotal(), 0.0);
     b.deleteTallyRecord(1); // confirmed on an empty tally: nothing more
     EXPECT_EQ(b.BetCounter(), 0);
     calc(10);
@@ -321,8 +331,8 @@ TEST_F(Builder, TallyRenumbersAndTotals) {
 TEST_F(Builder, TallyRecordsKeepEveryValueWhole) {
     b.toteSelected("THE TOTE");
     b.meetingSelected("TAS1");
-    b.BUTTONCLICK("RBTTALLWAYS");
-    b.BUTTONCLICK("RBTQTREBLE");
+    b.setTicketType(TicketType::AllWays);
+    b.setBetType(BetType::Treble);
     mark(1, {1, 2});
     mark(2, {1});
     mark(3, {1});
@@ -331,16 +341,11 @@ TEST_F(Builder, TallyRecordsKeepEveryValueWhole) {
     calc(2);
     MemoryTable& t = b.TallyServer();
     t.goTo(1);
-    EXPECT_EQ(t.text("Meeting"), "TAS1");
-    EXPECT_EQ(t.text("Tote"), "THE TOTE");
     EXPECT_EQ(t.text("BetType"), "T");
     EXPECT_EQ(t.text("TktType"), "A");
-    EXPECT_EQ(t.number("Tkts"), 1);
-    EXPECT_EQ(t.number("Vexter"), 0);
-    EXPECT_EQ(t.number("Normal"), 2);
-    EXPECT_EQ(t.number("TtlInv"), 12345);
-    t.goTo(2);
-    EXPECT_EQ(t.text("Meeting"), "TAS2");
+    EXPECT_EQ(b.tallyRecord(1), (TallyRecord{1, 12345, 617250, BetType::Treble, TicketType::AllWays,
+                                             "THE TOTE", "TAS1", 1, 2, 0}));
+    EXPECT_EQ(b.tallyRecord(2).meeting, "TAS2");
     EXPECT_EQ(b.investedFooter(), "12,347.0");
     for (int i = 0; i < 100; ++i) {
         calc(1);
@@ -353,39 +358,67 @@ TEST_F(Builder, VexterQuaddieRecord) {
     workedExample();
     b.meetingSelected("MR");
     calc(40);
-    MemoryTable& t = b.TallyServer();
-    t.goTo(1);
-    EXPECT_EQ(t.text("BetType"), "Q");
-    EXPECT_EQ(t.text("TktType"), "V");
-    EXPECT_EQ(t.number("Tkts"), 4);
-    EXPECT_EQ(t.number("Vexter"), 32);
-    EXPECT_EQ(t.number("Normal"), 36);
-    EXPECT_NEAR(t.number("UnitPerc"), 125, 1e-9);
+    const TallyRecord r = b.tallyRecord(1);
+    b.TallyServer().goTo(1);
+    EXPECT_EQ(b.TallyServer().text("BetType"), "Q");
+    EXPECT_EQ(b.TallyServer().text("TktType"), "V");
+    EXPECT_EQ(r.bet, BetType::Quaddie);
+    EXPECT_EQ(r.ticket, TicketType::Vexter);
+    EXPECT_EQ(r.tickets, 4);
+    EXPECT_EQ(r.vexter, 32);
+    EXPECT_EQ(r.normal, 36);
+    EXPECT_EQ(r.invested, 40);
+    EXPECT_NEAR(r.unitPerc, 125, 1e-9);
+}
+
+TEST_F(Builder, TallyTotalGrowsOnlyWithTheTally) {
+    mark(1, {1});
+    mark(2, {2});
+    mark(3, {3});
+    b.setTicketType(TicketType::AllWays);
+    b.setBetType(BetType::Treble);
+    b.meetingSelected("BR");
+    calc(20);
+    calc(36);
+    EXPECT_EQ(b.TallyTotal(), 56.0);
+    // A refused CALC adds nothing.
+    b.ONCALC();
+    EXPECT_EQ(b.TallyTotal(), 56.0);
+    // Generating tickets alone, outside a CALC, leaves the tally's total as it was.
+    b.ONFORECASTCOSTS();
+    b.engine().ALLWAYS(BetType::Treble, 50, "NSW", "BR");
+    EXPECT_EQ(b.engine().BetTotal(), 50.0);
+    EXPECT_EQ(b.TallyTotal(), 56.0);
 }
 
 TEST_F(Builder, TrebleLocksTheFourthLegAndQuaddieBringsItBack) {
     workedExample();
     b.ONFORECASTCOSTS();
     b.takeStake(40);
-    b.BUTTONCLICK("RBTQTREBLE");
+    b.setBetType(BetType::Treble);
     EXPECT_EQ(b.engine().MarkedCount(4), 0);
     EXPECT_EQ(b.engine().TopRater(4), 0);
-    EXPECT_EQ(b.footer(7), "0");
     EXPECT_FALSE(b.fourthLegShown());
-    EXPECT_FALSE(b.columnLook(11).selectable);
-    EXPECT_EQ(b.columnLook(11).background, colours::LockedGrey);
-    EXPECT_EQ(b.columnLook(12).text, colours::LockedGrey);
+    EXPECT_TRUE(b.legLocked(4));
+    EXPECT_FALSE(b.legLocked(3));
+    EXPECT_FALSE(b.columnLook(7).selectable);
+    EXPECT_EQ(b.columnLook(7).background, colours::LockedGrey);
+    EXPECT_EQ(b.columnLook(7).text, colours::White);
+    EXPECT_EQ(b.columnLook(8).text, colours::LockedGrey);
+    EXPECT_TRUE(b.columnLook(6).selectable);
     EXPECT_EQ(b.ForecastServer(), nullptr);
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
     EXPECT_FALSE(b.engine().SelectionsChanged()); // the reset empties the stake instead
-    space(4, 2);                                  // a locked column takes no marks
-    EXPECT_EQ(b.engine().state(4, 2), NotSelected);
+    space(4, 2);                                  // a locked leg takes no marks
+    doubleClick(4, 3);
+    EXPECT_EQ(b.engine().state(4, 2), SelectionState::NotSelected);
+    EXPECT_EQ(b.engine().state(4, 3), SelectionState::NotSelected);
+    EXPECT_TRUE(b.engine().SelectionsChanged());
 
-    b.BUTTONCLICK("rbtqquaddie");
+    b.setBetType(BetType::Quaddie);
     EXPECT_TRUE(b.fourthLegShown());
-    EXPECT_TRUE(b.columnLook(11).selectable);
-    EXPECT_FALSE(b.columnLook(12).background.has_value()); // drawn in its state colours again
-    EXPECT_FALSE(b.BUTTONCLICK("ONCALC"));
+    EXPECT_FALSE(b.legLocked(4));
+    EXPECT_EQ(b.columnLook(8), ColumnLook{}); // drawn in its state colours again
 }
 
 TEST_F(Builder, ToteChangeRefillsMeetingsAndResetsTheStakeButMeetingChangeDoesNot) {
@@ -409,8 +442,8 @@ TEST_F(Builder, ClearButtonsResetOneLegAndTheStake) {
     b.ONFORECASTCOSTS();
     b.takeStake(40);
     b.ONCLEARSECOND();
-    EXPECT_EQ(b.footer(3), "0");
-    EXPECT_EQ(b.footer(1), "3");
+    EXPECT_EQ(b.engine().MarkedCount(2), 0);
+    EXPECT_EQ(b.engine().MarkedCount(1), 3);
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
     b.meetingSelected("MR");
     b.ONCALC();
@@ -423,5 +456,7 @@ TEST_F(Builder, ExitAsksAndStakeNeedsAForecast) {
     EXPECT_TRUE(b.ONEXIT());
     EXPECT_EQ(host.questions[0].caption, "Close Program");
     EXPECT_THROW(b.takeStake(10), std::logic_error);
-    EXPECT_THROW(b.CALCFOOTER(9, 1), std::out_of_range);
+    EXPECT_THROW(b.columnLook(9), std::out_of_range);
+    EXPECT_THROW(b.toggleSelected(5, 1), std::out_of_range);
+    EXPECT_THROW(b.toggleTopRater(1, 25), std::out_of_range);
 }

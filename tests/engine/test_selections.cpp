@@ -45,11 +45,11 @@ TEST_F(Selections, StateFieldsFollowTheTableLayout) {
 }
 
 TEST_F(Selections, SpaceBarTogglesSelectedAndCounts) {
-    EXPECT_EQ(engine.toggleSelected(2, 5), Selected);
+    EXPECT_EQ(engine.toggleSelected(2, 5), SelectionState::Selected);
     EXPECT_EQ(engine.MarkedCount(2), 1);
-    EXPECT_EQ(engine.toggleSelected(2, 5), NotSelected);
+    EXPECT_EQ(engine.toggleSelected(2, 5), SelectionState::NotSelected);
     EXPECT_EQ(engine.MarkedCount(2), 0);
-    EXPECT_EQ(engine.toggleSelected(2, 5), Selected);
+    EXPECT_EQ(engine.toggleSelected(2, 5), SelectionState::Selected);
     EXPECT_EQ(engine.MarkedCount(2), 1);
     EXPECT_TRUE(engine.SelectionsChanged());
 }
@@ -58,30 +58,30 @@ TEST_F(Selections, TopRaterToggleFollowsItsRules) {
     engine.setSelectionsChanged(false);
     engine.toggleSelected(1, 7);
     // A Selected runner becomes Top Rater without changing the count ...
-    EXPECT_EQ(engine.toggleTopRater(1, 7), TopRaterState);
+    EXPECT_EQ(engine.toggleTopRater(1, 7), SelectionState::TopRater);
     EXPECT_EQ(engine.MarkedCount(1), 1);
     EXPECT_EQ(engine.TopRater(1), 7);
     // ... and a second double click makes it Not Selected.
-    EXPECT_EQ(engine.toggleTopRater(1, 7), NotSelected);
+    EXPECT_EQ(engine.toggleTopRater(1, 7), SelectionState::NotSelected);
     EXPECT_EQ(engine.MarkedCount(1), 0);
     EXPECT_EQ(engine.TopRater(1), 0);
     // A Not Selected runner becomes Top Rater and counts.
-    EXPECT_EQ(engine.toggleTopRater(1, 20), TopRaterState);
+    EXPECT_EQ(engine.toggleTopRater(1, 20), SelectionState::TopRater);
     EXPECT_EQ(engine.MarkedCount(1), 1);
     // The space bar on a Top Rater makes it Selected and frees the leg for another.
-    EXPECT_EQ(engine.toggleSelected(1, 20), Selected);
+    EXPECT_EQ(engine.toggleSelected(1, 20), SelectionState::Selected);
     EXPECT_EQ(engine.TopRater(1), 0);
     EXPECT_EQ(engine.MarkedCount(1), 1);
-    EXPECT_EQ(engine.toggleTopRater(1, 3), TopRaterState);
+    EXPECT_EQ(engine.toggleTopRater(1, 3), SelectionState::TopRater);
     EXPECT_TRUE(host.alerts.empty());
 }
 
 TEST_F(Selections, SecondTopRaterIsRefusedWithTheMessage) {
     engine.toggleTopRater(4, 14);
     engine.toggleSelected(4, 2);
-    EXPECT_EQ(engine.toggleTopRater(4, 2), -1);
-    EXPECT_EQ(engine.state(4, 2), Selected);
-    EXPECT_EQ(engine.state(4, 14), TopRaterState);
+    EXPECT_EQ(engine.toggleTopRater(4, 2), std::nullopt);
+    EXPECT_EQ(engine.state(4, 2), SelectionState::Selected);
+    EXPECT_EQ(engine.state(4, 14), SelectionState::TopRater);
     EXPECT_EQ(engine.MarkedCount(4), 2);
     EXPECT_TRUE(engine.CheckFailed());
     ASSERT_EQ(host.alerts.size(), 1u);
@@ -90,7 +90,7 @@ TEST_F(Selections, SecondTopRaterIsRefusedWithTheMessage) {
               "You have already selected Number ( 14 ) \r\nas yout Top Rater for Leg No: 4\r\n\r\n"
               "Will RESET this selection to its Previous\r\nSTATE. Please de-select your previous "
               "Top\r\nRater first, if you want this selection to\r\nbe your Top Rater for this Leg.");
-    EXPECT_EQ(host.focus.back(), "BBROWSER1");
+    EXPECT_EQ(host.focused.back(), Control::BBROWSER1);
 }
 
 TEST_F(Selections, ClearingALegResetsItAloneAndKeepsTheChangeFlag) {
@@ -101,9 +101,9 @@ TEST_F(Selections, ClearingALegResetsItAloneAndKeepsTheChangeFlag) {
     EXPECT_EQ(engine.MarkedCount(1), 0);
     EXPECT_EQ(engine.TopRater(1), 0);
     for (int r = 1; r <= 24; ++r) {
-        EXPECT_EQ(engine.state(1, r), NotSelected);
+        EXPECT_EQ(engine.state(1, r), SelectionState::NotSelected);
     }
-    EXPECT_EQ(engine.state(2, 5), TopRaterState);
+    EXPECT_EQ(engine.state(2, 5), SelectionState::TopRater);
     EXPECT_EQ(engine.MarkedCount(2), 2);
     EXPECT_FALSE(engine.SelectionsChanged());
     EXPECT_EQ(engine.SelectionServer().recNo(), 1u);
@@ -151,7 +151,12 @@ TEST_F(Selections, CheckSelectionsCountsAndNamesShortLegs) {
     EXPECT_EQ(engine.RunnerCount(2), 1);
     EXPECT_EQ(engine.RunnerCount(3), 3);
 
+    // A check resets nothing: CheckFailed stays set until the forecast's INITIALISE clears it.
+    engine.CHECKSELECTIONS(BetType::Quaddie, TicketType::Vexter);
+    EXPECT_TRUE(engine.CheckFailed());
+    EXPECT_EQ(engine.CurrentTote(), "");
     host.alerts.clear();
+    engine.INITIALISE("NSW");
     engine.CHECKSELECTIONS(BetType::Quaddie, TicketType::AllWays); // one runner a leg is enough
     EXPECT_TRUE(host.alerts.empty());
     EXPECT_FALSE(engine.CheckFailed());

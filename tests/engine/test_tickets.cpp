@@ -165,14 +165,7 @@ TEST(Tickets, HeadsAndTailsOfEachTote) {
     // A stake of six digits is written whole.
     b.generate(123456, "NSW", "MR");
     EXPECT_EQ(b.engine.TicketPrefix(1), "MR-TL-123456.0-F/");
-    EXPECT_EQ(b.engine.TallyTotal(), 16.0 + 15.0 + 123456.0);
-}
-
-TEST(Tickets, TallyTotalAddsEveryCalculation) {
-    Bet b({twoRunners(), twoRunners(), twoRunners()}, BetType::Treble, TicketType::AllWays);
-    b.generate(20, "NSW", "MR");
-    b.generate(36, "NSW", "MR");
-    EXPECT_EQ(b.engine.TallyTotal(), 56.0);
+    EXPECT_EQ(b.engine.BetTotal(), 123456.0);
 }
 
 TEST(Tickets, LegTextsListRunnersInAscendingOrder) {
@@ -196,7 +189,7 @@ TEST(Tickets, GeneratorsRefuseToRunAgainstTheirPrecondition) {
     Bet noTop({{{1, 2}, 0}, twoRunners(), twoRunners(), twoRunners()}, BetType::Quaddie, TicketType::AllWays);
     noTop.engine.COSTQUADDIE(TicketType::Vexter);
     EXPECT_THROW(noTop.engine.VEXTERQUADDIE(10, "NSW", "MR"), std::logic_error);
-    EXPECT_EQ(noTop.engine.TallyTotal(), 0.0); // refused before anything was added
+    EXPECT_EQ(noTop.engine.BetTotal(), 0.0); // refused before anything was set
 }
 
 TEST(Totes, ListsAndSeparators) {

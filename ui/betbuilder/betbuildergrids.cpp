@@ -23,7 +23,6 @@ constexpr BetListColumn BetListColumns[] = {
     {"Vexter", "Vext $'s", 75},
 };
 
-constexpr char InvestedPicture[] = "#,###.#";
 constexpr char PercPicture[] = "###.##%";
 
 // Odd rows (order key numbers 1, 3, 5 ...) yellow; even rows keep the background given.
@@ -97,7 +96,8 @@ void BetBuilderGrids::SETUPBROWSERBETLIST() {
         c.font = cells;
         columns.push_back(std::move(c));
     }
-    columns[1].picture = QString::fromLatin1(InvestedPicture);
+    columns[1].picture =
+        QString::fromLatin1(InvestedPicture.data(), static_cast<qsizetype>(InvestedPicture.size()));
     columns[1].footer = QString::fromStdString(builder_.investedFooter());
     model.setColumns(std::move(columns));
     model.setCellColours(shadeOddRows(std::nullopt));
@@ -124,7 +124,7 @@ Grid BetBuilderGrids::whichGrid(const NORQBBROWSER* grid) const {
 }
 
 void BetBuilderGrids::cellSelected(NORQBBROWSER* grid, int row, int column) {
-    builder_.CELLSELECT(whichGrid(grid), grid->CurrentAction(), row, column);
+    CELLSELECT(builder_, whichGrid(grid), grid->CurrentAction(), row, column);
 }
 
 void BetBuilderGrids::cellDoubleClicked(NORQBBROWSER* grid, int row, int column) {
@@ -133,7 +133,7 @@ void BetBuilderGrids::cellDoubleClicked(NORQBBROWSER* grid, int row, int column)
     if (which == Grid::BBBETLIST && row == 0) {
         row = grid->currentRow();
     }
-    builder_.CELLDOUBLECLICK(which, row, column);
+    CELLDOUBLECLICK(builder_, which, row, column);
 }
 
 } // namespace norq::ui::betbuilder

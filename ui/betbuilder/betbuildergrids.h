@@ -1,5 +1,7 @@
 #pragma once
 
+#include "routing.h"
+
 #include "engine/betbuilder.h"
 #include "ui/foundation/grid/norqbbrowser.h"
 
@@ -24,14 +26,13 @@ public:
     // Binds the forecast grid to the builder's forecast table, or empties it when there is none.
     void SETUPBROWSERFORECASTS();
 
-    // Footers, cursor colour and column looks of the selection grid, as the builder holds them.
+    // Footers (each leg's MarkedCount), cursor colour and column looks of the selection grid.
     void refreshSelectionGrid();
     void refreshInvestedFooter();
+    // Sets the footer of data column `dataColumn` (1 to 8) of the selection grid to `value`.
+    void CALCFOOTER(int dataColumn, int value);
 
     void unregisterEventHandler();
-
-    // The grid column that shows a data column (COL1 is grid column 2, COL8 grid column 12).
-    static int gridColumnOf(int dataColumn) { return dataColumn + (dataColumn + 1) / 2; }
 
 private:
     bool gridEvent(NORQBBROWSER& grid, QEvent& event) override;

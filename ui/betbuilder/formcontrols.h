@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/betbuilder.h"
+#include "engine/colours.h"
+#include "engine/control.h"
 #include "engine/fieldspec.h"
 
 #include <span>
@@ -42,8 +43,8 @@ enum Style : unsigned {
 };
 
 struct ControlSpec {
-    int id;
-    const char* name;
+    Control control;
+    const char* name; // the control's object name
     ControlKind kind;
     const char* caption;     // nullptr when the control has none
     const char* description; // its label's description; nullptr when none
@@ -73,6 +74,6 @@ inline constexpr char FormCaption[] = "NORQ Quaddie Vexter";
 std::span<const ControlSpec> formControls();
 std::span<const FontSpec> formFonts(); // all of the face "Microsoft Sans Serif"
 std::span<const BrushSpec> formBrushes();
-const ControlSpec* findControl(const char* name);
+const ControlSpec& controlSpec(Control control);
 
 } // namespace norq::ui::betbuilder

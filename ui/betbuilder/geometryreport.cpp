@@ -43,14 +43,14 @@ QString GeometryReport::report() const {
         return text;
     }
     for (const ControlSpec& spec : formControls()) {
-        const QString name = QString::fromLatin1(spec.name);
-        const QWidget* widget = window_.control(name);
-        if (widget != nullptr && widget->isVisible()) {
-            text += rectLine(name, *widget);
+        const QWidget* widget = window_.control(spec.control);
+        if (widget->isVisible()) {
+            text += rectLine(widget->objectName(), *widget);
         }
     }
-    for (const char* name : {"BBROWSER1", "BBFORECASTCOSTS", "BBBETLIST"}) {
-        auto* grid = window_.findChild<NORQBBROWSER*>(QString::fromLatin1(name));
+    for (const Control c : {Control::BBROWSER1, Control::BBFORECASTCOSTS, Control::BBBETLIST}) {
+        auto* grid = window_.control<NORQBBROWSER>(c);
+        const QString name = grid->objectName();
         const QRect visible = grid->viewport()->rect();
         for (int row = 1; row <= grid->model()->rowCount(); ++row) {
             for (int column = 1; column <= grid->model()->columnCount(); ++column) {
@@ -58,7 +58,7 @@ QString GeometryReport::report() const {
                 if (!cell.isEmpty() && visible.contains(cell.center())) {
                     const QPoint centre = grid->viewport()->mapToGlobal(cell.center());
                     text += QStringLiteral("cell %1 %2 %3 %4 %5\n")
-                                .arg(QString::fromLatin1(name))
+                                .arg(name)
                                 .arg(row)
                                 .arg(column)
                                 .arg(centre.x())
@@ -73,14 +73,14 @@ QString GeometryReport::report() const {
                 QStringLiteral("forecast %1 %2\n").arg(row).arg(std::get<double>(forecast->value(row, 2)));
         }
     }
-    for (const char* name : {"CBXTOTE", "CBXMEETING"}) {
-        auto* box = window_.control<QComboBox>(name);
+    for (const Control c : {Control::CBXTOTE, Control::CBXMEETING}) {
+        auto* box = window_.control<QComboBox>(c);
         QStringList items;
         for (int i = 0; i < box->count(); ++i) {
             items << box->itemText(i);
         }
         text += QStringLiteral("items %1 %2|%3\n")
-                    .arg(QString::fromLatin1(name))
+                    .arg(box->objectName())
                     .arg(box->currentIndex())
                     .arg(items.join(u'|'));
     }

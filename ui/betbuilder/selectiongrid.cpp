@@ -42,7 +42,7 @@ void BetBuilderGrids::SETUPBROWSERVEXTER() {
         c.width = RunnerWidth;
         c.alignment = Qt::AlignCenter;
         if (i % 2 == 1) {
-            c.footer = QString::fromStdString(builder_.footer(i));
+            c.footer = QString::number(builder_.engine().MarkedCount((i + 1) / 2));
         }
         columns.push_back(std::move(c));
     }
@@ -53,15 +53,15 @@ void BetBuilderGrids::SETUPBROWSERVEXTER() {
     // Each runner cell in the colours of its state; the fourth leg greyed while a Treble is chosen.
     model.setCellColours([this](std::size_t record, int column) {
         CellLook look;
-        const auto cell = runnerCellAt(static_cast<int>(record), column);
-        if (!cell) {
+        const auto dataColumn = dataColumnAt(column);
+        if (!dataColumn) {
             return look;
         }
-        const CellColours colours = builder_.CHECKCONDITIONINIT(cell->dataColumn, static_cast<int>(record));
+        const CellColours colours = CHECKCONDITIONINIT(builder_, *dataColumn, static_cast<int>(record));
         look.text = qcolour(*colours[0]);
         look.background = qcolour(*colours[1]);
         look.currentText = qcolour(*colours[2]);
-        const ColumnLook& columnLook = builder_.columnLook(column);
+        const ColumnLook columnLook = builder_.columnLook(*dataColumn);
         if (columnLook.background) {
             look.background = qcolour(*columnLook.background);
         }
@@ -91,17 +91,23 @@ void BetBuilderGrids::SETUPBROWSERVEXTER() {
     refreshSelectionGrid();
 }
 
+void BetBuilderGrids::CALCFOOTER(int dataColumn, int value) {
+    TableModel& model = selection_.tableModel();
+    const int column = gridColumnOf(dataColumn);
+    const QString footer = QString::number(value);
+    if (model.column(column).footer != footer) {
+        model.setFooter(column, footer);
+    }
+}
+
 void BetBuilderGrids::refreshSelectionGrid() {
     TableModel& model = selection_.tableModel();
-    for (int dataColumn = 1; dataColumn <= 8; dataColumn += 2) {
-        const int column = gridColumnOf(dataColumn);
-        const QString footer = QString::fromStdString(builder_.footer(dataColumn));
-        if (model.column(column).footer != footer) {
-            model.setFooter(column, footer);
-        }
+    for (int leg = 1; leg <= LegCount; ++leg) {
+        CALCFOOTER(2 * leg - 1, builder_.engine().MarkedCount(leg));
     }
     for (int column = 1; column <= SelectionGridColumns; ++column) {
-        const bool selectable = builder_.columnLook(column).selectable;
+        const auto dataColumn = dataColumnAt(column);
+        const bool selectable = dataColumn && builder_.columnLook(*dataColumn).selectable;
         if (model.column(column).selectable != selectable) {
             model.editColumn(column, [selectable](GridColumn& c) { c.selectable = selectable; });
         }
@@ -123,8 +129,8 @@ bool BetBuilderGrids::gridEvent(NORQBBROWSER& grid, QEvent& event) {
     if (model.table() == nullptr || model.table()->recordCount() == 0) {
         return true;
     }
-    // The builder marks the selections changed even when no runner is under the cursor.
-    builder_.EVENTHANDLER_SPACE(grid.currentRow(), grid.currentColumn());
+    // The selections count as changed even when no runner is under the cursor.
+    EVENTHANDLER_SPACE(builder_, grid.currentRow(), grid.currentColumn());
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "geometryreport.h"
 #include "pictureedit.h"
 #include "resultsbox.h"
+#include "routing.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/placement.h"
@@ -22,6 +23,24 @@
 
 namespace norq::ui::betbuilder {
 namespace {
+
+// Each push button and the window's method that it calls.
+struct PushButtonHandler {
+    Control control;
+    void (WINQUADDIE::*handler)();
+};
+constexpr PushButtonHandler PushButtonHandlers[] = {
+    {Control::ONCLEARFIRST, &WINQUADDIE::ONCLEARFIRST},
+    {Control::ONCLEARSECOND, &WINQUADDIE::ONCLEARSECOND},
+    {Control::ONCLEARTHIRD, &WINQUADDIE::ONCLEARTHIRD},
+    {Control::ONCLEARFOURTH, &WINQUADDIE::ONCLEARFOURTH},
+    {Control::ONFORECASTCOSTS, &WINQUADDIE::ONFORECASTCOSTS},
+    {Control::ONCALC, &WINQUADDIE::ONCALC},
+    {Control::ONCOPYBETS, &WINQUADDIE::ONCOPYBETS},
+    {Control::ONCLEARBETS, &WINQUADDIE::ONCLEARBETS},
+    {Control::ONEXIT, &WINQUADDIE::ONEXIT},
+    {Control::ONCLEARTALLY, &WINQUADDIE::ONCLEARTALLY},
+};
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -79,8 +98,8 @@ void WINQUADDIE::POSTINIT(QWidget* owner) {
     if (host_ != nullptr) {
         host_->AddChildWindow(this);
     }
-    grids_ = std::make_unique<BetBuilderGrids>(builder_, *grid("BBROWSER1"), *grid("BBFORECASTCOSTS"),
-                                               *grid("BBBETLIST"));
+    grids_ = std::make_unique<BetBuilderGrids>(builder_, *grid(Control::BBROWSER1),
+                                               *grid(Control::BBFORECASTCOSTS), *grid(Control::BBBETLIST));
     grids_->SETUPBROWSERVEXTER();
     grids_->SETUPBROWSERBETLIST();
     builder_.SETUP();
@@ -91,25 +110,19 @@ void WINQUADDIE::POSTINIT(QWidget* owner) {
 }
 
 void WINQUADDIE::connectControls() {
-    for (const ControlSpec& spec : formControls()) {
-        QWidget* widget = control(QString::fromLatin1(spec.name));
-        if (spec.kind == ControlKind::PushButton) {
-            // A push button calls the window's method of its own name.
-            const char* method = spec.name;
-            connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this,
-                    [this, method] { QMetaObject::invokeMethod(this, method, Qt::DirectConnection); });
-        } else if (spec.kind == ControlKind::RadioButton) {
-            auto* button = static_cast<QRadioButton*>(widget);
-            connect(button, &QRadioButton::clicked, this,
-                    [this, button] { BUTTONCLICK(button->objectName()); });
-        }
+    for (const PushButtonHandler& b : PushButtonHandlers) {
+        connect(button(b.control), &QPushButton::clicked, this, b.handler);
     }
-    connect(chooser("CBXTOTE"), &QComboBox::activated, this, &WINQUADDIE::toteChosen);
-    connect(chooser("CBXMEETING"), &QComboBox::activated, this, &WINQUADDIE::meetingChosen);
+    for (const Control c :
+         {Control::RBTTVEXTER, Control::RBTTALLWAYS, Control::RBTQQUADDIE, Control::RBTQTREBLE}) {
+        connect(radio(c), &QRadioButton::clicked, this, [this, c] { BUTTONCLICK(builder_, c); });
+    }
+    connect(chooser(Control::CBXTOTE), &QComboBox::activated, this, &WINQUADDIE::toteChosen);
+    connect(chooser(Control::CBXMEETING), &QComboBox::activated, this, &WINQUADDIE::meetingChosen);
 }
 
 NORQBBROWSER* WINQUADDIE::BBROWSER1() const {
-    return grid("BBROWSER1");
+    return grid(Control::BBROWSER1);
 }
 
 void WINQUADDIE::ONCLEARFIRST() {
@@ -154,16 +167,12 @@ void WINQUADDIE::ONEXIT() {
     }
 }
 
-bool WINQUADDIE::BUTTONCLICK(const QString& controlName) {
-    return builder_.BUTTONCLICK(controlName.toStdString());
-}
-
 void WINQUADDIE::toteChosen(int index) {
-    builder_.toteSelected(chooser("CBXTOTE")->itemText(index).toStdString());
+    builder_.toteSelected(chooser(Control::CBXTOTE)->itemText(index).toStdString());
 }
 
 void WINQUADDIE::meetingChosen(int index) {
-    builder_.meetingSelected(chooser("CBXMEETING")->itemText(index).toStdString());
+    builder_.meetingSelected(chooser(Control::CBXMEETING)->itemText(index).toStdString());
 }
 
 // --- What the builder asks of its host ---------------------------------------------------------
@@ -176,10 +185,8 @@ bool WINQUADDIE::KitMessageYesNo(std::string_view text, std::string_view caption
     return ui::KitMessageYesNo(text, caption, defaultButton, nullptr);
 }
 
-void WINQUADDIE::setFocus(std::string_view controlName) {
-    if (QWidget* widget = control(fromUtf8(controlName))) {
-        widget->setFocus(Qt::OtherFocusReason);
-    }
+void WINQUADDIE::focus(Control c) {
+    control(c)->setFocus(Qt::OtherFocusReason);
 }
 
 void WINQUADDIE::setClipboardText(std::string_view text) {
@@ -208,21 +215,21 @@ void WINQUADDIE::changed(Aspect aspect) {
 }
 
 void WINQUADDIE::refreshForm() {
-    radio("RBTTVEXTER")->setChecked(builder_.RBTTVEXTER());
-    radio("RBTTALLWAYS")->setChecked(builder_.RBTTALLWAYS());
-    radio("RBTQQUADDIE")->setChecked(builder_.RBTQQUADDIE());
-    radio("RBTQTREBLE")->setChecked(builder_.RBTQTREBLE());
-    showChooser(*chooser("CBXTOTE"), builder_.CBXTOTE());
-    showChooser(*chooser("CBXMEETING"), builder_.CBXMEETING());
+    radio(Control::RBTTVEXTER)->setChecked(builder_.RBTTVEXTER());
+    radio(Control::RBTTALLWAYS)->setChecked(builder_.RBTTALLWAYS());
+    radio(Control::RBTQQUADDIE)->setChecked(builder_.RBTQQUADDIE());
+    radio(Control::RBTQTREBLE)->setChecked(builder_.RBTQTREBLE());
+    showChooser(*chooser(Control::CBXTOTE), builder_.CBXTOTE());
+    showChooser(*chooser(Control::CBXMEETING), builder_.CBXMEETING());
     setSLEAFTERVEXTER(builder_.SLEAFTERVEXTER());
     setSLEALLWAYS(builder_.SLEALLWAYS());
     setSLEDOLLARS2INVEST(builder_.SLEDOLLARS2INVEST());
-    edit("SLEUNITS2INVEST")->setFieldSpec(builder_.unitsFieldSpec());
+    edit(Control::SLEUNITS2INVEST)->setFieldSpec(builder_.unitsFieldSpec());
     setSLEUNITS2INVEST(builder_.SLEUNITS2INVEST());
-    fixedText("FTUNITS2INVEST")->setText(QString::fromStdString(builder_.FTUNITS2INVEST()));
+    fixedText(Control::FTUNITS2INVEST)->setText(QString::fromStdString(builder_.FTUNITS2INVEST()));
     const bool fourth = builder_.fourthLegShown();
-    fixedText("FTLEG4")->setVisible(fourth);
-    button("ONCLEARFOURTH")->setVisible(fourth);
+    fixedText(Control::FTLEG4)->setVisible(fourth);
+    button(Control::ONCLEARFOURTH)->setVisible(fourth);
 }
 
 // --- Lifecycle ---------------------------------------------------------------------------------
@@ -237,7 +244,7 @@ void WINQUADDIE::paintEvent(QPaintEvent* event) {
     if (focusPending_) {
         // The first paint after a show puts the keyboard focus on the Vexter button, once.
         focusPending_ = false;
-        radio("RBTTVEXTER")->setFocus(Qt::OtherFocusReason);
+        radio(Control::RBTTVEXTER)->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -29,27 +29,23 @@ public:
     const BetBuilder& builder() const { return builder_; }
     NORQBBROWSER* BBROWSER1() const;
 
-    // Push buttons call the method of their own name.
-    Q_INVOKABLE void ONCLEARFIRST();
-    Q_INVOKABLE void ONCLEARSECOND();
-    Q_INVOKABLE void ONCLEARTHIRD();
-    Q_INVOKABLE void ONCLEARFOURTH();
-    Q_INVOKABLE void ONFORECASTCOSTS();
-    Q_INVOKABLE void ONCALC();
-    Q_INVOKABLE void ONCOPYBETS();
-    Q_INVOKABLE void ONCLEARBETS();
-    Q_INVOKABLE void ONCLEARTALLY();
-    Q_INVOKABLE void ONEXIT();
-
-    // A click on a radio button, by the control's name; false for any other control.
-    bool BUTTONCLICK(const QString& controlName);
+    // Push buttons call the method of their own name (connected by member pointer).
+    void ONCLEARFIRST();
+    void ONCLEARSECOND();
+    void ONCLEARTHIRD();
+    void ONCLEARFOURTH();
+    void ONFORECASTCOSTS();
+    void ONCALC();
+    void ONCOPYBETS();
+    void ONCLEARBETS();
+    void ONCLEARTALLY();
+    void ONEXIT();
 
     // BetHost
     void KitMessageAlert(std::string_view text, std::string_view caption) override;
     bool KitMessageYesNo(std::string_view text, std::string_view caption, int defaultButton) override;
-    void setFocus(std::string_view controlName) override;
+    void focus(Control control) override;
     void setClipboardText(std::string_view text) override;
-    using QWidget::setFocus;
 
     // BetBuilderObserver
     void changed(Aspect aspect) override;

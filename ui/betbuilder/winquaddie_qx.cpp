@@ -110,12 +110,12 @@ void WINQUADDIE_QX::buildForm() {
             }
             previousTabStop = widget;
         }
-        controls_.insert(widget->objectName(), widget);
+        controls_[static_cast<std::size_t>(spec.control)] = widget;
     }
     // Group boxes only frame the controls drawn over them; clicks go through to those controls.
     for (const ControlSpec& spec : formControls()) {
         if (spec.kind == ControlKind::GroupBox) {
-            control(latin1(spec.name))->lower();
+            control(spec.control)->lower();
         }
     }
 
@@ -202,60 +202,60 @@ QColor WINQUADDIE_QX::brushColour(int number) const {
     return brushes_.at(static_cast<std::size_t>(number - 1));
 }
 
-QRadioButton* WINQUADDIE_QX::radio(const char* name) const {
-    return control<QRadioButton>(name);
+QRadioButton* WINQUADDIE_QX::radio(Control c) const {
+    return control<QRadioButton>(c);
 }
-QPushButton* WINQUADDIE_QX::button(const char* name) const {
-    return control<QPushButton>(name);
+QPushButton* WINQUADDIE_QX::button(Control c) const {
+    return control<QPushButton>(c);
 }
-QComboBox* WINQUADDIE_QX::chooser(const char* name) const {
-    return control<QComboBox>(name);
+QComboBox* WINQUADDIE_QX::chooser(Control c) const {
+    return control<QComboBox>(c);
 }
-PictureEdit* WINQUADDIE_QX::edit(const char* name) const {
-    return control<PictureEdit>(name);
-}
-QLabel* WINQUADDIE_QX::fixedText(const char* name) const {
-    return control<QLabel>(name);
-}
-NORQBBROWSER* WINQUADDIE_QX::grid(const char* name) const {
-    return control<NORQBBROWSER>(name);
+QLabel* WINQUADDIE_QX::fixedText(Control c) const {
+    return control<QLabel>(c);
 }
 QPlainTextEdit* WINQUADDIE_QX::resultsEdit() const {
-    return control<QPlainTextEdit>("MLERESULTS");
+    return control<QPlainTextEdit>(Control::MLERESULTS);
+}
+PictureEdit* WINQUADDIE_QX::edit(Control c) const {
+    return control<PictureEdit>(c);
+}
+NORQBBROWSER* WINQUADDIE_QX::grid(Control c) const {
+    return control<NORQBBROWSER>(c);
 }
 
 QString WINQUADDIE_QX::CBXTOTE() const {
-    return chooser("CBXTOTE")->currentText();
+    return chooser(Control::CBXTOTE)->currentText();
 }
 QString WINQUADDIE_QX::CBXMEETING() const {
-    return chooser("CBXMEETING")->currentText();
+    return chooser(Control::CBXMEETING)->currentText();
 }
 double WINQUADDIE_QX::SLEAFTERVEXTER() const {
-    return edit("SLEAFTERVEXTER")->value();
+    return edit(Control::SLEAFTERVEXTER)->value();
 }
 double WINQUADDIE_QX::SLEALLWAYS() const {
-    return edit("SLEALLWAYS")->value();
+    return edit(Control::SLEALLWAYS)->value();
 }
 double WINQUADDIE_QX::SLEDOLLARS2INVEST() const {
-    return edit("SLEDOLLARS2INVEST")->value();
+    return edit(Control::SLEDOLLARS2INVEST)->value();
 }
 double WINQUADDIE_QX::SLEUNITS2INVEST() const {
-    return edit("SLEUNITS2INVEST")->value();
+    return edit(Control::SLEUNITS2INVEST)->value();
 }
 QString WINQUADDIE_QX::MLERESULTS() const {
     return resultsEdit()->toPlainText();
 }
 void WINQUADDIE_QX::setSLEAFTERVEXTER(double value) {
-    edit("SLEAFTERVEXTER")->setValue(value);
+    edit(Control::SLEAFTERVEXTER)->setValue(value);
 }
 void WINQUADDIE_QX::setSLEALLWAYS(double value) {
-    edit("SLEALLWAYS")->setValue(value);
+    edit(Control::SLEALLWAYS)->setValue(value);
 }
 void WINQUADDIE_QX::setSLEDOLLARS2INVEST(double value) {
-    edit("SLEDOLLARS2INVEST")->setValue(value);
+    edit(Control::SLEDOLLARS2INVEST)->setValue(value);
 }
 void WINQUADDIE_QX::setSLEUNITS2INVEST(double value) {
-    edit("SLEUNITS2INVEST")->setValue(value);
+    edit(Control::SLEUNITS2INVEST)->setValue(value);
 }
 
 } // namespace norq::ui::betbuilder

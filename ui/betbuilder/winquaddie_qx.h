@@ -2,7 +2,6 @@
 
 #include "formcontrols.h"
 
-#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -24,8 +23,8 @@ namespace norq::ui::betbuilder {
 class PictureEdit;
 
 // The bet builder's form: 41 controls at the fixed positions of the template, built from the table
-// in formcontrols.cpp. Every control is a child named like its row (its object name), so the rest
-// of the window reaches it by that name. The form holds no behaviour beyond building itself and the
+// in formcontrols.cpp. Every control is a child named like its row (its object name); the rest of
+// the window reaches it by its Control. The form holds no behaviour beyond building itself and the
 // value properties of its data-bearing controls.
 class WINQUADDIE_QX : public QWidget {
     Q_OBJECT
@@ -35,11 +34,8 @@ public:
     // The template's size: the form has no layout to tell it.
     QSize sizeHint() const override;
 
-    // The control of that name, or nullptr.
-    QWidget* control(const QString& name) const { return controls_.value(name); }
-    template <typename T> T* control(const char* name) const {
-        return qobject_cast<T*>(control(QString::fromLatin1(name)));
-    }
+    QWidget* control(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
+    template <typename T> T* control(Control c) const { return qobject_cast<T*>(control(c)); }
 
     // The template's fonts 1 to 8 and brushes 1 to 4, as built.
     const QFont& formFont(int number) const;
@@ -63,18 +59,18 @@ protected:
     // The derived window calls it between its pre- and post-initialisation.
     void buildForm();
 
-    QRadioButton* radio(const char* name) const;
-    QPushButton* button(const char* name) const;
-    QComboBox* chooser(const char* name) const;
-    PictureEdit* edit(const char* name) const;
-    QLabel* fixedText(const char* name) const;
-    NORQBBROWSER* grid(const char* name) const;
+    QRadioButton* radio(Control c) const;
+    QPushButton* button(Control c) const;
+    QComboBox* chooser(Control c) const;
+    PictureEdit* edit(Control c) const;
+    QLabel* fixedText(Control c) const;
+    NORQBBROWSER* grid(Control c) const;
     QPlainTextEdit* resultsEdit() const;
 
 private:
     QWidget* createControl(const ControlSpec& spec);
 
-    QHash<QString, QWidget*> controls_;
+    std::array<QWidget*, ControlCount> controls_{};
     std::array<QFont, 8> fonts_;
     std::array<QColor, 4> brushes_;
     QButtonGroup* radioGroup_ = nullptr;

@@ -3,6 +3,7 @@
 // Drives a bet builder window as a punter does: real mouse clicks, double clicks and key presses on
 // its real widgets.
 
+#include "ui/betbuilder/routing.h"
 #include "ui/betbuilder/winquaddie.h"
 #include "ui/foundation/grid/norqbbrowser.h"
 
@@ -41,22 +42,16 @@ inline void pressSpace(NORQBBROWSER& grid) {
     QTest::keyClick(&grid, Qt::Key_Space);
 }
 
-// The selection grid's cell of a runner: runners 1 to 12 in the left column of the leg's pair.
-inline int runnerRow(int runner) {
-    return runner <= 12 ? runner : runner - 12;
-}
-inline int runnerColumn(int leg, int runner) {
-    return 3 * leg - 1 + (runner > 12 ? 1 : 0);
-}
-
 // Marks a runner Selected: a click puts the cursor on it, the space bar toggles it.
 inline void spaceRunner(NORQBBROWSER& grid, int leg, int runner) {
-    clickCell(grid, runnerRow(runner), runnerColumn(leg, runner));
+    const auto cell = ui::betbuilder::cellOf(leg, runner);
+    clickCell(grid, cell.row, cell.column);
     pressSpace(grid);
 }
 
 inline void doubleClickRunner(NORQBBROWSER& grid, int leg, int runner) {
-    doubleClickCell(grid, runnerRow(runner), runnerColumn(leg, runner));
+    const auto cell = ui::betbuilder::cellOf(leg, runner);
+    doubleClickCell(grid, cell.row, cell.column);
 }
 
 inline void clickButton(const WINQUADDIE& window, const char* name) {

@@ -112,7 +112,8 @@ class TestBetBuilderFuzz : public QObject {
                     topRaters += state == 2 ? 1 : 0;
                 }
             }
-            const QString footer = selection.tableModel().column(3 * leg - 1).footer;
+            const QString footer =
+                selection.tableModel().column(ui::betbuilder::cellOf(leg, 1).column).footer;
             QVERIFY2(footer == QString::number(marked),
                      qPrintable(QStringLiteral("step %1, leg %2: footer %3, marked %4")
                                     .arg(step)

@@ -41,7 +41,7 @@ QString cellText(NORQBBROWSER& grid, int row, int column) {
 }
 
 QString footerOfLeg(NORQBBROWSER& grid, int leg) {
-    return grid.tableModel().column(3 * leg - 1).footer;
+    return grid.tableModel().column(ui::betbuilder::cellOf(leg, 1).column).footer;
 }
 
 template <typename T> T* child(const QWidget& window, const char* name) {
@@ -463,7 +463,7 @@ private slots:
         spaceRunner(*firstGrid, 1, 7);
         QCOMPARE(footerOfLeg(*firstGrid, 1), QStringLiteral("1"));
         QCOMPARE(footerOfLeg(*secondGrid, 1), QStringLiteral("0"));
-        QCOMPARE(second->builder().engine().state(1, 7), 0);
+        QVERIFY(second->builder().engine().state(1, 7) == SelectionState::NotSelected);
 
         MessageBoxHook::setNextAnswer(QMessageBox::Yes);
         child<QPushButton>(*first, "ONEXIT")->click();

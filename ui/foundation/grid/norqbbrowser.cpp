@@ -17,13 +17,13 @@ namespace {
 // when the handler is left by an exception.
 class ActionScope {
 public:
-    ActionScope(norq::CurrentAction& action, norq::CurrentAction value) : action_(action) { action_ = value; }
-    ~ActionScope() { action_ = norq::CurrentAction::None; }
+    ActionScope(CurrentAction& action, CurrentAction value) : action_(action) { action_ = value; }
+    ~ActionScope() { action_ = CurrentAction::None; }
     ActionScope(const ActionScope&) = delete;
     ActionScope& operator=(const ActionScope&) = delete;
 
 private:
-    norq::CurrentAction& action_;
+    CurrentAction& action_;
 };
 
 } // namespace
@@ -273,7 +273,7 @@ bool NORQBBROWSER::viewportEvent(QEvent* event) {
 // --- User actions -----------------------------------------------------------------------------
 
 void NORQBBROWSER::mousePressEvent(QMouseEvent* event) {
-    const ActionScope scope(action_, norq::CurrentAction::Mouse);
+    const ActionScope scope(action_, ui::CurrentAction::Mouse);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && !selectable(index.column() + 1)) {
         event->accept(); // a column that is not selectable ignores clicks
@@ -306,14 +306,14 @@ void NORQBBROWSER::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     if (index != currentIndex()) {
         // The press before the double click normally moved the cursor here already.
-        const ActionScope scope(action_, norq::CurrentAction::Mouse);
+        const ActionScope scope(action_, ui::CurrentAction::Mouse);
         setCurrentIndex(index);
     }
     emit cellDoubleClicked(this, index.row() + 1, index.column() + 1);
 }
 
 void NORQBBROWSER::keyPressEvent(QKeyEvent* event) {
-    const ActionScope scope(action_, norq::CurrentAction::Keyboard);
+    const ActionScope scope(action_, ui::CurrentAction::Keyboard);
     QTableView::keyPressEvent(event);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/betbuilder.h"
+#include "ui/foundation/grid/currentaction.h"
 #include "ui/foundation/grid/tablemodel.h"
 
 #include <QColor>
@@ -70,7 +70,7 @@ public:
     TableModel& tableModel() { return model_; }
     const TableModel& tableModel() const { return model_; }
 
-    norq::CurrentAction CurrentAction() const { return action_; }
+    norq::ui::CurrentAction CurrentAction() const { return action_; }
 
     // The cursor, 1-based; 0 when there is none.
     int currentRow() const;
@@ -142,7 +142,7 @@ private:
     GridFooter* footer_ = nullptr;
     FooterStyle footerStyle_;
     GridEventHandler* handler_ = nullptr;
-    norq::CurrentAction action_ = norq::CurrentAction::None;
+    norq::ui::CurrentAction action_ = norq::ui::CurrentAction::None;
     QColor highlight_ = QColor(201, 201, 201);
     QColor gridLineColour_ = QColor(160, 160, 160);
     bool columnsResizable_ = true;

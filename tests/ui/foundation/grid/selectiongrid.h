@@ -3,6 +3,7 @@
 #include "engine/recordinghost.h"
 
 #include "engine/betbuilder.h"
+#include "ui/betbuilder/routing.h"
 #include "ui/foundation/grid/norqbbrowser.h"
 
 #include <QKeyEvent>
@@ -39,9 +40,9 @@ public:
         }
         model.setCellColours([this](std::size_t record, int column) {
             ui::CellLook look;
-            const auto cell = runnerCellAt(static_cast<int>(record), column);
-            if (cell) {
-                const CellColours c = builder.CHECKCONDITIONINIT(cell->dataColumn, static_cast<int>(record));
+            if (const auto dataColumn = ui::betbuilder::dataColumnAt(column)) {
+                const CellColours c =
+                    ui::betbuilder::CHECKCONDITIONINIT(builder, *dataColumn, static_cast<int>(record));
                 look.text = toColour(*c[0]);
                 look.background = toColour(*c[1]);
                 look.currentText = toColour(*c[4]);
@@ -54,14 +55,15 @@ public:
         grid.registerEventHandler(this);
         QObject::connect(&grid, &ui::NORQBBROWSER::cellSelected, &grid,
                          [this](ui::NORQBBROWSER* g, int row, int column) {
-                             builder.CELLSELECT(Grid::BBROWSER1, g->CurrentAction(), row, column);
+                             ui::betbuilder::CELLSELECT(builder, ui::betbuilder::Grid::BBROWSER1,
+                                                        g->CurrentAction(), row, column);
                          });
         changed(Aspect::SelectionGrid);
     }
 
     bool gridEvent(ui::NORQBBROWSER& g, QEvent& event) override {
         if (event.type() == QEvent::KeyPress && static_cast<QKeyEvent&>(event).key() == Qt::Key_Space) {
-            builder.EVENTHANDLER_SPACE(g.currentRow(), g.currentColumn());
+            ui::betbuilder::EVENTHANDLER_SPACE(builder, g.currentRow(), g.currentColumn());
             return true;
         }
         return false;
@@ -71,9 +73,9 @@ public:
         if (aspect != Aspect::SelectionGrid) {
             return;
         }
-        for (int dataColumn = 1; dataColumn <= 8; dataColumn += 2) {
-            const int column = grid.tableModel().columnNumber("COL" + std::to_string(dataColumn));
-            grid.tableModel().setFooter(column, QString::fromStdString(builder.footer(dataColumn)));
+        for (int leg = 1; leg <= LegCount; ++leg) {
+            const int column = grid.tableModel().columnNumber("COL" + std::to_string(2 * leg - 1));
+            grid.tableModel().setFooter(column, QString::number(builder.engine().MarkedCount(leg)));
         }
         grid.setHighlightColour(toColour(builder.highlightColour()));
     }

@@ -187,7 +187,7 @@ private slots:
 
         s.grid.setCurrentCell(1, 6); // leg 2, runner 13
         QTest::keyClick(&s.grid, Qt::Key_Space);
-        QCOMPARE(s.builder.engine().state(2, 13), 1);
+        QVERIFY(s.builder.engine().state(2, 13) == SelectionState::Selected);
         QCOMPARE(s.grid.tableModel().column(5).footer, QStringLiteral("1"));
         QCOMPARE(cellColour(s.grid, 1, 6), QColor(Qt::red));
         QTest::keyClick(&s.grid, Qt::Key_Down);
@@ -199,7 +199,7 @@ private slots:
         s.grid.unregisterEventHandler(&s);
         QCOMPARE(s.grid.eventHandler(), nullptr);
         QTest::keyClick(&s.grid, Qt::Key_Space);
-        QCOMPARE(s.builder.engine().state(2, 13), 1);
+        QVERIFY(s.builder.engine().state(2, 13) == SelectionState::Selected);
     }
 
     // Neither side dangles when the other goes first (the sanitizer run checks the memory).

@@ -372,7 +372,7 @@ private slots:
         TableModel& model = bound.model;
         QCOMPARE(model.rowCount(), 12);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        builder.EVENTHANDLER_SPACE(5, 3); // leg 1, runner 17
+        builder.toggleSelected(1, 17); // record 5, COL2D
         QVERIFY(!changed.isEmpty());
         const QModelIndex topLeft = changed.first().at(0).toModelIndex();
         QVERIFY(topLeft.row() <= 4 && changed.first().at(1).toModelIndex().row() >= 4);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "betengine.h"
+#include "memorytable.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace norq {
+
+// The picture of the invested total: in the bet list's "Invested" column and its footer.
+inline constexpr std::string_view InvestedPicture = "#,###.#";
+
+// One record of the tally (TallyServer), typed; the fields follow tallyStructure().
+struct TallyRecord {
+    int betNo = 0;                          // BetNo
+    double invested = 0.0;                  // TtlInv: the bet's whole-dollar total
+    double unitPerc = 0.0;                  // UnitPerc
+    BetType bet = BetType::Quaddie;         // BetType "Q" or "T"
+    TicketType ticket = TicketType::Vexter; // TktType "V" or "A"
+    std::string tote;                       // Tote
+    std::string meeting;                    // Meeting
+    int tickets = 0;                        // Tkts
+    double normal = 0.0;                    // Normal: the All Ways count
+    double vexter = 0.0;                    // Vexter: the After Vexter count
+
+    std::vector<FieldValue> values() const;
+    // Reads record `record` (1-based) of a table of tallyStructure().
+    static TallyRecord read(const MemoryTable& table, std::size_t record);
+    bool operator==(const TallyRecord&) const = default;
+};
+
+std::vector<FieldDef> tallyStructure();
+
+} // namespace norq

@@ -1,0 +1,120 @@
+// The window's side of the bet builder without a window: where a cell shows a runner, and how each
+// routed event becomes one typed call on the builder.
+#include "engine/recordinghost.h"
+
+#include "ui/betbuilder/routing.h"
+
+#include <QTest>
+
+using namespace norq;
+using namespace norq::ui::betbuilder;
+using norq::test::RecordingHost;
+using norq::ui::CurrentAction;
+
+class TestRouting : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The layout: separators in grid columns 1, 4, 7, 10; runner r in the left column of its leg's
+    // pair, runner r + 12 in the right one.
+    void cellsAndRunnersMapBothWays() {
+        const std::optional<Runner> expected[13] = {std::nullopt, std::nullopt,  Runner{1, 5},  Runner{1, 17},
+                                                    std::nullopt, Runner{2, 5},  Runner{2, 17}, std::nullopt,
+                                                    Runner{3, 5}, Runner{3, 17}, std::nullopt,  Runner{4, 5},
+                                                    Runner{4, 17}};
+        for (int column = 0; column <= 12; ++column) {
+            QVERIFY2(runnerAt(5, column) == expected[column], qPrintable(QString::number(column)));
+        }
+        QVERIFY(!runnerAt(0, 2));
+        QVERIFY(!runnerAt(13, 2));
+        QVERIFY(!runnerAt(1, 13));
+        int cells = 0;
+        for (int leg = 1; leg <= 4; ++leg) {
+            for (int runner = 1; runner <= 24; ++runner) {
+                const GridCell cell = cellOf(leg, runner);
+                QVERIFY(runnerAt(cell.row, cell.column) == (Runner{leg, runner}));
+                const auto dataColumn = dataColumnAt(cell.column);
+                QVERIFY(dataColumn.has_value());
+                QCOMPARE(gridColumnOf(*dataColumn), cell.column);
+                QVERIFY(runnerOf(*dataColumn, cell.row) == (Runner{leg, runner}));
+                ++cells;
+            }
+        }
+        QCOMPARE(cells, 96);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, cellOf(5, 1));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, cellOf(1, 25));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, runnerOf(9, 1));
+    }
+
+    void radioButtonsChooseTypesAndNothingElseIsOne() {
+        RecordingHost host;
+        BetBuilder b(host);
+        QVERIFY(BUTTONCLICK(b, Control::RBTTALLWAYS));
+        QVERIFY(b.ticketType() == TicketType::AllWays);
+        QVERIFY(BUTTONCLICK(b, Control::RBTQTREBLE));
+        QVERIFY(b.betType() == BetType::Treble);
+        QVERIFY(BUTTONCLICK(b, Control::RBTTVEXTER));
+        QVERIFY(BUTTONCLICK(b, Control::RBTQQUADDIE));
+        QVERIFY(b.betType() == BetType::Quaddie && b.ticketType() == TicketType::Vexter);
+        QVERIFY(!BUTTONCLICK(b, Control::ONCALC));
+        QVERIFY(!BUTTONCLICK(b, Control::GBXTICKETTYPE));
+    }
+
+    void spaceAndCursorActOnTheRunnerUnderTheCursor() {
+        RecordingHost host;
+        BetBuilder b(host);
+        EVENTHANDLER_SPACE(b, 5, 3); // leg 1, runner 17
+        QVERIFY(b.engine().state(1, 17) == SelectionState::Selected);
+        QCOMPARE(b.engine().MarkedCount(1), 1);
+        // Off a runner the space bar only marks the selections changed.
+        b.engine().setSelectionsChanged(false);
+        EVENTHANDLER_SPACE(b, 1, 4);
+        EVENTHANDLER_SPACE(b, 0, 0);
+        QVERIFY(b.engine().SelectionsChanged());
+        QCOMPARE(b.engine().MarkedCount(2), 0);
+        // Program moves and other grids leave the cursor colour; the punter's moves recolour it.
+        CELLSELECT(b, Grid::BBROWSER1, CurrentAction::Keyboard, 1, 2);
+        QVERIFY(b.highlightColour() == colours::CursorGrey);
+        CELLSELECT(b, Grid::BBROWSER1, CurrentAction::None, 5, 3);
+        CELLSELECT(b, Grid::BBFORECASTCOSTS, CurrentAction::Mouse, 5, 3);
+        QVERIFY(b.highlightColour() == colours::CursorGrey);
+        CELLSELECT(b, Grid::BBROWSER1, CurrentAction::Mouse, 5, 3);
+        QVERIFY(b.highlightColour() == colours::Red);
+        CELLSELECT(b, Grid::BBROWSER1, CurrentAction::Mouse, 5, 4); // a separator
+        QVERIFY(b.highlightColour() == colours::Red);
+    }
+
+    void doubleClicksGoToTheirGrid() {
+        RecordingHost host;
+        BetBuilder b(host);
+        CELLDOUBLECLICK(b, Grid::BBROWSER1, 1, 6); // leg 2, runner 13
+        QCOMPARE(b.engine().TopRater(2), 13);
+        QVERIFY(CHECKCONDITIONINIT(b, 4, 1)[1] == colours::Yellow); // COL4, record 1
+        QVERIFY(CHECKCONDITIONINIT(b, 3, 1)[1] == colours::RunnerGrey);
+        // A second Top Rater in the leg is refused and the grid keeps the focus.
+        CELLDOUBLECLICK(b, Grid::BBROWSER1, 2, 5);
+        QCOMPARE(host.alerts.size(), std::size_t(1));
+        QVERIFY(host.focused.back() == Control::BBROWSER1);
+
+        b.setTicketType(TicketType::AllWays);
+        for (int leg = 1; leg <= 4; ++leg) {
+            b.toggleSelected(leg, 1);
+        }
+        b.ONFORECASTCOSTS();
+        CELLDOUBLECLICK(b, Grid::BBFORECASTCOSTS, 0, 1);
+        CELLDOUBLECLICK(b, Grid::BBFORECASTCOSTS, 10, 0);
+        QCOMPARE(b.SLEDOLLARS2INVEST(), 0.0);
+        CELLDOUBLECLICK(b, Grid::BBFORECASTCOSTS, 200, 2);
+        QCOMPARE(b.SLEDOLLARS2INVEST(), 4.0); // base cost 2: 200 % is $4
+
+        b.meetingSelected("MR");
+        b.ONCALC();
+        QCOMPARE(b.TallyServer().recordCount(), std::size_t(1));
+        CELLDOUBLECLICK(b, Grid::BBBETLIST, 1, 2);
+        QCOMPARE(host.questions.back().caption, std::string("Delete Current Bet List Record"));
+        QCOMPARE(b.TallyServer().recordCount(), std::size_t(0));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRouting)
+#include "tst_routing.moc"

@@ -1,0 +1,109 @@
+#include "routing.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace norq::ui::betbuilder {
+
+std::optional<int> dataColumnAt(int gridColumn) {
+    if (gridColumn < 1 || gridColumn > SelectionGridColumns || gridColumn % 3 == 1) {
+        return std::nullopt;
+    }
+    return gridColumn - (gridColumn + 2) / 3;
+}
+
+int gridColumnOf(int dataColumn) {
+    return dataColumn + (dataColumn + 1) / 2;
+}
+
+Runner runnerOf(int dataColumn, int record) {
+    if (dataColumn < 1 || dataColumn > static_cast<int>(RunnerFields) || record < 1 ||
+        record > SelectionRecords) {
+        throw std::out_of_range("no runner in data column " + std::to_string(dataColumn) + ", record " +
+                                std::to_string(record));
+    }
+    const bool secondHalf = dataColumn % 2 == 0; // runners 13 to 24
+    return {(dataColumn + 1) / 2, secondHalf ? record + SelectionRecords : record};
+}
+
+std::optional<Runner> runnerAt(int row, int gridColumn) {
+    const auto dataColumn = dataColumnAt(gridColumn);
+    if (!dataColumn || row < 1 || row > SelectionRecords) {
+        return std::nullopt;
+    }
+    return runnerOf(*dataColumn, row);
+}
+
+GridCell cellOf(int leg, int runner) {
+    BetEngine::legIndex(leg);
+    BetEngine::checkRunner(runner);
+    const bool secondHalf = runner > SelectionRecords;
+    const int dataColumn = static_cast<int>(runnerFieldOf(leg, secondHalf));
+    return {secondHalf ? runner - SelectionRecords : runner, gridColumnOf(dataColumn)};
+}
+
+bool BUTTONCLICK(BetBuilder& builder, Control control) {
+    switch (control) {
+    case Control::RBTTVEXTER:
+        builder.setTicketType(TicketType::Vexter);
+        return true;
+    case Control::RBTTALLWAYS:
+        builder.setTicketType(TicketType::AllWays);
+        return true;
+    case Control::RBTQQUADDIE:
+        builder.setBetType(BetType::Quaddie);
+        return true;
+    case Control::RBTQTREBLE:
+        builder.setBetType(BetType::Treble);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void EVENTHANDLER_SPACE(BetBuilder& builder, int row, int gridColumn) {
+    if (const auto runner = runnerAt(row, gridColumn)) {
+        builder.toggleSelected(runner->leg, runner->runner);
+    } else {
+        builder.engine().setSelectionsChanged(true);
+    }
+}
+
+void CELLSELECT(BetBuilder& builder, Grid grid, CurrentAction action, int row, int gridColumn) {
+    if (grid != Grid::BBROWSER1 || action == CurrentAction::None) {
+        return;
+    }
+    if (const auto runner = runnerAt(row, gridColumn)) {
+        builder.cursorOn(runner->leg, runner->runner);
+    }
+}
+
+void CELLDOUBLECLICK(BetBuilder& builder, Grid grid, int row, int gridColumn) {
+    switch (grid) {
+    case Grid::BBROWSER1:
+        if (const auto runner = runnerAt(row, gridColumn)) {
+            builder.toggleTopRater(runner->leg, runner->runner);
+        } else {
+            builder.engine().setCheckFailed(false);
+            builder.engine().setSelectionsChanged(true);
+        }
+        break;
+    case Grid::BBFORECASTCOSTS:
+        if (row > 0 && gridColumn > 0) {
+            builder.takeForecastRow(row);
+        } else {
+            builder.engine().setCheckFailed(false);
+        }
+        break;
+    case Grid::BBBETLIST:
+        builder.deleteTallyRecord(row);
+        break;
+    }
+}
+
+CellColours CHECKCONDITIONINIT(const BetBuilder& builder, int dataColumn, int record) {
+    const Runner runner = runnerOf(dataColumn, record);
+    return stateColours(builder.engine().state(runner.leg, runner.runner));
+}
+
+} // namespace norq::ui::betbuilder
