@@ -1,5 +1,7 @@
 #pragma once
 
+#include "norq/version.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -15,7 +17,7 @@ class HelpAbout : public QDialog {
 
 public:
     static constexpr char Caption[] = "About Application";
-    static constexpr char VersionText[] = "2.5.0";
+    static constexpr const char* VersionText = norq::build::Version;
 
     explicit HelpAbout(QWidget* owner = nullptr);
 

@@ -1,14 +1,24 @@
 #include "app.h"
 #include "diag/fatalsignals.h"
 #include "diag/guardedapplication.h"
+#include "norq/version.h"
 #include "ui/betbuilder/winquaddie.h"
 
 #include <QApplication>
 
+#include <iostream>
+#include <string_view>
+
 int main(int argc, char* argv[]) {
+    // Answered before the application object, which needs a display.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << norq::build::VersionLine << '\n';
+        return 0;
+    }
+
     norq::diag::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NORQ Quaddie Vexter"));
-    QApplication::setApplicationVersion(QStringLiteral("2.5.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(norq::build::Version));
 
     // The last-resort error handler is installed here, before App::Start.
     norq::diag::installErrorHandler();
