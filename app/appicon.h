@@ -4,7 +4,8 @@
 
 namespace norq::app {
 
-// The application's icon, large and small: drawn in code, so that no image file has to ship.
+// The application's icon: the icon theme's image named by the application id, as installed with the
+// program, or the same SVG image bundled with the program where the theme has none.
 QIcon applicationIcon();
 
 } // namespace norq::app

@@ -19,6 +19,7 @@ int main(int argc, char* argv[]) {
     norq::diag::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NORQ Quaddie Vexter"));
     QApplication::setApplicationVersion(QString::fromLatin1(norq::build::Version));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(norq::build::AppId));
 
     // The last-resort error handler is installed here, before App::Start.
     norq::diag::installErrorHandler();
