@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Builds the Debian package the way a packager would (an optimised build folder of its own, no
+# sanitizers, no tests), unpacks it with dpkg-deb -x and checks the installed tree.
+# usage: check_deb.sh SOURCE_DIR WORK_DIR VERSION APP_ID [COMPILER_LAUNCHER]
+set -euo pipefail
+
+src="$1"
+work="$2"
+version="$3"
+app_id="$4"
+launcher="${5:-}"
+
+build="$work/build"
+root="$work/root"
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# --- build and package -------------------------------------------------------------------------
+started=$(date +%s)
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORQ_SANITIZE=OFF \
+      -DNORQ_BUILD_TESTS=OFF -DNORQ_BUILD_BENCH=OFF ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"} >/dev/null
+cmake --build "$build" -j2 >/dev/null
+built=$(date +%s)
+rm -f "$build"/*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+packaged=$(date +%s)
+
+shopt -s nullglob
+debs=("$build"/norq-vexter_"$version"_*.deb)
+shopt -u nullglob
+if [ "${#debs[@]}" -ne 1 ]; then
+  echo "FAIL: expected one norq-vexter_${version}_*.deb in $build, found ${#debs[@]}" >&2
+  exit 1
+fi
+deb="${debs[0]}"
+echo "build $((built - started)) s, cpack $((packaged - built)) s, $(stat -c %s "$deb") bytes: $(basename "$deb")"
+
+# --- control fields ----------------------------------------------------------------------------
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = norq-vexter ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Section)" = misc ] || fail "Section is '$(field Section)'"
+field Maintainer | grep -Eq '^[^<]+ <[^@>]+@[^>]+>$' || fail "Maintainer '$(field Maintainer)' is no name with an address"
+description=$(field Description)
+[ "$(printf '%s\n' "$description" | head -1)" = "bet builder for Quaddie and Treble tote pools" ] ||
+  fail "Description's first line: $(printf '%s\n' "$description" | head -1)"
+[ "$(printf '%s\n' "$description" | wc -l)" -ge 3 ] || fail "Description has no long text"
+
+depends=$(field Depends)
+echo "Depends: $depends"
+# Computed by dpkg-shlibdeps (versioned, from the programs' libraries), and added for what Qt loads.
+for d in 'libqt6widgets6 (>=' 'libqt6gui6 (>=' 'libqt6core6 (>=' 'libc6 (>=' 'libstdc++6 (>=' \
+         qt6-qpa-plugins libqt6svg6 hicolor-icon-theme fonts-liberation; do
+  printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -qF -- "$d" || fail "Depends lacks $d"
+done
+printf '%s\n' "$depends" | grep -Eq 'libasan|libubsan' && fail "Depends names a sanitizer runtime"
+
+# --- the files ---------------------------------------------------------------------------------
+rm -rf "$root"
+dpkg-deb -x "$deb" "$root"
+expected="./usr/bin/norq-bet
+./usr/bin/norq-vexter
+./usr/share/applications/$app_id.desktop
+./usr/share/icons/hicolor/scalable/apps/$app_id.svg
+./usr/share/man/man1/norq-bet.1
+./usr/share/metainfo/$app_id.metainfo.xml"
+actual=$(cd "$root" && find . -type f -o -type l | LC_ALL=C sort)
+[ "$actual" = "$expected" ] || fail "installed files differ: $(diff <(echo "$expected") <(echo "$actual") | grep '^[<>]' | tr '\n' ' ')"
+dpkg-deb -c "$deb" | awk '$2 != "root/root" { bad = 1; print "FAIL: not owned by root: " $0 > "/dev/stderr" } END { exit bad }' ||
+  failures=$((failures + 1))
+
+for program in norq-vexter norq-bet; do
+  binary="$root/usr/bin/$program"
+  [ -x "$binary" ] || { fail "$program is not executable"; continue; }
+  readelf -d "$binary" | grep -Eq 'NEEDED.*(asan|ubsan)' && fail "$program links a sanitizer runtime"
+  readelf -S "$binary" | grep -q '\.debug_line' || fail "$program has no line tables for the error log's call stacks"
+  out=$("$binary" --version) || fail "$program --version failed"
+  [ "$out" = "NORQ Quaddie Vexter $version" ] || fail "$program --version printed '$out'"
+done
+
+# The packaged command works out the worked example.
+out=$("$root/usr/bin/norq-bet" --meeting MR --stake 40 "1,3*,5" "2,7*" "4*,8,13" "1*,6") || fail "norq-bet refused the worked example"
+[ "$out" = "MR-QL-00015.0-F/3/2,7/4,8,13/1,6/
+MR-QL-00015.0-F/1,5/7/4,8,13/1,6/
+MR-QL-00005.0-F/1,5/2/4/1,6/
+MR-QL-00005.0-F/1,5/2/8,13/1/" ] || fail "norq-bet printed: $out"
+
+# --- desktop file, icon, metainfo -------------------------------------------------------------
+desktop="$root/usr/share/applications/$app_id.desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $app_id.desktop"
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(entry Exec)" = norq-vexter ] || fail "desktop Exec is '$(entry Exec)'"
+[ "$(entry Icon)" = "$app_id" ] || fail "desktop Icon is '$(entry Icon)', not the id"
+entry Categories | grep -q '^Office;' || fail "desktop Categories: '$(entry Categories)'"
+[ -n "$(entry Keywords)" ] || fail "desktop file has no Keywords"
+
+icon="$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+python3 - "$icon" <<'EOF' || fail "the icon is no SVG document"
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+sys.exit(0 if root.tag == "{http://www.w3.org/2000/svg}svg" and root.get("viewBox") else 1)
+EOF
+cmp -s "$icon" "$src/packaging/appicon.svg" || fail "the installed icon is not the one the program bundles"
+
+metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+python3 - "$metainfo" "$app_id" "$version" <<'EOF' || fail "metainfo fields"
+import sys, xml.etree.ElementTree as ET
+c = ET.parse(sys.argv[1]).getroot()
+app_id, version = sys.argv[2], sys.argv[3]
+checks = {
+    "id": c.findtext("id") == app_id,
+    "launchable": c.findtext("launchable") == app_id + ".desktop",
+    "icon": c.findtext("icon") == app_id,
+    "release": [r.get("version") for r in c.iter("release")][:1] == [version],
+    "screenshot caption": bool((c.findtext("screenshots/screenshot/caption") or "").strip()),
+    "content rating": c.find("content_rating") is not None,
+    "binaries": sorted(b.text for b in c.iter("binary")) == ["norq-bet", "norq-vexter"],
+}
+bad = [name for name, ok in checks.items() if not ok]
+print("metainfo: wrong " + ", ".join(bad) if bad else "metainfo fields ok", file=sys.stderr)
+sys.exit(1 if bad else 0)
+EOF
+
+# --- man page ------------------------------------------------------------------------------------
+manpage="$root/usr/share/man/man1/norq-bet.1"
+warnings=$(groff -man -Tutf8 -ww -z "$manpage" 2>&1)
+[ -z "$warnings" ] || fail "groff warns about norq-bet.1: $warnings"
+rendered=$(groff -man -Tascii -P-cbou "$manpage" 2>/dev/null)
+printf '%s\n' "$rendered" | grep -q '^ *norq-bet - ' || fail "the man page has no NAME line"
+# Every option norq-bet's help (or, without --help, its usage text) names is described.
+if help=$("$root/usr/bin/norq-bet" --help 2>/dev/null); then
+  options=$(printf '%s\n' "$help" | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u)
+else
+  usage=$("$root/usr/bin/norq-bet" --help 2>&1 >/dev/null | grep -v 'unknown option' || true)
+  options=$(printf '%s\n' "$usage" | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u)
+fi
+[ -n "$options" ] || fail "no options found in norq-bet's help or usage text"
+for option in $options --version; do
+  printf '%s\n' "$rendered" | grep -qE -- "^ +$option( |$)" || fail "the man page does not describe $option"
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "the package and its installed tree are sound"
