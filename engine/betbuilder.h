@@ -185,6 +185,7 @@ public:
     MemoryTable& SelectionServer() { return engine_.SelectionServer(); }
     // The forecast table shown by BBFORECASTCOSTS; nullptr while the grid is detached.
     MemoryTable* ForecastServer() { return forecastBound_ ? forecastServer_.get() : nullptr; }
+    const MemoryTable* ForecastServer() const { return forecastBound_ ? forecastServer_.get() : nullptr; }
     MemoryTable& TallyServer() { return *tallyServer_; }
 
     // The bet list's footer: "0" at first and after Clear Tally, else TallyTotal in the invested

@@ -51,8 +51,8 @@ std::string legCheckText(std::string_view lead, std::string list) {
 
 // A whole-dollar stake in the five-digit field of a ticket head, with leading zeros. A stake of
 // six or more digits is written whole rather than cut.
-std::string stakeDigits(double stake) {
-    std::string s = num(static_cast<long long>(conventions::roundHalfUp(stake)));
+std::string stakeDigits(long long stake) {
+    std::string s = num(stake);
     if (s.size() < 5) {
         s.insert(0, 5 - s.size(), '0');
     }
@@ -120,6 +120,7 @@ void BetEngine::INITIALISE(std::string_view tote) {
     checkFailed_ = false;
     runnerCount_ = {0, 0, 0, 0};
     ticketStake_ = {0.0, 0.0, 0.0, 0.0};
+    split_ = TicketSplit{};
     for (auto* texts : {&topRaterText_, &othersText_, &legText_, &ticketText_}) {
         for (std::string& t : *texts) {
             t.clear();
@@ -308,13 +309,15 @@ void BetEngine::vexterStakes(std::string_view op, BetType bet, double dollarsToI
         throw std::logic_error(std::string(op) +
                                ": the Vexter count is not that of the selections; count first");
     }
+    setStakes(splitStake(ticketCombinations(*this, bet, TicketType::Vexter), dollarsToInvest));
+}
+
+void BetEngine::setStakes(TicketSplit split) {
     ticketStake_ = {0.0, 0.0, 0.0, 0.0};
-    const double v = static_cast<double>(vexterCombinations_);
-    for (int j = 1; j <= legsOf(bet); ++j) {
-        const double share =
-            (static_cast<double>(vexterTerm(bet, j)) * 100.0 / v) * (dollarsToInvest / 100.0);
-        ticketStake_[j - 1] = share == 0.0 ? 1.0 : share;
+    for (std::size_t j = 0; j < split.shares.size(); ++j) {
+        ticketStake_[j] = split.shares[j];
     }
+    split_ = std::move(split);
 }
 
 void BetEngine::buildLegTexts(int legs, bool vexter) {
@@ -391,7 +394,7 @@ void BetEngine::vexter(std::string_view op, BetType bet, double dollarsToInvest,
 void BetEngine::ALLWAYS(BetType bet, double dollarsToInvest, std::string_view tote,
                         std::string_view meeting) {
     requireGeneratorInput("ALLWAYS", legsOf(bet), false);
-    ticketStake_ = {dollarsToInvest == 0.0 ? 1.0 : dollarsToInvest, 0.0, 0.0, 0.0};
+    setStakes(splitStake({1}, dollarsToInvest));
     INITIALISESTRINGS(bet, tote, meeting);
     buildLegTexts(4, false);
     stripFinalSeparators();
@@ -411,22 +414,27 @@ void BetEngine::ALLWAYS(BetType bet, double dollarsToInvest, std::string_view to
 void BetEngine::INITIALISESTRINGS(BetType bet, std::string_view tote, std::string_view meeting) {
     currentTote_ = std::string(tote);
     const bool treble = bet == BetType::Treble;
+    // The stakes as rounded by the split; slots without a ticket are written with 0.
+    std::array<long long, LegCount> stake{};
+    for (std::size_t j = 0; j < split_.stakes.size(); ++j) {
+        stake[j] = split_.stakes[j];
+    }
     double total = 0.0;
     for (int j = 0; j < LegCount; ++j) {
-        total += conventions::roundHalfUp(ticketStake_[j]);
+        total += static_cast<double>(stake[j]);
         ticketSuffix_[j].clear();
     }
     if (currentTote_ == "OZBET") {
         betCode_ = treble ? "T " : "H ";
         for (int j = 0; j < LegCount; ++j) {
             ticketPrefix_[j] = std::string(meeting) + betCode_;
-            ticketSuffix_[j] = num(static_cast<long long>(conventions::roundHalfUp(ticketStake_[j]))) + "F";
+            ticketSuffix_[j] = num(stake[j]) + "F";
         }
     } else {
         // NSW, UNI, VIC, THE TOTE and any other name.
         betCode_ = treble ? "-TL-" : "-QL-";
         for (int j = 0; j < LegCount; ++j) {
-            ticketPrefix_[j] = std::string(meeting) + betCode_ + stakeDigits(ticketStake_[j]) + ".0-F/";
+            ticketPrefix_[j] = std::string(meeting) + betCode_ + stakeDigits(stake[j]) + ".0-F/";
         }
     }
     betTotal_ = total;

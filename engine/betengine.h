@@ -1,6 +1,7 @@
 #pragma once
 
 #include "memorytable.h"
+#include "ticketsplit.h"
 
 #include <array>
 #include <memory>
@@ -111,6 +112,9 @@ public:
     // The combinations of Vexter ticket j: the j-th term of the Vexter sum.
     long vexterTerm(BetType bet, int ticket) const;
     double TicketStake(int slot) const { return ticketStake_[slotIndex(slot)]; }
+    // The whole-dollar split of the last generation: the stakes written, the $0 tickets and how far
+    // their total is from the stake. Empty after INITIALISE.
+    const TicketSplit& ticketSplit() const { return split_; }
     const std::string& TicketText(int slot) const { return ticketText_[slotIndex(slot)]; }
     const std::string& TicketPrefix(int slot) const { return ticketPrefix_[slotIndex(slot)]; }
     const std::string& TicketSuffix(int slot) const { return ticketSuffix_[slotIndex(slot)]; }
@@ -136,6 +140,7 @@ private:
     void requireGeneratorInput(std::string_view op, int legs, bool vexter) const;
     void putState(int leg, int runner, SelectionState state);
     void vexterStakes(std::string_view op, BetType bet, double dollarsToInvest);
+    void setStakes(TicketSplit split);
     void buildLegTexts(int legs, bool vexter);
     void stripFinalSeparators();
 
@@ -151,6 +156,7 @@ private:
     long vexterCombinations_ = 0;
     long allWaysCombinations_ = 0;
     std::array<double, LegCount> ticketStake_{};
+    TicketSplit split_;
     std::array<std::string, LegCount> topRaterText_;
     std::array<std::string, LegCount> othersText_;
     std::array<std::string, LegCount> legText_;
