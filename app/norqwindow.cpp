@@ -8,8 +8,10 @@
 #include "ui/foundation/windowclasses.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -44,10 +46,12 @@ NORQWINDOW::NORQWINDOW(QWidget* owner) : QMainWindow(owner) {
 
     buildMenu();
     buildAccelerators();
+    qApp->installEventFilter(this);
     PostInit();
 }
 
 NORQWINDOW::~NORQWINDOW() {
+    qApp->removeEventFilter(this);
     // The children die with the MDI area after this body has run; neither they nor the area's
     // activation notices may call back into a shell half gone.
     disconnect(mdiArea_, nullptr, this, nullptr);
@@ -98,12 +102,32 @@ void NORQWINDOW::buildMenu() {
 void NORQWINDOW::buildAccelerators() {
     // Window-wide, so they also work while a child window has the focus.
     for (const ShellAccelerator& accelerator : EmptyShellMenu_Accelerator) {
-        auto* shortcut = new QShortcut(QKeySequence(text(accelerator.key)), this);
+        const QKeySequence key(text(accelerator.key));
+        accelerators_.append(key);
+        auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setObjectName(text(accelerator.key));
         QAction* action = items_.value(accelerator.item);
         connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
     }
+}
+
+// The shell's accelerators win over a focused control, as they do on the platform the program was
+// designed for: a text field would otherwise take Ctrl+A as Select All (which stays on its context
+// menu). Qt first offers a key to the focused widget as a ShortcutOverride; declining the offer
+// here, for widgets of this window only, lets the shortcut map run the accelerator.
+bool NORQWINDOW::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && isAccelerator(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool NORQWINDOW::isAccelerator(const QKeyEvent& key) const {
+    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    return accelerators_.contains(pressed);
 }
 
 // The Window popup lists the open child windows after its own items, the active one checked.

@@ -3,12 +3,14 @@
 #include "ui/foundation/childwindowhost.h"
 
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
 class QAction;
+class QKeyEvent;
 class QMdiArea;
 class QMenu;
 
@@ -71,11 +73,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PostInit();
     void buildMenu();
     void buildAccelerators();
+    bool isAccelerator(const QKeyEvent& key) const;
     void updateWindowMenu();
     void showHelp(const QString& keyword);
     void openWindowOfClass(const QString& name);
@@ -87,6 +91,7 @@ private:
     QMenu* windowMenu_ = nullptr;
     QList<QAction*> windowListActions_;
     QHash<int, QAction*> items_;
+    QList<QKeySequence> accelerators_;
     QList<QWidget*> children_;
 };
 

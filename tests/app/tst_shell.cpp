@@ -3,6 +3,7 @@
 #include "app/helpwindow.h"
 #include "app/norqwindow.h"
 #include "app/shellstatusbar.h"
+#include "ui/betbuilder/winquaddie.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/placement.h"
 #include "ui/foundation/windowclasses.h"
@@ -11,13 +12,18 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBrowser>
+
+#include <algorithm>
+#include <memory>
 
 using norq::app::HelpWindow;
 using norq::app::ShellStatusBar;
@@ -202,6 +208,86 @@ private slots:
         QTest::keyClick(child, Qt::Key_F1);
         QVERIFY(shell_->helpWindow() != nullptr);
         QCOMPARE(shell_->helpWindow()->currentKeyword(), QStringLiteral("Index"));
+    }
+
+    // A focused text field never takes a shell accelerator for itself: Ctrl+A opens the about box
+    // instead of selecting the text, in the bet builder's results box and in its read-only stake
+    // field alike. Select All stays on the field's context menu.
+    void acceleratorsWinOverAFocusedTextField_data() {
+        QTest::addColumn<norq::Control>("field");
+        QTest::newRow("results box") << norq::Control::MLERESULTS;
+        QTest::newRow("read-only stake field") << norq::Control::SLEDOLLARS2INVEST;
+    }
+
+    void acceleratorsWinOverAFocusedTextField() {
+        QFETCH(norq::Control, field);
+        norq::ui::betbuilder::registerBetBuilderWindow();
+        QVERIFY(shell_->RunCommand(QStringLiteral("WINQUADDIE")));
+        auto* window = shell_->findChild<norq::ui::betbuilder::WINQUADDIE*>();
+        QVERIFY(window != nullptr);
+        QWidget* edit = window->control(field);
+        QVERIFY(edit != nullptr);
+        auto* results = qobject_cast<QPlainTextEdit*>(edit);
+        auto* line = qobject_cast<QLineEdit*>(edit);
+        QVERIFY(results != nullptr || (line != nullptr && line->isReadOnly()));
+        if (results != nullptr) {
+            results->setPlainText(QStringLiteral("MR-QL-00015.0-F/3/2,7/4,8,13/1,6/"));
+        }
+        const auto hasSelection = [results, line] {
+            return results != nullptr ? results->textCursor().hasSelection() : line->hasSelectedText();
+        };
+        const auto focusTheField = [this, edit, line] {
+            shell_->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(shell_));
+            edit->setFocus();
+            QVERIFY(edit->hasFocus());
+            if (line != nullptr) {
+                line->deselect();
+            }
+        };
+
+        focusTheField();
+        QString opened;
+        whenModalAppears([&opened](QWidget* modal) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            QTest::keyClick(modal, Qt::Key_Return);
+        });
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(opened, QStringLiteral("norq::app::HelpAbout"));
+        QVERIFY(!hasSelection());
+
+        focusTheField();
+        QTest::keyClick(edit, Qt::Key_F1);
+        QVERIFY(shell_->helpWindow() != nullptr);
+        QCOMPARE(shell_->helpWindow()->currentKeyword(), QStringLiteral("Index"));
+
+        focusTheField();
+        QTest::keyClick(edit, Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(shell_->helpWindow()->currentKeyword(), QStringLiteral("HelpOnHelp"));
+
+        focusTheField();
+        MessageBoxHook::setNextAnswer(QMessageBox::No);
+        QTest::keyClick(edit, Qt::Key_F4, Qt::AltModifier);
+        QCOMPARE(MessageBoxHook::shownCount(), 1);
+        QCOMPARE(MessageBoxHook::lastShown()->text, QStringLiteral("Are you sure you want to leave?"));
+        QVERIFY(shell_->isVisible());
+        QVERIFY(!hasSelection());
+
+        // Select All from the context menu still selects the whole text.
+        std::unique_ptr<QMenu> menu(results != nullptr ? results->createStandardContextMenu()
+                                                       : line->createStandardContextMenu());
+        const QList<QAction*> items = menu->actions();
+        const auto found = std::find_if(items.cbegin(), items.cend(), [](const QAction* item) {
+            return item->text().section(u'\t', 0, 0).remove(u'&') == QLatin1String("Select All");
+        });
+        QVERIFY(found != items.cend());
+        QAction* selectAll = *found;
+        QVERIFY(selectAll->isEnabled());
+        selectAll->trigger();
+        QVERIFY(hasSelection());
+        const QString selected =
+            results != nullptr ? results->textCursor().selectedText() : line->selectedText();
+        QCOMPARE(selected, results != nullptr ? results->toPlainText() : line->text());
     }
 
     void helpKeywordsAndContent() {
