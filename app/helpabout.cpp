@@ -1,6 +1,7 @@
 #include "helpabout.h"
 
 #include "ui/foundation/dialogunits.h"
+#include "ui/foundation/placement.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -36,7 +37,8 @@ HelpAbout::HelpAbout(QWidget* owner) : QDialog(owner) {
     setFont(norq::ui::templateFont());
     setFixedSize(units.size(209, 145));
     if (owner != nullptr) {
-        move(owner->mapToGlobal(QPoint(0, 0)) + units.point(83, 63));
+        // A template's position is measured from the owner's client area, below its menu bar.
+        move(norq::ui::clientArea(owner).topLeft() + units.point(83, 63));
     }
 
     AboutText = staticText(this, "AboutText", "NORQ Quaddie Vexter", units.rect(10, 9, 184, 82));

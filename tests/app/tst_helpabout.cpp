@@ -1,8 +1,12 @@
 #include "app/app.h"
 #include "app/helpabout.h"
+#include "app/norqwindow.h"
 #include "ui/foundation/dialogunits.h"
+#include "ui/support/modal.h"
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -37,6 +41,27 @@ private slots:
         QCOMPARE(about.PushButton1->geometry(), units.rect(76, 126, 54, 15));
         QCOMPARE(about.AboutText->geometry(), units.rect(10, 9, 184, 82));
         QCOMPARE(about.AboutText2->geometry(), units.rect(20, 104, 164, 16));
+    }
+
+    // Opened with Ctrl+A, the box sits at (83, 63) dialog units from the shell's client area,
+    // which starts below the menu bar.
+    void placedFromTheShellsClientArea() {
+        norq::app::registerWindowClasses();
+        NORQWINDOW shell;
+        shell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        shell.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        QVERIFY(shell.menuBar()->height() > 0);
+        QPoint origin;
+        norq::testing::whenModalAppears([&origin](QWidget* modal) {
+            origin = modal->frameGeometry().topLeft();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        QTest::keyClick(&shell, Qt::Key_A, Qt::ControlModifier);
+        const QPoint offset = norq::ui::DialogUnits::standard().point(83, 63);
+        QCOMPARE(origin, shell.mdiArea()->mapToGlobal(QPoint(0, 0)) + offset);
+        QCOMPARE(origin.y(), shell.mapToGlobal(QPoint(0, 0)).y() + shell.menuBar()->height() + offset.y());
     }
 
     void endedByEnterEscapeOkAndCloseBox_data() {

@@ -1,6 +1,7 @@
 #include "placement.h"
 
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
@@ -50,6 +51,18 @@ QPoint cornerOrigin(QSize reference, QSize window, MoveWinPosition position, int
     return {x, yOffset < 0 ? -yOffset : 0};
 }
 
+QRect clientArea(const QWidget* window) {
+    if (window == nullptr) {
+        return {};
+    }
+    if (const auto* main = qobject_cast<const QMainWindow*>(window); main && main->centralWidget()) {
+        const QWidget* central = main->centralWidget();
+        return {central->mapToGlobal(QPoint(0, 0)), central->size()};
+    }
+    const QRect contents = window->contentsRect();
+    return {window->mapToGlobal(contents.topLeft()), contents.size()};
+}
+
 QPoint MoveWindow(QWidget* window, MoveWinPosition position, int xOffset, int yOffset) {
     if (window == nullptr) {
         return {};
@@ -66,9 +79,9 @@ QPoint MoveWindow(QWidget* window, MoveWinPosition position, int xOffset, int yO
     }
     const QSize outer = moving->frameGeometry().size();
     if (QWidget* owner = moving->parentWidget(); owner != nullptr) {
-        const QRect client = owner->contentsRect();
-        const QPoint base = owner->mapToGlobal(client.topLeft());
-        const QPoint origin = base + cornerOrigin(client.size(), outer, position, xOffset, yOffset);
+        const QRect client = clientArea(owner);
+        const QPoint origin =
+            client.topLeft() + cornerOrigin(client.size(), outer, position, xOffset, yOffset);
         moving->move(origin);
         return origin;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QObject;
@@ -26,6 +27,12 @@ enum MoveWinPosition {
 // and each is clamped to the free space (never below 0).
 QPoint cornerOrigin(QSize reference, QSize window, MoveWinPosition position, int xOffset = 0,
                     int yOffset = 0);
+
+// A window's client area in global coordinates. For a main window it is the part below its menu
+// bar and above its status bar (the area its central widget fills), where the platform the
+// program was designed for has the client area of an MDI frame; for any other widget its contents
+// rectangle.
+QRect clientArea(const QWidget* window);
 
 // Puts the window's outer rectangle flush with a corner of its owner's client area (or of the
 // screen, for a window without an owner) and returns its new origin, in the coordinates of

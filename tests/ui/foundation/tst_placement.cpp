@@ -2,8 +2,11 @@
 #include "ui/foundation/placement.h"
 
 #include <QFontInfo>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace norq::ui;
@@ -66,6 +69,31 @@ private slots:
         QCOMPARE(MoveWindow(&child, MoveWinTopLeft), QPoint(0, 0));
         QCOMPARE(child.pos(), QPoint(0, 0));
         QCOMPARE(MoveWindow(nullptr, MoveWinTopLeft), QPoint());
+    }
+
+    // A top-level window owned by a main window is placed in the owner's client area: below the
+    // menu bar, above the status bar.
+    void moveWindowOwnedByAMainWindowStaysOffItsMenuBar() {
+        QMainWindow owner;
+        owner.menuBar()->addMenu(QStringLiteral("&File"));
+        owner.setCentralWidget(new QWidget);
+        owner.statusBar()->showMessage(QStringLiteral("Ready"));
+        owner.setGeometry(40, 30, 600, 400);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QVERIFY(owner.menuBar()->height() > 0);
+        QWidget window(&owner, Qt::Window);
+        window.resize(100, 50);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QRect client = norq::ui::clientArea(&owner);
+        QCOMPARE(client.topLeft(), owner.mapToGlobal(QPoint(0, owner.menuBar()->height())));
+        QCOMPARE(client.bottom(), owner.statusBar()->mapToGlobal(QPoint(0, 0)).y() - 1);
+        QCOMPARE(MoveWindow(&window, MoveWinTopLeft), client.topLeft());
+        QCOMPARE(window.frameGeometry().topLeft(), client.topLeft());
+        MoveWindow(&window, MoveWinBottomRight);
+        QCOMPARE(window.frameGeometry().bottomRight(), client.bottomRight());
     }
 
     // A widget hosted in an MDI sub-window moves the sub-window within the MDI area.
