@@ -43,7 +43,7 @@ int App::Start() {
     // The shell has the application as its owner: no parent widget.
     auto window = std::make_unique<NORQWINDOW>();
     theShell = window.get();
-    window->showNormal();
+    window->showOnScreen();
     const int exitCode = QApplication::exec();
     theShell = nullptr;
     return exitCode;

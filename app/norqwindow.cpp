@@ -64,8 +64,13 @@ NORQWINDOW::~NORQWINDOW() {
 void NORQWINDOW::PostInit() {
     children_.clear();
     statusBar_->start();
-    move(0, 0);
-    resize(norq::ui::FullWinSize());
+    // The whole screen where nothing else claims a part of it; under a window manager the frame
+    // and any panels are taken off as the shell shows itself maximised (showOnScreen).
+    setGeometry(norq::ui::FullWinArea());
+}
+
+void NORQWINDOW::showOnScreen() {
+    showMaximized();
 }
 
 void NORQWINDOW::buildMenu() {

@@ -30,8 +30,8 @@ public:
     static constexpr char HelpFile[] = "NORQ.HLP";
     static constexpr char LeaveQuestion[] = "Are you sure you want to leave?";
 
-    // Builds the window with its properties (first at (15, 543), 423 x 287), then PostInit moves it
-    // to (0, 0) with the full screen size.
+    // Builds the window with its properties (first at (15, 543), 423 x 287), then PostInit puts it
+    // over the screen's available area (the full screen where nothing else claims a part of it).
     explicit NORQWINDOW(QWidget* owner = nullptr);
     ~NORQWINDOW() override;
 
@@ -42,6 +42,11 @@ public:
     const QList<QWidget*>& GetChildWindows() const override;
     bool CloseAllChildren() override;
     bool IsChildOpen(const QWidget* window) const override;
+
+    // Shows the shell as start-up does: maximised, so that under a window manager the frame fits
+    // the screen's available area with the status bar on the screen. Without a window manager
+    // nothing changes the geometry PostInit gave: the shell covers the screen exactly.
+    void showOnScreen();
 
     // Asks the shell to close; the close passes through QueryClose.
     void FileExit();

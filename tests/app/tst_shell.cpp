@@ -117,6 +117,26 @@ private slots:
         QVERIFY(shell_->GetChildWindows().isEmpty());
     }
 
+    // Shown as start-up shows it, on a platform that gives windows a frame (as a window manager
+    // does): maximised, the whole frame on the screen's available area, the status bar on screen.
+    void shownAtStartWithItsFrameOnTheScreen() {
+        NORQWINDOW shell;
+        shell.showOnScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell));
+        QVERIFY(shell.isMaximized());
+        const QRect area = norq::ui::FullWinArea();
+        QVERIFY(area.isValid());
+        QVERIFY(shell.frameGeometry() != shell.geometry()); // the platform drew a frame
+        QVERIFY2(area.contains(shell.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                      .arg(shell.frameGeometry().x())
+                                                                      .arg(shell.frameGeometry().y())
+                                                                      .arg(shell.frameGeometry().width())
+                                                                      .arg(shell.frameGeometry().height())));
+        QWidget* bar = shell.statusBar();
+        QVERIFY(bar->isVisible() && bar->height() > 0);
+        QVERIFY(area.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
+    }
+
     void menuMatchesItsTable() {
         const QString file = QStringLiteral("&File.......");
         const QString window = QStringLiteral("&Window");

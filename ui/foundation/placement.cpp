@@ -114,4 +114,9 @@ QSize FullWinSize() {
     return screen != nullptr ? screen->geometry().size() : QSize();
 }
 
+QRect FullWinArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
 } // namespace norq::ui

@@ -50,4 +50,8 @@ void KitCenterWindow(QObject* object);
 // The primary screen's width and height in pixels.
 QSize FullWinSize();
 
+// The primary screen's available area: the full screen less what panels and docks of the desktop
+// claim. Without a window manager it is the full screen, at (0, 0).
+QRect FullWinArea();
+
 } // namespace norq::ui
