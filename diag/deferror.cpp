@@ -6,6 +6,9 @@
 #include "diag/report.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QThread>
 
 #include <cerrno>
 #include <cfenv>
@@ -15,8 +18,10 @@ namespace norq::diag {
 
 namespace {
 
-thread_local int protectedDepth = 0;
-thread_local int dispatchDepth = 0;
+thread_local detail::ProtectedScope* innermostProtected = nullptr;
+thread_local detail::DispatchScope* innermostDispatch = nullptr;
+// Set by a Quit inside an event loop until the loops have been left.
+thread_local std::optional<int> leavingCode;
 // Set while the handler reports that the log's folder is gone, so that report does not raise another.
 thread_local bool reportingLostFolder = false;
 
@@ -40,8 +45,8 @@ void soundBell() {
         closeAllTables();
     }
     const int code = exitCodeFor(genCode);
-    if (dispatchDepth > 0) {
-        // Unwinds to the event loop, which ends in order and returns the code from exec().
+    if (innermostDispatch != nullptr) {
+        // Unwinds to the event dispatch, which leaves the event loops in order.
         throw detail::QuitRequest{code};
     }
     std::exit(code);
@@ -71,7 +76,15 @@ void reportLostFolder(int osError) {
     reportingLostFolder = false;
 }
 
+int currentLoopLevel() {
+    return QThread::currentThread()->loopLevel();
+}
+
 Value handleError(ErrorRecord e) {
+    // The program is on its way out after a Quit: the failing work is abandoned as well.
+    if (leavingCode && innermostDispatch != nullptr) {
+        throw detail::QuitRequest{*leavingCode};
+    }
     // Network rule: a sharing or lock violation on open that may default is settled silently.
     if (e.CanDefault && e.GenCode == gencodes::Open &&
         (e.OsCode == OsSharingViolation || e.OsCode == OsLockViolation)) {
@@ -89,7 +102,7 @@ Value handleError(ErrorRecord e) {
     if (e.GenCode == gencodes::NoVar) {
         e.CanRetry = false;
     }
-    ErrorBoxRequest box{report, title, e.CanDefault || e.CanSubstitute, e.CanRetry, protectedDepth > 0};
+    ErrorBoxRequest box{report, title, e.CanDefault || e.CanSubstitute, e.CanRetry, detail::canBreakOut()};
 
     const int savedErrno = errno;
     const LogOutcome logged = appendToErrorLog(composeLogRecord(e, report, currentLogHeader()));
@@ -193,20 +206,61 @@ int exitCodeFor(unsigned genCode) {
 
 namespace detail {
 
-ProtectedScope::ProtectedScope() {
-    ++protectedDepth;
+ProtectedScope::ProtectedScope() : outer_(innermostProtected), loopLevel_(currentLoopLevel()) {
+    innermostProtected = this;
 }
 ProtectedScope::~ProtectedScope() {
-    --protectedDepth;
+    innermostProtected = outer_;
 }
-DispatchScope::DispatchScope() {
-    ++dispatchDepth;
+
+DispatchScope::DispatchScope() : outer_(innermostDispatch), loopLevel_(currentLoopLevel()) {
+    innermostDispatch = this;
+    if (leavingCode && outer_ == nullptr) {
+        if (loopLevel_ == 0) {
+            // No event loop runs any more: the Quit is over.
+            leavingCode.reset();
+        } else {
+            // A loop started after the Quit ends as well.
+            QCoreApplication::exit(*leavingCode);
+        }
+    }
 }
 DispatchScope::~DispatchScope() {
-    --dispatchDepth;
+    innermostDispatch = outer_;
 }
-bool DispatchScope::outermost() const {
-    return dispatchDepth == 1;
+bool DispatchScope::enclosedInSameLoop() const {
+    return outer_ != nullptr && outer_->loopLevel_ == loopLevel_;
+}
+
+bool canBreakOut() {
+    return innermostProtected != nullptr && innermostProtected->loopLevel_ == currentLoopLevel();
+}
+
+void leaveEventLoops(int exitCode) {
+    leavingCode = exitCode;
+    // Every running loop returns once control is back in it; the outermost returns the code.
+    QCoreApplication::exit(exitCode);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        return;
+    }
+    for (int i = 0; i < 100 && QApplication::activePopupWidget() != nullptr; ++i) {
+        QApplication::activePopupWidget()->close();
+    }
+    QList<QPointer<QDialog>> dialogs;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isVisible()) {
+            dialogs.append(dialog);
+        }
+    }
+    for (const QPointer<QDialog>& dialog : dialogs) {
+        if (dialog != nullptr && dialog->isVisible()) {
+            dialog->reject();
+        }
+    }
+}
+
+std::optional<int> leavingWith() {
+    return leavingCode;
 }
 
 Value handleFailure(const std::exception_ptr& failure, bool canDefault, bool canRetry) {

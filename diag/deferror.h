@@ -68,26 +68,49 @@ namespace detail {
 struct BreakOut {
     ErrorRecord record;
 };
-// Thrown by Quit to the outermost event dispatch, which ends the event loop with the code.
+// Thrown by Quit to the innermost event dispatch, never across an event loop: that dispatch leaves
+// every running loop (closing their dialogs and menus), so the outermost returns the code.
 struct QuitRequest {
     int exitCode = 1;
 };
-// Counts the protected blocks and the event dispatches open on this thread.
+// A protected block open on this thread. Quit may leave to it only from within the same event loop
+// it was opened in: leaving to it across a nested loop would unwind through that loop.
 class ProtectedScope {
 public:
     ProtectedScope();
     ~ProtectedScope();
     ProtectedScope(const ProtectedScope&) = delete;
     ProtectedScope& operator=(const ProtectedScope&) = delete;
+
+private:
+    ProtectedScope* outer_;
+    int loopLevel_;
+    friend bool canBreakOut();
 };
+// An event dispatch open on this thread (GuardedApplication::notify).
 class DispatchScope {
 public:
     DispatchScope();
     ~DispatchScope();
     DispatchScope(const DispatchScope&) = delete;
     DispatchScope& operator=(const DispatchScope&) = delete;
-    bool outermost() const;
+    // Whether an enclosing dispatch runs in the same event loop, so that a Quit can go on to it.
+    bool enclosedInSameLoop() const;
+
+private:
+    DispatchScope* outer_;
+    int loopLevel_;
 };
+// Whether Quit can leave to an enclosing protected block.
+bool canBreakOut();
+
+// Quit was answered inside an event loop: every running loop is told to end with the exit code,
+// its modal dialogs and popup menus are closed, and until the loops have ended every further
+// error unwinds to its event dispatch without a box or a record.
+void leaveEventLoops(int exitCode);
+// The exit code of a Quit whose loops are being left.
+std::optional<int> leavingWith();
+
 // The error hook: the way a caught exception becomes a record and reaches DefError. Returns
 // DefError's answer; when no record can be made, says so in a plain box and returns false.
 Value handleFailure(const std::exception_ptr& failure, bool canDefault, bool canRetry);

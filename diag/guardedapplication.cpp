@@ -33,13 +33,15 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
                 return false;
             }
         } catch (const detail::QuitRequest& quit) {
-            if (!scope.outermost()) {
+            // Unwinding goes on only as far as no event loop lies between.
+            if (scope.enclosedInSameLoop()) {
                 throw;
             }
             if (QThread::currentThread()->loopLevel() == 0) {
+                // No event loop runs: nothing to leave in order.
                 std::exit(quit.exitCode);
             }
-            QCoreApplication::exit(quit.exitCode);
+            detail::leaveEventLoops(quit.exitCode);
             return false;
         }
         event->setAccepted(accepted);

@@ -16,6 +16,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -26,6 +27,7 @@ struct Ending {
     bool exited = false;
     int code = -1;
     int signal = 0;
+    bool hung = false; // still running after the time allowed, and killed
 };
 
 // Starts diag_child in the test's folder; its standard output goes to out.txt there.
@@ -58,10 +60,22 @@ pid_t startChild(const std::string& folder, const std::vector<std::string>& args
     return rc == 0 ? pid : -1;
 }
 
-Ending waitFor(pid_t pid) {
+// Waits for the child; one that is still running after the time allowed is killed as hung.
+Ending waitFor(pid_t pid, std::chrono::seconds allowed = std::chrono::seconds(60)) {
     Ending ending;
     int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid) {
+    const auto deadline = std::chrono::steady_clock::now() + allowed;
+    pid_t done = 0;
+    while (pid > 0 && (done = ::waitpid(pid, &status, WNOHANG)) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ending.hung = true;
+            ::kill(pid, SIGKILL);
+            done = ::waitpid(pid, &status, 0);
+            break;
+        }
+        ::usleep(10'000);
+    }
+    if (done == pid) {
         ending.exited = WIFEXITED(status);
         ending.code = ending.exited ? WEXITSTATUS(status) : -1;
         ending.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -113,6 +127,27 @@ TEST_F(DiagTest, QuitWithoutAProtectedBlockEndsTheProcessWithTheGeneralCode) {
     EXPECT_EQ(exitCodeFor(0), 1);
     EXPECT_EQ(exitCodeFor(gencodes::Open), 21);
     EXPECT_EQ(exitCodeFor(SubCodeProcessorException), 255);
+}
+
+// Quit inside a modal loop ends the program in order: the loops are left, the outermost returns the
+// general code, and the abandoned windows are deleted without harm. A protected block outside the
+// loop is not left to, which would unwind across the loop.
+TEST_F(DiagTest, QuitInsideAModalLoopEndsTheProgramWithTheGeneralCode) {
+    for (const std::string kind : {"dialog", "messagebox", "menu", "dialog-messagebox", "protected-dialog"}) {
+        std::filesystem::remove(folder() + "/QXERROR.LOG");
+        std::filesystem::remove(folder() + "/out.txt");
+        const Ending ending = runChild(folder(), {"quit-in", kind});
+        EXPECT_FALSE(ending.hung) << kind;
+        EXPECT_TRUE(ending.exited) << kind << " signal " << ending.signal;
+        EXPECT_EQ(ending.code, static_cast<int>(gencodes::Write)) << kind;
+        const auto records = splitRecords(readLog());
+        EXPECT_EQ(records.size(), 1u) << kind << "\n" << readLog();
+        EXPECT_EQ(field(records.at(0), "GenCode"), "Write error") << kind;
+        EXPECT_EQ(field(records.at(0), "Description"), "failed inside a modal loop") << kind;
+        const std::string out = readFile(folder() + "/out.txt");
+        EXPECT_NE(out.find("exec: 24\n"), std::string::npos) << kind << "\n" << out;
+        EXPECT_EQ(out.find("broke out"), std::string::npos) << kind;
+    }
 }
 
 // A segmentation fault, with the sanitizer's own handler in place and without it.

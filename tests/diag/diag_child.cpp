@@ -2,6 +2,10 @@
 //   diag_child FOLDER append COUNT WRITER   appends COUNT records, each answered with Ignore
 //   diag_child FOLDER quit-raise            raises an open error (21) and answers Quit
 //   diag_child FOLDER quit-event            a failing event handler, answered with Quit
+//   diag_child FOLDER quit-in KIND          an error inside a modal KIND (dialog, messagebox, menu,
+//                                           dialog-messagebox, protected-dialog: a dialog inside a
+//                                           protected block), answered with Quit; ends with the code
+//                                           the event loop returned
 //   diag_child FOLDER segv | abort | terminate
 // Whatever follows a Quit prints "returned" and ends with 0, which the tests count as a failure.
 #include "diag/deferror.h"
@@ -9,7 +13,12 @@
 #include "diag/fatalsignals.h"
 #include "diag/guardedapplication.h"
 
+#include <QDialog>
 #include <QEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +53,69 @@ public:
     bool event(QEvent*) override { throw std::runtime_error("handler failed"); }
 };
 
+// Raises a write error from inside whatever event loop runs when the timer fires.
+void failSoon(QObject* context) {
+    QTimer::singleShot(0, context, [] {
+        ErrorRecord r;
+        r.GenCode = gencodes::Write;
+        r.Severity = SeverityError;
+        r.CanDefault = true;
+        r.Description = "failed inside a modal loop";
+        ErrorBoxHook::setNextAnswer(ErrorBoxAnswer::Quit);
+        throw Error(r);
+    });
+}
+
+// Opens the modal windows named by kind, one inside the other, from an event handler of the main
+// loop; the innermost fails. The windows belong to the main window, which outlives them.
+void openModal(QMainWindow& shell, const std::string& kind) {
+    if (kind == "dialog" || kind == "dialog-messagebox") {
+        auto* dialog = new QDialog(&shell);
+        dialog->setWindowTitle(QStringLiteral("outer"));
+        if (kind == "dialog") {
+            failSoon(dialog);
+        } else {
+            QTimer::singleShot(0, dialog, [dialog] {
+                QMessageBox inner(QMessageBox::Question, QStringLiteral("inner"), QStringLiteral("Sure?"),
+                                  QMessageBox::Yes | QMessageBox::No, dialog);
+                failSoon(&inner);
+                std::printf("inner box: %d\n", inner.exec());
+            });
+        }
+        std::printf("dialog: %d\n", dialog->exec());
+    } else if (kind == "messagebox") {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("leave"), QStringLiteral("Sure?"),
+                        QMessageBox::Yes | QMessageBox::No, &shell);
+        failSoon(&box);
+        std::printf("box: %d\n", box.exec());
+    } else if (kind == "menu") {
+        auto* menu = new QMenu(&shell);
+        menu->addAction(QStringLiteral("one"));
+        failSoon(menu);
+        std::printf("menu: %p\n", static_cast<void*>(menu->exec(QPoint(10, 10))));
+    }
+    std::fflush(stdout);
+}
+
+int quitInModal(int argc, char** argv, const std::string& kind) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    GuardedApplication app(argc, argv);
+    QMainWindow shell;
+    shell.show();
+    QTimer::singleShot(0, &shell, [&shell, kind] {
+        if (kind == "protected-dialog") {
+            if (protect([&shell] { openModal(shell, "dialog"); })) {
+                std::puts("broke out");
+            }
+        } else {
+            openModal(shell, kind);
+        }
+    });
+    const int code = QApplication::exec();
+    std::printf("exec: %d\n", code);
+    return code;
+}
+
 [[noreturn]] void failInNoexcept() noexcept(false) {
     throw std::logic_error("escaped a noexcept");
 }
@@ -61,6 +133,9 @@ int main(int argc, char** argv) {
     installErrorHandler();
     if (mode == "append" && argc == 5) {
         return append(std::atoi(argv[3]), argv[4]);
+    }
+    if (mode == "quit-in" && argc == 4) {
+        return quitInModal(argc, argv, argv[3]);
     }
     if (mode == "quit-raise") {
         ErrorRecord r;
