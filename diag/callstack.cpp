@@ -1,6 +1,7 @@
 #include "diag/callstack.h"
 
 #include "engine/conventions.h"
+#include "engine/failure.h"
 
 #include <boost/stacktrace.hpp>
 
@@ -9,6 +10,17 @@ namespace norq::diag {
 namespace {
 // Enough frames for five entries after the handler's own frames.
 constexpr std::size_t CaptureDepth = 16;
+// The frames between the capture and the raising function: the hook, the error's constructors.
+constexpr std::size_t RaisingFrames = 8;
+// A function's name without the marks of the optimiser's copies of it: "f() [clone .cold]" is f().
+std::string plainName(std::string name) {
+    for (auto at = name.rfind(" [clone "); at != std::string::npos && name.ends_with(']');
+         at = name.rfind(" [clone ")) {
+        name.resize(at);
+    }
+    return name;
+}
+
 } // namespace
 
 __attribute__((noinline)) std::vector<const void*> captureCallStack(std::size_t skip) {
@@ -20,6 +32,30 @@ __attribute__((noinline)) std::vector<const void*> captureCallStack(std::size_t 
         addresses.push_back(frame.address());
     }
     return addresses;
+}
+
+__attribute__((noinline)) std::vector<const void*> captureCallStackFrom(const void* raiseAddress) {
+    const boost::stacktrace::stacktrace trace(0, CaptureDepth + RaisingFrames);
+    std::vector<const void*> addresses;
+    addresses.reserve(CaptureDepth);
+    bool found = false;
+    for (const boost::stacktrace::frame& frame : trace) {
+        found = found || frame.address() == raiseAddress;
+        if (found && addresses.size() < CaptureDepth) {
+            addresses.push_back(frame.address());
+        }
+    }
+    if (!found) {
+        // Not on this stack: the callers of the capture are the best there is.
+        for (std::size_t i = 1; i < trace.size() && addresses.size() < CaptureDepth; ++i) {
+            addresses.push_back(trace[i].address());
+        }
+    }
+    return addresses;
+}
+
+void installFailureStackHook() {
+    Failure::setStackHook(&captureCallStackFrom);
 }
 
 std::vector<StackEntry> resolveCallStack(const std::vector<const void*>& addresses, std::size_t max) {
@@ -34,7 +70,7 @@ std::vector<StackEntry> resolveCallStack(const std::vector<const void*>& address
         if (line == 0) {
             break;
         }
-        entries.push_back({frame.name(), static_cast<unsigned>(line)});
+        entries.push_back({plainName(frame.name()), static_cast<unsigned>(line)});
     }
     return entries;
 }

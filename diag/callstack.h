@@ -20,6 +20,16 @@ struct StackEntry {
 // captureCallStack; skip leaves out that many entries from the top.
 std::vector<const void*> captureCallStack(std::size_t skip = 0);
 
+// The return addresses from the function that raised an error outward. raiseAddress is the return
+// address of the raising call (the one that makes the error), so it lies in the raising function:
+// the frames before it, the capture's own and those of the raising code, are left out however the
+// compiler inlined them. A raising call takes it with __builtin_return_address(0) and must never be
+// inlined itself.
+std::vector<const void*> captureCallStackFrom(const void* raiseAddress);
+
+// Lets the engine's failures (engine/failure.h) take their call stack where they are made.
+void installFailureStackHook();
+
 // Names and source lines, nearest first: at most max entries, and the list stops at the first
 // caller whose source line is unknown.
 std::vector<StackEntry> resolveCallStack(const std::vector<const void*>& addresses,

@@ -13,6 +13,10 @@
 #include <cerrno>
 #include <cfenv>
 #include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <stdexcept>
+#include <typeinfo>
 
 namespace norq::diag {
 
@@ -129,29 +133,29 @@ Value handleError(ErrorRecord e) {
 
 } // namespace
 
-Error::Error(ErrorRecord record) : record_(std::move(record)) {
+__attribute__((noinline)) Error::Error(ErrorRecord record) : record_(std::move(record)) {
     if (record_.CallStack.empty()) {
-        record_.CallStack = captureCallStack(1);
+        record_.CallStack = captureCallStackFrom(__builtin_return_address(0));
     }
     what_ = record_.Description.empty() ? ErrString(record_.GenCode) : record_.Description;
 }
 
-Value DefError(ErrorRecord record) {
+__attribute__((noinline)) Value DefError(ErrorRecord record) {
     if (record.CallStack.empty()) {
-        record.CallStack = captureCallStack(1);
+        record.CallStack = captureCallStackFrom(__builtin_return_address(0));
     }
     return handleError(std::move(record));
 }
 
-Value DefError(const Value& notARecord) {
+__attribute__((noinline)) Value DefError(const Value& notARecord) {
     ErrorRecord record = wrapValue(notARecord);
-    record.CallStack = captureCallStack(1);
+    record.CallStack = captureCallStackFrom(__builtin_return_address(0));
     return handleError(std::move(record));
 }
 
-Value raiseError(ErrorRecord record) {
+__attribute__((noinline)) Value raiseError(ErrorRecord record) {
     if (record.CallStack.empty()) {
-        record.CallStack = captureCallStack(1);
+        record.CallStack = captureCallStackFrom(__builtin_return_address(0));
     }
     return handleError(std::move(record));
 }
@@ -166,15 +170,64 @@ ErrorRecord wrapValue(const Value& value) {
     return record;
 }
 
+ErrorRecord recordFromFailure(const Failure& failure, const std::string& message) {
+    ErrorRecord record;
+    switch (failure.kind()) {
+    case FailureKind::Argument:
+        record.GenCode = gencodes::Arg;
+        break;
+    case FailureKind::Bound:
+        record.GenCode = gencodes::Bound;
+        break;
+    case FailureKind::State:
+        record.GenCode = gencodes::Unsupported;
+        break;
+    }
+    record.SubSystem = std::string(EngineSubSystem);
+    record.Severity = SeverityError;
+    // An engine operation checks before it changes anything, so its work can be abandoned; done
+    // again it fails the same way.
+    record.CanDefault = true;
+    record.Description = message;
+    record.CallStack = failure.callStack();
+    if (const auto raiser = resolveCallStack(record.CallStack, 1); !raiser.empty()) {
+        record.FuncSym = raiser.front().name;
+    }
+    return record;
+}
+
+namespace {
+
+// The demangled name of the type of the exception being handled.
+std::string currentExceptionTypeName() {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (type == nullptr) {
+        return {};
+    }
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type->name());
+}
+
+} // namespace
+
 ErrorRecord recordFromException(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const Error& error) {
         return error.record();
+    } catch (const Failure& engineFailure) {
+        const auto* standard = dynamic_cast<const std::exception*>(&engineFailure);
+        return recordFromFailure(engineFailure, standard != nullptr ? standard->what() : std::string());
     } catch (const std::exception& other) {
-        return wrapValue(Value::string(other.what()));
+        const char* text = other.what();
+        if (text == nullptr) {
+            throw std::invalid_argument("an exception without a text");
+        }
+        return wrapValue(Value::object(currentExceptionTypeName(), text));
     } catch (...) {
-        return wrapValue(Value::string("unknown exception"));
+        return wrapValue(Value::object(currentExceptionTypeName(), "unknown exception"));
     }
 }
 
@@ -263,23 +316,10 @@ std::optional<int> leavingWith() {
     return leavingCode;
 }
 
-Value handleFailure(const std::exception_ptr& failure, bool canDefault, bool canRetry) {
+Value handleFailure(const std::exception_ptr& failure) {
     ErrorRecord record;
     try {
-        bool isRecord = true;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const Error& error) {
-            record = error.record();
-        } catch (...) {
-            isRecord = false;
-        }
-        if (!isRecord) {
-            record = recordFromException(failure);
-            // Any other exception can always be abandoned, or its event delivered again.
-            record.CanDefault = canDefault;
-            record.CanRetry = canRetry;
-        }
+        record = recordFromException(failure);
     } catch (...) {
         showPlainMessage("No error object created !", "FROM DefErrorGen");
         return Value::logic(false);

@@ -52,7 +52,7 @@ std::string ErrString(unsigned genCode) {
         return "Print error";
     case gencodes::WrongClass:
         return "Wrong class";
-    case 30:
+    case gencodes::Unsupported:
         return "Operation not supported";
     case gencodes::Limit:
         return "Limit exceeded";
@@ -148,6 +148,16 @@ Value Value::string(std::string s, TypeCode type) {
     v.type_ = type;
     v.data_ = std::move(s);
     return v;
+}
+
+Value Value::object(std::string className, std::string text) {
+    Value v = string(std::move(text), types::Object);
+    v.className_ = std::move(className);
+    return v;
+}
+
+std::string Value::typeName() const {
+    return className_.empty() ? TypeString(type_) : className_;
 }
 
 Value Value::empty(TypeCode type) {

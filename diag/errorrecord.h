@@ -49,6 +49,7 @@ inline constexpr unsigned Open = 21;
 inline constexpr unsigned Read = 23;
 inline constexpr unsigned Write = 24;
 inline constexpr unsigned WrongClass = 28; // a value that reached the handler without being a record
+inline constexpr unsigned Unsupported = 30;
 inline constexpr unsigned Limit = 31;
 inline constexpr unsigned DataType = 33;
 inline constexpr unsigned Exception = 45; // a processor exception (fatal signal)
@@ -73,6 +74,8 @@ public:
     static Value number(long long n);
     static Value real(double d);
     static Value string(std::string s, TypeCode type = types::String);
+    // An object, known by its class name and its text (an exception's message, say).
+    static Value object(std::string className, std::string text);
     // The empty value of a type: 0 for numbers, "" for strings and symbols, false for logic, NIL else.
     static Value empty(TypeCode type);
 
@@ -81,11 +84,14 @@ public:
     bool isTrue() const;
     // The value in its ordinary text form: numbers as digits, logic as TRUE or FALSE, NIL as "".
     std::string text() const;
+    // The name of the value's type: an object's class name, else the name of its type code.
+    std::string typeName() const;
 
     bool operator==(const Value&) const = default;
 
 private:
     TypeCode type_ = types::Nil;
+    std::string className_;
     std::variant<std::monostate, bool, long long, double, std::string> data_;
 };
 

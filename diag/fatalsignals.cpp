@@ -226,6 +226,7 @@ void installFatalSignalHandlers() {
 }
 
 void installErrorHandler() {
+    installFailureStackHook();
     installFatalSignalHandlers();
     std::set_terminate(onTerminate);
 }

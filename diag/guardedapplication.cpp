@@ -27,7 +27,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
             } catch (...) {
                 failure = std::current_exception();
             }
-            const bool retry = detail::handleFailure(failure, true, true).isTrue();
+            const bool retry = detail::handleFailure(failure).isTrue();
             // The receiver may have gone with the failed work; then there is nothing to deliver to.
             if (!retry || alive.isNull()) {
                 return false;

@@ -47,6 +47,11 @@ std::string boolText(bool b) {
     return b ? "TRUE" : "FALSE";
 }
 
+// The argument's type: its own name (an object's class) when the record's type is the argument's.
+std::string argTypeName(const ErrorRecord& r) {
+    return r.ArgType == r.Arg.type() ? r.Arg.typeName() : TypeString(r.ArgType);
+}
+
 std::string pointerText(std::uintptr_t p) {
     return p == 0 ? std::string() : hexText(p, PointerDigits);
 }
@@ -109,7 +114,7 @@ std::string composeReport(const ErrorRecord& r) {
     if (const std::string arg = r.Arg.text(); !arg.empty()) {
         addLine(text, "Argument: " + arg);
         if (r.ArgType != types::Nil) {
-            addLine(text, "Type: " + TypeString(r.ArgType));
+            addLine(text, "Type: " + argTypeName(r));
         }
     }
     if (r.ArgNum != 0) {
@@ -147,7 +152,7 @@ std::string composeLogRecord(const ErrorRecord& r, std::string_view report, cons
         addField(text, "ExceptionInfo", r.FuncSym);
     }
     addField(text, "OsCode", formatWhole(r.OsCode));
-    addField(text, "ArgType", TypeString(r.ArgType));
+    addField(text, "ArgType", argTypeName(r));
     addField(text, "FuncPtr", pointerText(r.FuncPtr));
     addField(text, "ArgNum", formatWhole(r.ArgNum));
     addField(text, "FuncSym", r.FuncSym);

@@ -2,9 +2,8 @@
 
 #include "bethost.h"
 #include "conventions.h"
+#include "failure.h"
 #include "totes.h"
-
-#include <stdexcept>
 
 namespace norq {
 
@@ -82,21 +81,21 @@ std::vector<FieldDef> selectionStructure() {
 
 int BetEngine::legIndex(int leg) {
     if (leg < 1 || leg > LegCount) {
-        throw std::out_of_range("leg " + num(leg) + " is outside 1 to 4");
+        throw BoundFailure("leg " + num(leg) + " is outside 1 to 4");
     }
     return leg - 1;
 }
 
 int BetEngine::slotIndex(int slot) {
     if (slot < 1 || slot > LegCount) {
-        throw std::out_of_range("ticket " + num(slot) + " is outside 1 to 4");
+        throw BoundFailure("ticket " + num(slot) + " is outside 1 to 4");
     }
     return slot - 1;
 }
 
 void BetEngine::checkRunner(int runner) {
     if (runner < 1 || runner > RunnerCountPerLeg) {
-        throw std::out_of_range("runner " + num(runner) + " is outside 1 to 24");
+        throw BoundFailure("runner " + num(runner) + " is outside 1 to 24");
     }
 }
 
@@ -250,7 +249,7 @@ void BetEngine::CHECKSELECTIONS(BetType bet, TicketType ticket) {
 long BetEngine::vexterTerm(BetType bet, int ticket) const {
     const int legs = legsOf(bet);
     if (ticket < 1 || ticket > legs) {
-        throw std::out_of_range("Vexter ticket " + num(ticket) + " is outside 1 to " + num(legs));
+        throw BoundFailure("Vexter ticket " + num(ticket) + " is outside 1 to " + num(legs));
     }
     // Ticket j: the other runners before leg j, the Top Rater alone in leg j, every runner after.
     long term = 1;
@@ -288,14 +287,14 @@ void BetEngine::requireGeneratorInput(std::string_view op, int legs, bool vexter
     for (int leg = 1; leg <= legs; ++leg) {
         const int k = leg - 1;
         if (runnerCount_[k] != markedCount_[k]) {
-            throw std::logic_error(who + ": the runner count of leg " + num(leg) +
-                                   " is out of date; check the selections first");
+            throw StateFailure(who + ": the runner count of leg " + num(leg) +
+                               " is out of date; check the selections first");
         }
         if (markedCount_[k] < (vexter ? 2 : 1)) {
-            throw std::logic_error(who + ": leg " + num(leg) + " has too few runners");
+            throw StateFailure(who + ": leg " + num(leg) + " has too few runners");
         }
         if (vexter && (topRater_[k] == 0 || state(leg, topRater_[k]) != SelectionState::TopRater)) {
-            throw std::logic_error(who + ": leg " + num(leg) + " has no Top Rater");
+            throw StateFailure(who + ": leg " + num(leg) + " has no Top Rater");
         }
     }
 }
@@ -306,8 +305,7 @@ void BetEngine::vexterStakes(std::string_view op, BetType bet, double dollarsToI
         sum += vexterTerm(bet, j);
     }
     if (vexterCombinations_ <= 0 || vexterCombinations_ != sum) {
-        throw std::logic_error(std::string(op) +
-                               ": the Vexter count is not that of the selections; count first");
+        throw StateFailure(std::string(op) + ": the Vexter count is not that of the selections; count first");
     }
     setStakes(splitStake(ticketCombinations(*this, bet, TicketType::Vexter), dollarsToInvest));
 }

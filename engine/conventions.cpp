@@ -1,10 +1,11 @@
 #include "conventions.h"
 
+#include "failure.h"
+
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <stdexcept>
 #include <system_error>
 
 namespace norq::conventions {
@@ -28,10 +29,10 @@ struct Digits {
 
 Digits splitDigits(double value, int decimals) {
     if (decimals < 0 || decimals > 15) {
-        throw std::invalid_argument("number format: decimals must be 0 to 15");
+        throw ArgumentFailure("number format: decimals must be 0 to 15");
     }
     if (!std::isfinite(value)) {
-        throw std::invalid_argument("number format: the value is not a finite number");
+        throw ArgumentFailure("number format: the value is not a finite number");
     }
     const double rounded = roundHalfUp(value, decimals);
     Digits d;
@@ -40,7 +41,7 @@ Digits splitDigits(double value, int decimals) {
     const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(rounded),
                                    std::chars_format::fixed, decimals);
     if (res.ec != std::errc()) {
-        throw std::invalid_argument("number format: the value is too large to write");
+        throw ArgumentFailure("number format: the value is too large to write");
     }
     const std::string_view all(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
     const auto dot = all.find('.');
@@ -99,8 +100,8 @@ std::string formatDate(int year, int month, int day) {
                                           std::chrono::month(static_cast<unsigned>(month)),
                                           std::chrono::day(static_cast<unsigned>(day))};
     if (!ymd.ok() || year < 1 || year > 9999) {
-        throw std::invalid_argument("date format: " + formatWhole(day) + "/" + formatWhole(month) + "/" +
-                                    formatWhole(year) + " is not a date");
+        throw ArgumentFailure("date format: " + formatWhole(day) + "/" + formatWhole(month) + "/" +
+                              formatWhole(year) + " is not a date");
     }
     auto two = [](int v) {
         return std::string(v < 10 ? "0" : "") + formatWhole(v);
@@ -112,7 +113,7 @@ std::string formatDate(int year, int month, int day) {
 
 std::string formatTime(int hours, int minutes, int seconds) {
     if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 60) {
-        throw std::invalid_argument("time format: not a time of day");
+        throw ArgumentFailure("time format: not a time of day");
     }
     auto two = [](int v) {
         return std::string(v < 10 ? "0" : "") + formatWhole(v);

@@ -1,22 +1,23 @@
 #include "memorytable.h"
 
+#include "failure.h"
+
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 namespace norq {
 
 MemoryTable::MemoryTable(std::vector<FieldDef> structure) : fields_(std::move(structure)) {
     if (fields_.empty()) {
-        throw std::invalid_argument("MemoryTable: a table needs at least one field");
+        throw ArgumentFailure("MemoryTable: a table needs at least one field");
     }
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (fields_[i].name.empty()) {
-            throw std::invalid_argument("MemoryTable: field " + std::to_string(i + 1) + " has no name");
+            throw ArgumentFailure("MemoryTable: field " + std::to_string(i + 1) + " has no name");
         }
         for (std::size_t j = 0; j < i; ++j) {
             if (fields_[j].name == fields_[i].name) {
-                throw std::invalid_argument("MemoryTable: field name '" + fields_[i].name + "' given twice");
+                throw ArgumentFailure("MemoryTable: field name '" + fields_[i].name + "' given twice");
             }
         }
     }
@@ -38,28 +39,28 @@ std::size_t MemoryTable::fieldNumber(std::string_view name) const {
 std::size_t MemoryTable::require(std::string_view field) const {
     const std::size_t n = fieldNumber(field);
     if (n == 0) {
-        throw std::out_of_range("MemoryTable: no field named '" + std::string(field) + "'");
+        throw BoundFailure("MemoryTable: no field named '" + std::string(field) + "'");
     }
     return n;
 }
 
 void MemoryTable::requireOpen() const {
     if (!open_) {
-        throw std::logic_error("MemoryTable: the table is closed");
+        throw StateFailure("MemoryTable: the table is closed");
     }
 }
 
 void MemoryTable::requireCurrent() const {
     requireOpen();
     if (current_ == 0 || eof_) {
-        throw std::out_of_range("MemoryTable: there is no current record");
+        throw BoundFailure("MemoryTable: there is no current record");
     }
 }
 
 void MemoryTable::checkField(std::size_t field) const {
     if (field == 0 || field > fields_.size()) {
-        throw std::out_of_range("MemoryTable: field number " + std::to_string(field) + " is outside 1 to " +
-                                std::to_string(fields_.size()));
+        throw BoundFailure("MemoryTable: field number " + std::to_string(field) + " is outside 1 to " +
+                           std::to_string(fields_.size()));
     }
 }
 
@@ -67,8 +68,7 @@ void MemoryTable::checkType(std::size_t field, const FieldValue& value) const {
     checkField(field);
     const bool numeric = fields_[field - 1].type == FieldType::Numeric;
     if (numeric != std::holds_alternative<double>(value)) {
-        throw std::invalid_argument("MemoryTable: wrong type of value for field '" + fields_[field - 1].name +
-                                    "'");
+        throw ArgumentFailure("MemoryTable: wrong type of value for field '" + fields_[field - 1].name + "'");
     }
 }
 
@@ -122,8 +122,8 @@ bool MemoryTable::append() {
 void MemoryTable::putRecord(const std::vector<FieldValue>& values) {
     requireCurrent();
     if (values.size() != fields_.size()) {
-        throw std::invalid_argument("MemoryTable: a record of " + std::to_string(values.size()) +
-                                    " values for a table of " + std::to_string(fields_.size()) + " fields");
+        throw ArgumentFailure("MemoryTable: a record of " + std::to_string(values.size()) +
+                              " values for a table of " + std::to_string(fields_.size()) + " fields");
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
         checkType(i + 1, values[i]);
@@ -147,7 +147,7 @@ double MemoryTable::number(std::size_t field) const {
     if (const double* d = std::get_if<double>(&v)) {
         return *d;
     }
-    throw std::invalid_argument("MemoryTable: field '" + fields_[field - 1].name + "' is not numeric");
+    throw ArgumentFailure("MemoryTable: field '" + fields_[field - 1].name + "' is not numeric");
 }
 
 const std::string& MemoryTable::text(std::size_t field) const {
@@ -157,14 +157,14 @@ const std::string& MemoryTable::text(std::size_t field) const {
     if (const std::string* s = std::get_if<std::string>(&v)) {
         return *s;
     }
-    throw std::invalid_argument("MemoryTable: field '" + fields_[field - 1].name + "' is not character");
+    throw ArgumentFailure("MemoryTable: field '" + fields_[field - 1].name + "' is not character");
 }
 
 const FieldValue& MemoryTable::value(std::size_t record, std::size_t field) const {
     requireOpen();
     checkField(field);
     if (record == 0 || record > records_.size()) {
-        throw std::out_of_range("MemoryTable: record " + std::to_string(record) + " does not exist");
+        throw BoundFailure("MemoryTable: record " + std::to_string(record) + " does not exist");
     }
     return records_[record - 1][field - 1];
 }
@@ -199,7 +199,7 @@ void MemoryTable::goBottom() {
 void MemoryTable::goTo(std::size_t record) {
     requireOpen();
     if (record == 0 || record > records_.size()) {
-        throw std::out_of_range("MemoryTable: record " + std::to_string(record) + " does not exist");
+        throw BoundFailure("MemoryTable: record " + std::to_string(record) + " does not exist");
     }
     current_ = record;
     eof_ = false;

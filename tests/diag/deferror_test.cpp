@@ -16,18 +16,18 @@ namespace {
 int callLine[8] = {};
 Value answerOfLevel7;
 
-__attribute__((noinline)) int level7() {
+__attribute__((noipa)) int level7() {
     ErrorRecord r = sampleRecord("nested seven deep");
     answerOfLevel7 = raiseError(r);
     return 7;
 }
 // clang-format off
-__attribute__((noinline)) int level6() { callLine[6] = __LINE__; const int n = level7(); return n + 1; }
-__attribute__((noinline)) int level5() { callLine[5] = __LINE__; const int n = level6(); return n + 1; }
-__attribute__((noinline)) int level4() { callLine[4] = __LINE__; const int n = level5(); return n + 1; }
-__attribute__((noinline)) int level3() { callLine[3] = __LINE__; const int n = level4(); return n + 1; }
-__attribute__((noinline)) int level2() { callLine[2] = __LINE__; const int n = level3(); return n + 1; }
-__attribute__((noinline)) int level1() { callLine[1] = __LINE__; const int n = level2(); return n + 1; }
+__attribute__((noipa)) int level6() { callLine[6] = __LINE__; const int n = level7(); return n + 1; }
+__attribute__((noipa)) int level5() { callLine[5] = __LINE__; const int n = level6(); return n + 1; }
+__attribute__((noipa)) int level4() { callLine[4] = __LINE__; const int n = level5(); return n + 1; }
+__attribute__((noipa)) int level3() { callLine[3] = __LINE__; const int n = level4(); return n + 1; }
+__attribute__((noipa)) int level2() { callLine[2] = __LINE__; const int n = level3(); return n + 1; }
+__attribute__((noipa)) int level1() { callLine[1] = __LINE__; const int n = level2(); return n + 1; }
 // clang-format on
 
 using Hook = ErrorBoxHook;
@@ -93,6 +93,51 @@ TEST_F(DiagTest, AFailureSevenLevelsDeepListsExactlyFiveCallers) {
     }
     // The log holds the same report, call stack included.
     EXPECT_NE(readLog().find(report), std::string::npos);
+}
+
+// A failed write of the program's own, thrown where it happens.
+__attribute__((noipa)) void writeReport() {
+    ErrorRecord r;
+    r.GenCode = gencodes::Write;
+    r.Severity = SeverityError;
+    r.CanDefault = true;
+    r.CanRetry = true;
+    r.OsCode = 28;
+    r.FileName = "REPORT.TXT";
+    r.Operation = "write report";
+    r.Description = "No space left on device";
+    throw Error(r);
+}
+__attribute__((noipa)) int saveReport() {
+    writeReport();
+    return 1;
+}
+
+// The stack is taken where the error is made, and in any build it begins with the function that
+// raised it, never with the handler's own frames.
+TEST_F(DiagTest, AThrownErrorKeepsItsRecordAndTheCallStackOfWhereItWasRaised) {
+    ErrorRecord r;
+    try {
+        saveReport();
+    } catch (...) {
+        r = recordFromException(std::current_exception());
+    }
+    EXPECT_EQ(r.GenCode, gencodes::Write);
+    EXPECT_EQ(r.FileName, "REPORT.TXT");
+    const auto stack = resolveCallStack(r.CallStack);
+    ASSERT_GE(stack.size(), 2u);
+    EXPECT_EQ(stack[0].name, "norq::diag::test::(anonymous namespace)::writeReport()");
+    EXPECT_EQ(stack[1].name, "norq::diag::test::(anonymous namespace)::saveReport()");
+
+    Hook::setNextAnswer(ErrorBoxAnswer::Ignore);
+    const ErrorRecord raised = sampleRecord("raised here");
+    raiseError(raised);
+    const std::string report = Hook::shown().at(0).request.text;
+    const auto at = report.find("CallStack: \r\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_TRUE(
+        report.substr(at + 13).starts_with("norq::diag::test::(anonymous namespace)::DiagTest_AThrown"))
+        << report;
 }
 
 TEST_F(DiagTest, ASharingViolationOnOpenThatCanDefaultIsSettledSilently) {

@@ -3,6 +3,9 @@
 
 #include "testsupport.h"
 
+#include "engine/conventions.h"
+#include "engine/memorytable.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -39,9 +42,16 @@ bool sendWork(QObject* to) {
     return QCoreApplication::sendEvent(to, &e);
 }
 
+// An error of the program's own that allows going on in both ways.
+[[noreturn]] void failAllowingBoth(const std::string& description) {
+    ErrorRecord r = sampleRecord(description);
+    r.CanRetry = true;
+    throw Error(r);
+}
+
 void deleteAndThrow(Worker& self) {
     delete &self;
-    throw std::runtime_error("gone");
+    failAllowingBoth("gone");
 }
 
 using Hook = ErrorBoxHook;
@@ -50,19 +60,14 @@ TEST_F(DiagTest, IgnoreAbandonsTheEventAndTheProgramGoesOn) {
     Worker w;
     w.work = [](Worker& self) {
         if (self.calls == 1) {
-            throw std::runtime_error("boom");
+            failAllowingBoth("boom");
         }
     };
     Hook::setNextAnswer(ErrorBoxAnswer::Ignore);
     EXPECT_FALSE(sendWork(&w));
     EXPECT_EQ(w.calls, 1);
-
-    // An exception that is no error record: general code 28, its text as the argument, and
-    // the event can be abandoned or delivered again.
     ASSERT_EQ(Hook::shown().size(), 1u);
     const ErrorBoxRequest box = Hook::shown()[0].request;
-    EXPECT_TRUE(box.text.starts_with("Error Code:  28 [ WRONG CLASS ]\r\n")) << box.text;
-    EXPECT_NE(box.text.find("Argument: boom\r\n"), std::string::npos);
     EXPECT_TRUE(box.ignore);
     EXPECT_TRUE(box.retry);
     EXPECT_EQ(splitRecords(readLog()).size(), 1u);
@@ -71,11 +76,119 @@ TEST_F(DiagTest, IgnoreAbandonsTheEventAndTheProgramGoesOn) {
     EXPECT_EQ(w.calls, 2);
 }
 
+// The program's own types of exception, and a type of no program at all.
+class InjectedFault : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An exception that is no error record becomes one as a value that is no record would: general
+// code 28, function DefError, Quit as the only way on; its text is the argument and its own type
+// (not STRING) the argument's type.
+TEST_F(DiagTest, AnExceptionOfNoKindOfOursOffersOnlyQuitAndNamesItsType) {
+    struct Case {
+        std::function<void()> raise;
+        std::string argument;
+        std::string type;
+    };
+    const std::vector<Case> cases{
+        {[] { throw std::runtime_error("boom"); }, "boom", "std::runtime_error"},
+        {[] { throw InjectedFault("injected"); }, "injected",
+         "norq::diag::test::(anonymous namespace)::InjectedFault"},
+        {[] { throw 42; }, "unknown exception", "int"},
+    };
+    for (const Case& c : cases) {
+        Hook::resetHistory();
+        Worker w;
+        w.work = [&c](Worker&) {
+            c.raise();
+        };
+        Hook::setNextAnswer(ErrorBoxAnswer::Quit);
+        const auto brokeOut = protect([&w] { sendWork(&w); });
+        ASSERT_TRUE(brokeOut.has_value()) << c.type;
+        ASSERT_EQ(Hook::shown().size(), 1u);
+        const ErrorBoxRequest box = Hook::shown()[0].request;
+        EXPECT_FALSE(box.ignore) << c.type;
+        EXPECT_FALSE(box.retry) << c.type;
+        EXPECT_EQ(box.text, "Error Code:  28 [ WRONG CLASS ]\r\nFunction: DefError\r\nArgument: " +
+                                c.argument + "\r\nType: " + c.type + "\r\n");
+        const std::string record = splitRecords(readLog()).back();
+        EXPECT_EQ(field(record, "ArgType"), c.type);
+        EXPECT_EQ(field(record, "Arg"), c.argument);
+        EXPECT_EQ(field(record, "CanDefault"), "FALSE");
+        EXPECT_EQ(field(record, "CanRetry"), "FALSE");
+    }
+}
+
+// A caller of the engine of the test's own, so that the call stack holds a known function.
+__attribute__((noipa)) double readRecordFive(const MemoryTable& table) {
+    return std::get<double>(table.value(5, 1));
+}
+
+std::vector<std::string> callStackOf(const std::string& report) {
+    const auto at = report.find("CallStack: \r\n");
+    return at == std::string::npos ? std::vector<std::string>{} : splitLines(report.substr(at + 13));
+}
+
+// The engine's failures reach the handler with their kind: the general code, severity 2, the
+// message as the description, the function that raised and the call stack from there outward.
+TEST_F(DiagTest, AnEngineFailureKeepsItsKindMessageAndCallStack) {
+    const MemoryTable table({{"COST", FieldType::Numeric, 10, 2}});
+    Worker w;
+    w.work = [&table](Worker&) {
+        readRecordFive(table);
+    };
+    Hook::setNextAnswer(ErrorBoxAnswer::Ignore);
+    EXPECT_FALSE(sendWork(&w));
+
+    ASSERT_EQ(Hook::shown().size(), 1u);
+    const ErrorBoxRequest box = Hook::shown()[0].request;
+    const std::string raiser = "norq::MemoryTable::value";
+    EXPECT_TRUE(
+        box.text.starts_with("Error Code:  2 [ BOUND ERROR ]\r\nSubsystem: ENGINE\r\nFunction: " + raiser))
+        << box.text;
+    EXPECT_NE(box.text.find(" const\r\nDescription: MemoryTable: record 5 does not exist\r\nCallStack: \r\n"),
+              std::string::npos)
+        << box.text;
+    EXPECT_TRUE(box.ignore);
+    EXPECT_FALSE(box.retry) << "done again it fails the same way";
+    const auto stack = callStackOf(box.text);
+    ASSERT_GE(stack.size(), 2u) << box.text;
+    EXPECT_TRUE(stack[0].starts_with(raiser)) << stack[0];
+    EXPECT_TRUE(stack[1].starts_with("norq::diag::test::(anonymous namespace)::readRecordFive(")) << stack[1];
+
+    const std::string record = splitRecords(readLog()).at(0);
+    EXPECT_EQ(field(record, "GenCode"), "Bound error");
+    EXPECT_EQ(field(record, "Severity"), "2");
+    EXPECT_EQ(field(record, "SubSystem"), "ENGINE");
+    EXPECT_EQ(field(record, "Description"), "MemoryTable: record 5 does not exist");
+
+    // The other kinds.
+    const auto recordOf = [](const std::function<void()>& raise) {
+        try {
+            raise();
+        } catch (...) {
+            return recordFromException(std::current_exception());
+        }
+        return ErrorRecord{};
+    };
+    EXPECT_EQ(recordOf([] { MemoryTable empty({}); }).GenCode, gencodes::Arg);
+    EXPECT_EQ(recordOf([] { conventions::formatDate(2021, 2, 30); }).GenCode, gencodes::Arg);
+    const ErrorRecord closed = recordOf([] {
+        MemoryTable t({{"COST", FieldType::Numeric, 10, 2}});
+        t.close();
+        t.number(1);
+    });
+    EXPECT_EQ(closed.GenCode, gencodes::Unsupported);
+    EXPECT_EQ(closed.Description, "MemoryTable: the table is closed");
+    EXPECT_EQ(closed.Severity, SeverityError);
+}
+
 TEST_F(DiagTest, RetryDeliversTheSameEventAgain) {
     Worker w;
     w.work = [](Worker& self) {
         if (self.calls < 3) {
-            throw std::runtime_error("not yet");
+            failAllowingBoth("not yet");
         }
     };
     Hook::setNextAnswer(ErrorBoxAnswer::Retry);
@@ -147,7 +260,7 @@ TEST_F(DiagTest, TheRealBoxIsAnsweredByClickingItsButtons) {
     Worker w;
     w.work = [](Worker& self) {
         if (self.calls == 1) {
-            throw std::runtime_error("click me");
+            failAllowingBoth("click me");
         }
     };
     QStringList offered;

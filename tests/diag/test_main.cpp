@@ -1,3 +1,4 @@
+#include "diag/callstack.h"
 #include "diag/guardedapplication.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     ::testing::InitGoogleTest(&argc, argv);
+    norq::diag::installFailureStackHook();
     norq::diag::GuardedApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
