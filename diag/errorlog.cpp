@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,10 @@ namespace {
 constexpr char LogPath[] = "QXERROR.LOG";
 static_assert(std::string_view(LogPath) == LogFileName);
 
+// How long a writer waits for another to finish its record: 200 tries 10 ms apart.
+constexpr int LockTries = 200;
+constexpr long LockPauseNs = 10'000'000;
+
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -25,36 +30,87 @@ bool writeAll(int fd, const char* data, std::size_t size) {
             }
             return false;
         }
+        if (n == 0) {
+            return false;
+        }
         data += n;
         size -= static_cast<std::size_t>(n);
     }
     return true;
 }
 
+// Opens the log to append to: the file that is there, or a new one when there is none. Never waits
+// (a FIFO without a reader does not hold the caller up) and never creates a file through a link.
+// Returns the descriptor, or -1 with the outcome.
+int openLog(LogOutcome& outcome) {
+    constexpr int Flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(LogPath, Flags);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(LogPath, Flags | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 && errno == EEXIST) {
+            // Made by another writer meanwhile, or a link that leads nowhere (which stays a failure).
+            fd = ::open(LogPath, Flags);
+        } else if (fd < 0 && errno == ENOENT) {
+            outcome = LogOutcome::PathNotFound;
+            return -1;
+        }
+    }
+    if (fd < 0) {
+        outcome = LogOutcome::Failed;
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        outcome = LogOutcome::Failed;
+        return -1;
+    }
+    return fd;
+}
+
+// The lock keeps other writers out from the size check to the end of the record. A writer that
+// holds it for long is not waited for without end.
+bool lockLog(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    for (int i = 0; i < LockTries; ++i) {
+        if (::fcntl(fd, F_SETLK, &lock) == 0) {
+            return true;
+        }
+        if (errno != EACCES && errno != EAGAIN && errno != EINTR) {
+            // A file system without locks: O_APPEND still keeps each record in one place.
+            return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL;
+        }
+        const timespec pause{0, LockPauseNs};
+        ::nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
 } // namespace
 
 LogOutcome appendToErrorLogSignalSafe(const char* text, std::size_t size) {
     const int savedErrno = errno;
-    const int fd = ::open(LogPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    LogOutcome outcome = LogOutcome::Failed;
+    const int fd = openLog(outcome);
     if (fd < 0) {
-        const LogOutcome outcome = errno == ENOENT ? LogOutcome::PathNotFound : LogOutcome::Failed;
         errno = savedErrno;
         return outcome;
     }
-    // The lock keeps other writers out between the size check and the write; without it (a file
-    // system that has none) O_APPEND still keeps each write whole.
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    while (::fcntl(fd, F_SETLKW, &lock) < 0 && errno == EINTR) {
-    }
     struct stat info {};
-    const bool empty = ::fstat(fd, &info) == 0 && info.st_size == 0;
-    const std::size_t skip = empty && size >= 2 ? 2 : 0;
-    const bool ok = writeAll(fd, text + skip, size - skip);
+    if (lockLog(fd) && ::fstat(fd, &info) == 0) {
+        const std::size_t skip = info.st_size == 0 && size >= 2 ? 2 : 0;
+        if (writeAll(fd, text + skip, size - skip)) {
+            outcome = LogOutcome::Written;
+        } else {
+            // A full disk or the file-size limit: take back what part of the record got out.
+            [[maybe_unused]] const int rc = ::ftruncate(fd, info.st_size);
+        }
+    }
     ::close(fd); // also releases the lock
     errno = savedErrno;
-    return ok ? LogOutcome::Written : LogOutcome::Failed;
+    return outcome;
 }
 
 LogOutcome appendToErrorLog(std::string_view record) {

@@ -228,6 +228,12 @@ void installFatalSignalHandlers() {
 void installErrorHandler() {
     installFailureStackHook();
     installFatalSignalHandlers();
+    // Over the file-size limit a write fails (and the log record is skipped) instead of ending
+    // the process.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
     std::set_terminate(onTerminate);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include <set>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +32,8 @@ struct Ending {
     bool hung = false; // still running after the time allowed, and killed
 };
 
-// Starts diag_child in the test's folder; its standard output goes to out.txt there.
+// Starts diag_child in the test's folder; its standard output goes to out.txt there, its standard
+// error to err.txt.
 pid_t startChild(const std::string& folder, const std::vector<std::string>& args,
                  const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> all{NORQ_DIAG_CHILD, folder};
@@ -53,7 +56,9 @@ pid_t startChild(const std::string& folder, const std::vector<std::string>& args
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     const std::string out = folder + "/out.txt";
+    const std::string err = folder + "/err.txt";
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, NORQ_DIAG_CHILD, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -84,8 +89,9 @@ Ending waitFor(pid_t pid, std::chrono::seconds allowed = std::chrono::seconds(60
 }
 
 Ending runChild(const std::string& folder, const std::vector<std::string>& args,
-                const std::vector<std::string>& extraEnv = {}) {
-    return waitFor(startChild(folder, args, extraEnv));
+                const std::vector<std::string>& extraEnv = {},
+                std::chrono::seconds allowed = std::chrono::seconds(60)) {
+    return waitFor(startChild(folder, args, extraEnv), allowed);
 }
 
 // Whether text matches a pattern in which '9' stands for any digit.
@@ -201,6 +207,93 @@ TEST_F(DiagTest, AbortAndTerminateLeaveOneRecordEach) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(field(records[1], "Arg"), "escaped a noexcept");
     EXPECT_EQ(field(records[1], "Severity"), "3");
+}
+
+// The numbers of the records that "diag_child append" left in a log, in order; every record must
+// be whole, one blank line from the next.
+std::vector<int> wholeRecordNumbers(const std::string& log, const std::string& writer) {
+    std::vector<int> numbers;
+    const std::string padding(3000, '=');
+    const std::string prefix = "writer " + writer + " record ";
+    for (const std::string& r : splitRecords(log)) {
+        const std::string d = field(r, "Description");
+        const std::string header = "***********************ERROR";
+        const bool whole = r.starts_with(header) && r.find(header, 1) == std::string::npos &&
+                           r.ends_with("--------------------\r\n") && d.starts_with(prefix) &&
+                           d.ends_with(" " + padding) &&
+                           r.find("\r\nDescription: " + d + "\r\n") != std::string::npos;
+        EXPECT_TRUE(whole) << r.substr(0, 200) << "..." << r.substr(r.size() > 200 ? r.size() - 200 : 0);
+        if (whole) {
+            numbers.push_back(std::stoi(d.substr(prefix.size())));
+        }
+    }
+    return numbers;
+}
+
+// A FIFO in the log's place: opening it must not wait for a reader, and nothing goes into it when
+// there is one; the fatal-signal path does not wait either, and claims no report.
+TEST_F(DiagTest, ALogThatIsNoRegularFileIsNeitherWaitedForNorWritten) {
+    const std::string log = folder() + "/QXERROR.LOG";
+    ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
+    constexpr auto Allowed = std::chrono::seconds(20);
+
+    Ending ending = runChild(folder(), {"append", "1", "fifo"}, {}, Allowed);
+    EXPECT_FALSE(ending.hung) << "opening the FIFO waited for a reader";
+    EXPECT_TRUE(ending.exited && ending.code == 0) << ending.code << " " << ending.signal;
+    EXPECT_NE(readFile(folder() + "/out.txt").find("boxes 1\n"), std::string::npos);
+
+    const int reader = ::open(log.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ending = runChild(folder(), {"append", "1", "fifo"}, {}, Allowed);
+    EXPECT_TRUE(ending.exited && ending.code == 0) << ending.code << " " << ending.signal;
+    char buffer[256];
+    EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << "a record went into the FIFO";
+    ::close(reader);
+
+    ending = runChild(folder(), {"segv"}, {}, Allowed);
+    EXPECT_FALSE(ending.hung) << "the fatal-signal path waited for a reader";
+    EXPECT_EQ(ending.signal, SIGSEGV);
+}
+
+// Over the file-size limit the process neither dies (SIGXFSZ) nor leaves part of a record: the
+// error box still comes, only the log record is lost.
+TEST_F(DiagTest, OverTheFileSizeLimitARecordIsSkippedWhole) {
+    constexpr std::size_t Limit = 12'000;
+    const Ending ending = runChild(folder(), {"append-limited", std::to_string(Limit), "4"});
+    EXPECT_TRUE(ending.exited && ending.code == 0) << ending.code << " signal " << ending.signal;
+    EXPECT_NE(readFile(folder() + "/out.txt").find("boxes 4\n"), std::string::npos);
+    const std::string log = readLog();
+    EXPECT_LE(log.size(), Limit);
+    const std::vector<int> numbers = wholeRecordNumbers(log, "limited");
+    // The records are 4 to 7 KB: the first ones fit, the next is cut off by the limit and taken back.
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_LT(numbers.size(), 4u);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        EXPECT_EQ(numbers[i], static_cast<int>(i));
+    }
+    EXPECT_TRUE(log.ends_with("--------------------\r\n"));
+}
+
+// A full disk: a record that does not fit whole is taken back, and once there is room again the
+// next record follows the last whole one after a blank line.
+TEST_F(DiagTest, OnAFullDiskTheLogHoldsOnlyWholeRecords) {
+    const Ending ending = runChild(folder(), {"append-tmpfs"});
+    const std::string out = readFile(folder() + "/out.txt");
+    if (ending.exited && ending.code == 77) {
+        GTEST_SKIP() << "no tiny file system can be mounted here: " << out;
+    }
+    EXPECT_TRUE(ending.exited && ending.code == 0)
+        << ending.code << " signal " << ending.signal << " " << out;
+    EXPECT_NE(out.find("boxes 7\n"), std::string::npos) << out;
+    const std::string log = readFile(folder() + "/tmpfs.log");
+    ASSERT_FALSE(log.empty());
+    const std::vector<int> numbers = wholeRecordNumbers(log, "tiny");
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_LT(numbers.size(), 7u) << "the disk never filled, so the test proves nothing";
+    EXPECT_EQ(numbers.back(), 6) << "the record after space was freed";
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+    std::printf("[ figures  ] tiny file system: %zu of 7 records logged whole, %zu bytes\n", numbers.size(),
+                log.size());
 }
 
 TEST_F(DiagTest, EightProcessesAppendingAtOnceLeaveEveryRecordWhole) {

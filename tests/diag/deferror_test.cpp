@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace norq::diag::test {
@@ -270,6 +271,31 @@ TEST_F(DiagTest, AnUnwritableLogStillShowsTheBoxAndLosesOnlyThatRecord) {
     const auto records = splitRecords(readLog());
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(field(records[0], "Description"), "kept");
+}
+
+// A link in the log's place is followed only to a regular file that is there: through a link that
+// leads nowhere no log is made, and that is a failed log step, not a lost working folder.
+TEST_F(DiagTest, ALinkThatLeadsNowhereIsAFailedLogStep) {
+    for (const std::string target : {"missing/QXERROR.LOG", "elsewhere.log"}) {
+        Hook::resetHistory();
+        std::filesystem::remove("QXERROR.LOG");
+        std::filesystem::create_symlink(target, "QXERROR.LOG");
+        Hook::setNextAnswer(ErrorBoxAnswer::Ignore);
+        Hook::setNextAnswer(ErrorBoxAnswer::Ignore);
+        EXPECT_EQ(raiseError(sampleRecord("dangling")), Value::logic(false));
+        ASSERT_EQ(Hook::shown().size(), 1u) << target << ": " << Hook::shown().front().request.text;
+        EXPECT_NE(Hook::shown()[0].request.text.find("Description: dangling"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(target)) << target;
+    }
+    Hook::clearNextAnswers();
+
+    std::filesystem::remove("QXERROR.LOG");
+    { std::ofstream("kept.log") << ""; }
+    std::filesystem::create_symlink("kept.log", "QXERROR.LOG");
+    Hook::setNextAnswer(ErrorBoxAnswer::Ignore);
+    raiseError(sampleRecord("through the link"));
+    EXPECT_EQ(splitRecords(readLog()).size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_symlink("QXERROR.LOG"));
 }
 
 TEST_F(DiagTest, AWorkingFolderThatIsGoneIsReportedBeforeTheError) {

@@ -1,5 +1,11 @@
 // A child process for the tests of what ends a process or needs several of them:
 //   diag_child FOLDER append COUNT WRITER   appends COUNT records, each answered with Ignore
+//   diag_child FOLDER append-limited BYTES COUNT
+//                                           the same under a file-size limit of BYTES
+//   diag_child FOLDER append-tmpfs          appends to a log on a tiny file system until it is full,
+//                                           then frees space and appends one more; copies the log to
+//                                           FOLDER/tmpfs.log; ends with 77 when no file system can
+//                                           be mounted here
 //   diag_child FOLDER quit-raise            raises an open error (21) and answers Quit
 //   diag_child FOLDER quit-event            a failing event handler, answered with Quit
 //   diag_child FOLDER quit-in KIND          an error inside a modal KIND (dialog, messagebox, menu,
@@ -20,21 +26,28 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sched.h>
 #include <stdexcept>
 #include <string>
 #include <sys/mman.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace norq::diag;
 
 namespace {
 
-int append(int count, const std::string& writer) {
+int append(int count, const std::string& writer, int first = 0) {
     // Long records, so that a write that is not whole would show.
     const std::string padding(3000, '=');
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < first + count; ++i) {
         ErrorRecord r;
         r.GenCode = gencodes::Write;
         r.Severity = SeverityError;
@@ -45,7 +58,48 @@ int append(int count, const std::string& writer) {
             return 2;
         }
     }
+    std::printf("boxes %zu\n", ErrorBoxHook::shown().size());
     return 0;
+}
+
+int appendLimited(rlim_t bytes, int count) {
+    const rlimit limit{bytes, bytes};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        return 100;
+    }
+    return append(count, "limited");
+}
+
+int skip(const char* what) {
+    std::printf("%s: %s\n", what, std::strerror(errno));
+    return 77;
+}
+
+int appendOnTinyFileSystem() {
+    // A mount of this process's own, gone with it.
+    if (::unshare(CLONE_NEWNS) != 0) {
+        return skip("unshare(CLONE_NEWNS)");
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return skip("mount --make-rprivate /");
+    }
+    if (::mkdir("tiny", 0755) != 0 || ::mount("tmpfs", "tiny", "tmpfs", 0, "size=32k") != 0 ||
+        ::chdir("tiny") != 0) {
+        return skip("mount -t tmpfs");
+    }
+    // Half the space taken, so that it can be given back.
+    {
+        std::ofstream filler("filler", std::ios::binary);
+        filler << std::string(16 * 1024, 'x');
+    }
+    int rc = append(6, "tiny");
+    if (rc == 0 && ::unlink("filler") == 0) {
+        rc = append(1, "tiny", 6);
+    }
+    std::ifstream log("QXERROR.LOG", std::ios::binary);
+    std::ofstream copy("../tmpfs.log", std::ios::binary);
+    copy << log.rdbuf();
+    return rc;
 }
 
 class Failing : public QObject {
@@ -133,6 +187,12 @@ int main(int argc, char** argv) {
     installErrorHandler();
     if (mode == "append" && argc == 5) {
         return append(std::atoi(argv[3]), argv[4]);
+    }
+    if (mode == "append-limited" && argc == 5) {
+        return appendLimited(std::strtoull(argv[3], nullptr, 10), std::atoi(argv[4]));
+    }
+    if (mode == "append-tmpfs") {
+        return appendOnTinyFileSystem();
     }
     if (mode == "quit-in" && argc == 4) {
         return quitInModal(argc, argv, argv[3]);
