@@ -10,6 +10,10 @@
 #include <string_view>
 
 int main(int argc, char* argv[]) {
+    // The last-resort error handler comes first, so that even a failure to start (no display, say)
+    // is reported in plain words and ends with a non-zero exit code.
+    norq::diag::installErrorHandler();
+
     // Answered before the application object, which needs a display.
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::cout << norq::build::VersionLine << '\n';
@@ -20,9 +24,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("NORQ Quaddie Vexter"));
     QApplication::setApplicationVersion(QString::fromLatin1(norq::build::Version));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(norq::build::AppId));
-
-    // The last-resort error handler is installed here, before App::Start.
-    norq::diag::installErrorHandler();
 
     // Window classes that the shell's menu opens by name.
     norq::app::registerWindowClasses();

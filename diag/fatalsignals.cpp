@@ -3,8 +3,10 @@
 #include "diag/callstack.h"
 #include "diag/deferror.h"
 #include "diag/errorlog.h"
+#include "diag/qtfatal.h"
 #include "diag/report.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -18,24 +20,33 @@ namespace norq::diag {
 
 namespace {
 
-// Placeholders in the prebuilt record; the handler writes the real values over them.
+// Placeholders in the prebuilt record; the handler writes the real values in their place.
 constexpr char DateTimeMark[] = "DD/MM/YYYY hh:mm:ss";
 constexpr std::uintptr_t AddressMark = 0xF1F2F3F4F5F6F7F8u;
 constexpr char InfoMark[] = "E1E2E3E4E5E6E7E8";
+constexpr char PidMark[] = "P1P2P3P4P5"; // as long as the longest process id in digits
 constexpr std::size_t HexDigits = 16;
 
 constexpr std::size_t MaxRecord = 4096;
-constexpr std::size_t MaxMarks = 8;
+constexpr std::size_t MaxMarks = 16;
+
+enum class Mark { DateTime, Address, Info, Pid };
+
+struct MarkAt {
+    std::size_t pos = 0;
+    std::size_t length = 0;
+    Mark kind = Mark::DateTime;
+};
+
+// How the signal came: a fault of the processor (it has an address), or sent with kill, raise,
+// abort or the like, by the program itself or by another process (it has a sender).
+enum Cause { Fault, RaisedBySelf, SentByOther, CauseCount };
 
 struct Template {
-    int signal = 0;
     std::array<char, MaxRecord> text{}; // begins with the separating line break
     std::size_t size = 0;
-    std::size_t dateTime = 0;
-    std::array<std::size_t, MaxMarks> address{};
-    std::size_t addressCount = 0;
-    std::array<std::size_t, MaxMarks> info{};
-    std::size_t infoCount = 0;
+    std::array<MarkAt, MaxMarks> marks{}; // in order of position
+    std::size_t markCount = 0;
 };
 
 struct SignalInfo {
@@ -43,14 +54,15 @@ struct SignalInfo {
     const char* name;
     const char* description;
 };
-constexpr std::array<SignalInfo, 4> FatalSignals{{
+constexpr std::array<SignalInfo, 5> FatalSignals{{
     {SIGSEGV, "SIGSEGV", "Segmentation fault"},
+    {SIGBUS, "SIGBUS", "Bus error"},
     {SIGFPE, "SIGFPE", "Arithmetic exception"},
     {SIGILL, "SIGILL", "Illegal instruction"},
     {SIGABRT, "SIGABRT", "Abort"},
 }};
 
-std::array<Template, FatalSignals.size()> templates;
+std::array<std::array<Template, CauseCount>, FatalSignals.size()> templates;
 std::array<char, MaxRecord> scratch;
 long utcOffsetSeconds = 0;
 volatile std::sig_atomic_t handling = 0;
@@ -58,16 +70,15 @@ volatile std::sig_atomic_t terminateLogged = 0;
 alignas(16) std::array<char, 64 * 1024> alternateStack;
 
 // Only marks that lie wholly inside the kept text are filled in.
-void findAll(const std::string& text, std::size_t kept, std::string_view mark,
-             std::array<std::size_t, MaxMarks>& at, std::size_t& count) {
+void findAll(Template& t, const std::string& text, std::string_view mark, Mark kind) {
     for (auto pos = text.find(mark);
-         pos != std::string::npos && pos + mark.size() <= kept && count < MaxMarks;
+         pos != std::string::npos && pos + mark.size() <= t.size && t.markCount < MaxMarks;
          pos = text.find(mark, pos + 1)) {
-        at[count++] = pos;
+        t.marks[t.markCount++] = {pos, mark.size(), kind};
     }
 }
 
-void buildTemplate(Template& t, const SignalInfo& info) {
+void buildTemplate(Template& t, const SignalInfo& info, Cause cause) {
     ErrorRecord r;
     r.GenCode = gencodes::Exception;
     r.SubSystem = "Kernel";
@@ -77,20 +88,26 @@ void buildTemplate(Template& t, const SignalInfo& info) {
     r.Severity = SeverityAboveError;
     r.Description = info.description;
     r.FuncPtr = AddressMark; // where the processor was
-    r.FuncSym = InfoMark;    // the address the fault concerns
     r.ArgType = 1;           // flags: the process cannot go on
-    r.ArgNum = 1;            // one item of information: that address
+    if (cause == Fault) {
+        r.FuncSym = InfoMark; // the address the fault concerns
+        r.ArgNum = 1;         // one item of information: that address
+    } else if (cause == RaisedBySelf) {
+        r.Description += ", raised by the program itself";
+    } else {
+        r.Description += std::string(", sent by process ") + PidMark;
+    }
     const std::string text =
         "\r\n" + composeLogRecord(r, composeReport(r), {versionText(), DateTimeMark, applicationName()});
-    t.signal = info.signal;
     t.size = std::min(text.size(), t.text.size());
     std::memcpy(t.text.data(), text.data(), t.size);
-    t.dateTime = text.find(DateTimeMark);
-    if (t.dateTime != std::string::npos && t.dateTime + std::strlen(DateTimeMark) > t.size) {
-        t.dateTime = std::string::npos;
-    }
-    findAll(text, t.size, hexText(AddressMark, HexDigits), t.address, t.addressCount);
-    findAll(text, t.size, InfoMark, t.info, t.infoCount);
+    t.markCount = 0;
+    findAll(t, text, DateTimeMark, Mark::DateTime);
+    findAll(t, text, hexText(AddressMark, HexDigits), Mark::Address);
+    findAll(t, text, InfoMark, Mark::Info);
+    findAll(t, text, PidMark, Mark::Pid);
+    std::sort(t.marks.begin(), t.marks.begin() + static_cast<std::ptrdiff_t>(t.markCount),
+              [](const MarkAt& a, const MarkAt& b) { return a.pos < b.pos; });
 }
 
 // Async-signal-safe formatting: digits written over a placeholder.
@@ -106,6 +123,20 @@ void putHex(char* at, std::uintptr_t value) {
         at[i] = "0123456789ABCDEF"[value % 16];
         value /= 16;
     }
+}
+
+// The digits of value, as many as it has; returns how many.
+std::size_t putDecimal(char* at, unsigned long value) {
+    char digits[24];
+    std::size_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        at[i] = digits[n - 1 - i];
+    }
+    return n;
 }
 
 // dd/mm/yyyy hh:mm:ss of now, local time by the offset taken at start.
@@ -148,28 +179,68 @@ std::uintptr_t instructionAddress(void* context) {
 #endif
 }
 
+Cause causeOf(const siginfo_t* info) {
+    if (info == nullptr || info->si_code > 0) {
+        return Fault;
+    }
+    const bool hasSender = info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL;
+    return hasSender && info->si_pid != ::getpid() ? SentByOther : RaisedBySelf;
+}
+
+// The record of the template with its marks filled in; returns its length.
+std::size_t fillTemplate(const Template& t, char* out, std::uintptr_t instruction, const siginfo_t* info) {
+    std::size_t in = 0;
+    std::size_t length = 0;
+    for (std::size_t m = 0; m < t.markCount; ++m) {
+        const MarkAt& mark = t.marks[m];
+        std::memcpy(out + length, t.text.data() + in, mark.pos - in);
+        length += mark.pos - in;
+        switch (mark.kind) {
+        case Mark::DateTime:
+            // The separators stay; the digits are written over the placeholder's letters.
+            std::memcpy(out + length, t.text.data() + mark.pos, mark.length);
+            putDateTime(out + length);
+            length += mark.length;
+            break;
+        case Mark::Address:
+            putHex(out + length, instruction);
+            length += HexDigits;
+            break;
+        case Mark::Info:
+            putHex(out + length, reinterpret_cast<std::uintptr_t>(info != nullptr ? info->si_addr : nullptr));
+            length += HexDigits;
+            break;
+        case Mark::Pid:
+            length +=
+                putDecimal(out + length, info != nullptr ? static_cast<unsigned long>(info->si_pid) : 0);
+            break;
+        }
+        in = mark.pos + mark.length;
+    }
+    std::memcpy(out + length, t.text.data() + in, t.size - in);
+    return length + t.size - in;
+}
+
+void say(const char* text, std::size_t size) {
+    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text, size);
+}
+
 void onFatalSignal(int signal, siginfo_t* info, void* context) {
     if (handling == 0 && terminateLogged == 0) {
         handling = 1;
-        for (const Template& t : templates) {
-            if (t.signal != signal || t.size == 0) {
+        for (std::size_t i = 0; i < FatalSignals.size(); ++i) {
+            const Template& t = templates[i][causeOf(info)];
+            if (FatalSignals[i].signal != signal || t.size == 0) {
                 continue;
             }
-            std::memcpy(scratch.data(), t.text.data(), t.size);
-            if (t.dateTime != std::string::npos) {
-                putDateTime(scratch.data() + t.dateTime);
+            const std::size_t size = fillTemplate(t, scratch.data(), instructionAddress(context), info);
+            if (appendToErrorLogSignalSafe(scratch.data(), size) == LogOutcome::Written) {
+                constexpr char Note[] = "Fatal signal: the report is in QXERROR.LOG\n";
+                say(Note, sizeof Note - 1);
+            } else {
+                constexpr char Note[] = "Fatal signal: no report could be written to QXERROR.LOG\n";
+                say(Note, sizeof Note - 1);
             }
-            for (std::size_t i = 0; i < t.addressCount; ++i) {
-                putHex(scratch.data() + t.address[i], instructionAddress(context));
-            }
-            const auto faultAddress =
-                reinterpret_cast<std::uintptr_t>(info != nullptr ? info->si_addr : nullptr);
-            for (std::size_t i = 0; i < t.infoCount; ++i) {
-                putHex(scratch.data() + t.info[i], faultAddress);
-            }
-            appendToErrorLogSignalSafe(scratch.data(), t.size);
-            constexpr char Note[] = "Fatal signal: the report is in QXERROR.LOG\n";
-            [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, Note, sizeof Note - 1);
         }
     }
     // End with the signal itself, so that the parent sees the cause (and a core can be written).
@@ -209,7 +280,9 @@ void installFatalSignalHandlers() {
     localtime_r(&now, &local);
     utcOffsetSeconds = local.tm_gmtoff;
     for (std::size_t i = 0; i < FatalSignals.size(); ++i) {
-        buildTemplate(templates[i], FatalSignals[i]);
+        for (int cause = 0; cause < CauseCount; ++cause) {
+            buildTemplate(templates[i][cause], FatalSignals[i], static_cast<Cause>(cause));
+        }
     }
     // A stack of its own, so that a stack overflow can still be reported.
     stack_t stack{};
@@ -228,6 +301,7 @@ void installFatalSignalHandlers() {
 void installErrorHandler() {
     installFailureStackHook();
     installFatalSignalHandlers();
+    installQtFatalMessageHandler();
     // Over the file-size limit a write fails (and the log record is skipped) instead of ending
     // the process.
     struct sigaction ignore {};

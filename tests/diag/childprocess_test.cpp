@@ -32,12 +32,15 @@ struct Ending {
     bool hung = false; // still running after the time allowed, and killed
 };
 
-// Starts diag_child in the test's folder; its standard output goes to out.txt there, its standard
+// Starts a program in the test's folder, with the environment less the variables named in unset
+// and with the extra ones ("NAME=value"); its standard output goes to out.txt there, its standard
 // error to err.txt.
-pid_t startChild(const std::string& folder, const std::vector<std::string>& args,
-                 const std::vector<std::string>& extraEnv = {}) {
-    std::vector<std::string> all{NORQ_DIAG_CHILD, folder};
-    all.insert(all.end(), args.begin(), args.end());
+pid_t startProgram(const std::string& folder, const std::vector<std::string>& args,
+                   const std::vector<std::string>& extraEnv, std::vector<std::string> unset) {
+    for (const std::string& e : extraEnv) {
+        unset.push_back(e.substr(0, e.find('=')));
+    }
+    std::vector<std::string> all = args;
     std::vector<char*> argv;
     for (std::string& a : all) {
         argv.push_back(a.data());
@@ -45,7 +48,11 @@ pid_t startChild(const std::string& folder, const std::vector<std::string>& args
     argv.push_back(nullptr);
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
-        env.emplace_back(*e);
+        const std::string entry(*e);
+        if (std::none_of(unset.begin(), unset.end(),
+                         [&entry](const std::string& name) { return entry.starts_with(name + "="); })) {
+            env.push_back(entry);
+        }
     }
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
@@ -59,10 +66,19 @@ pid_t startChild(const std::string& folder, const std::vector<std::string>& args
     const std::string err = folder + "/err.txt";
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, NORQ_DIAG_CHILD, &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, all.at(0).c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
+}
+
+// Starts diag_child, which works in the test's folder, with extra variables in its environment.
+pid_t startChild(const std::string& folder, const std::vector<std::string>& args,
+                 const std::vector<std::string>& extraEnv = {}) {
+    std::vector<std::string> all{NORQ_DIAG_CHILD, folder};
+    all.insert(all.end(), args.begin(), args.end());
+    return startProgram(folder, all, extraEnv, {});
 }
 
 // Waits for the child; one that is still running after the time allowed is killed as hung.
@@ -156,40 +172,54 @@ TEST_F(DiagTest, QuitInsideAModalLoopEndsTheProgramWithTheGeneralCode) {
     }
 }
 
-// A segmentation fault, with the sanitizer's own handler in place and without it.
-TEST_F(DiagTest, ASegmentationFaultLeavesAProcessorExceptionRecord) {
-    const std::vector<std::vector<std::string>> environments{{}, {"ASAN_OPTIONS=handle_segv=0"}};
-    for (const auto& env : environments) {
-        std::filesystem::remove(folder() + "/QXERROR.LOG");
-        std::filesystem::remove(folder() + "/out.txt");
-        const std::time_t before = std::time(nullptr);
-        const Ending ending = runChild(folder(), {"segv"}, env);
-        EXPECT_FALSE(ending.exited && ending.code == 0);
-        EXPECT_EQ(ending.signal, SIGSEGV);
+// A segmentation fault and a bus error, with the sanitizer's own handlers in place and without.
+TEST_F(DiagTest, AFaultLeavesAProcessorExceptionRecord) {
+    struct Fault {
+        std::string mode;
+        int signal;
+        std::string code;
+        std::string name;
+    };
+    const std::vector<Fault> faults{{"segv", SIGSEGV, "0000000B", "SIGSEGV"},
+                                    {"sigbus", SIGBUS, "00000007", "SIGBUS"}};
+    const std::vector<std::vector<std::string>> environments{{},
+                                                             {"ASAN_OPTIONS=handle_segv=0:handle_sigbus=0"}};
+    for (const auto& [mode, signal, code, name] : faults) {
+        for (const auto& env : environments) {
+            std::filesystem::remove(folder() + "/QXERROR.LOG");
+            std::filesystem::remove(folder() + "/out.txt");
+            std::filesystem::remove(folder() + "/err.txt");
+            const std::time_t before = std::time(nullptr);
+            const Ending ending = runChild(folder(), {mode}, env);
+            EXPECT_FALSE(ending.exited && ending.code == 0);
+            EXPECT_EQ(ending.signal, signal) << mode;
 
-        const auto records = splitRecords(readLog());
-        ASSERT_EQ(records.size(), 1u) << readLog();
-        const std::string& r = records[0];
-        EXPECT_EQ(field(r, "SubCode"), "5333");
-        EXPECT_EQ(field(r, "ExceptionCode"), "0000000B");
-        EXPECT_EQ(field(r, "GenCode"), "Processor exception");
-        EXPECT_NE(r.find("Error Subcode: 5333 (SIGSEGV)\r\n"), std::string::npos);
-        // The fault concerns the page the child wrote to.
-        std::string page = readFile(folder() + "/out.txt");
-        page = page.substr(0, page.find('\n'));
-        ASSERT_TRUE(page.starts_with("0x")) << page;
-        EXPECT_EQ(std::stoull(field(r, "ExceptionInfo"), nullptr, 16), std::stoull(page, nullptr, 16));
-        EXPECT_NE(field(r, "ExceptionAddress"), "0000000000000000");
+            const auto records = splitRecords(readLog());
+            ASSERT_EQ(records.size(), 1u) << mode << readLog();
+            const std::string& r = records[0];
+            EXPECT_EQ(field(r, "SubCode"), "5333");
+            EXPECT_EQ(field(r, "ExceptionCode"), code);
+            EXPECT_EQ(field(r, "GenCode"), "Processor exception");
+            EXPECT_NE(r.find("Error Subcode: 5333 (" + name + ")\r\n"), std::string::npos);
+            EXPECT_NE(readFile(folder() + "/err.txt").find("Fatal signal: the report is in QXERROR.LOG\n"),
+                      std::string::npos);
+            // The fault concerns the page the child wrote to.
+            std::string page = readFile(folder() + "/out.txt");
+            page = page.substr(0, page.find('\n'));
+            ASSERT_TRUE(page.starts_with("0x")) << page;
+            EXPECT_EQ(std::stoull(field(r, "ExceptionInfo"), nullptr, 16), std::stoull(page, nullptr, 16));
+            EXPECT_NE(field(r, "ExceptionAddress"), "0000000000000000");
 
-        // Written by the handler's own date arithmetic in the process's format.
-        const std::string when = splitLines(r).at(2);
-        ASSERT_TRUE(matchesDigits(when, "99/99/9999 99:99:99")) << when;
-        std::tm local{};
-        localtime_r(&before, &local);
-        const std::string today =
-            conventions::formatDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-        const std::string hour = conventions::formatTime(local.tm_hour, 0, 0).substr(0, 2);
-        EXPECT_EQ(when.substr(0, 13), today + " " + hour) << "unless the hour turned meanwhile";
+            // Written by the handler's own date arithmetic in the process's format.
+            const std::string when = splitLines(r).at(2);
+            ASSERT_TRUE(matchesDigits(when, "99/99/9999 99:99:99")) << when;
+            std::tm local{};
+            localtime_r(&before, &local);
+            const std::string today =
+                conventions::formatDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+            const std::string hour = conventions::formatTime(local.tm_hour, 0, 0).substr(0, 2);
+            EXPECT_EQ(when.substr(0, 13), today + " " + hour) << "unless the hour turned meanwhile";
+        }
     }
 }
 
@@ -199,6 +229,10 @@ TEST_F(DiagTest, AbortAndTerminateLeaveOneRecordEach) {
     auto records = splitRecords(readLog());
     ASSERT_EQ(records.size(), 1u);
     EXPECT_NE(records[0].find("Error Subcode: 5333 (SIGABRT)"), std::string::npos);
+    // abort() sends the signal; no fault address is made up of the sender's process id.
+    EXPECT_EQ(field(records[0], "Description"), "Abort, raised by the program itself");
+    EXPECT_EQ(field(records[0], "ExceptionInfo"), "");
+    EXPECT_EQ(field(records[0], "ParamNumber"), "0");
 
     // std::terminate writes a full record of the escaped exception; its abort adds none.
     const Ending terminated = runChild(folder(), {"terminate"});
@@ -207,6 +241,57 @@ TEST_F(DiagTest, AbortAndTerminateLeaveOneRecordEach) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(field(records[1], "Arg"), "escaped a noexcept");
     EXPECT_EQ(field(records[1], "Severity"), "3");
+}
+
+// A fatal signal sent by another process says who sent it, and has no fault address; standard error
+// tells of a report only when there is one.
+TEST_F(DiagTest, ASignalFromAnotherProcessNamesItsSender) {
+    const pid_t child = startChild(folder(), {"wait"});
+    ASSERT_GT(child, 0);
+    for (int i = 0; i < 3000 && readFile(folder() + "/out.txt").find("waiting") == std::string::npos; ++i) {
+        ::usleep(10'000);
+    }
+    ASSERT_EQ(::kill(child, SIGSEGV), 0);
+    const Ending ending = waitFor(child);
+    EXPECT_EQ(ending.signal, SIGSEGV);
+    const auto records = splitRecords(readLog());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(field(records[0], "Description"),
+              "Segmentation fault, sent by process " + std::to_string(::getpid()));
+    EXPECT_EQ(field(records[0], "ExceptionInfo"), "");
+    EXPECT_EQ(field(records[0], "FuncSym"), "");
+    EXPECT_EQ(records[0].find("\r\nFunction: "), std::string::npos);
+    EXPECT_NE(readFile(folder() + "/err.txt").find("the report is in QXERROR.LOG"), std::string::npos);
+
+    // No report can be written: none is claimed.
+    std::filesystem::remove(folder() + "/QXERROR.LOG");
+    std::filesystem::remove(folder() + "/err.txt");
+    std::filesystem::create_directory(folder() + "/QXERROR.LOG");
+    const Ending unlogged = runChild(folder(), {"segv"});
+    EXPECT_EQ(unlogged.signal, SIGSEGV);
+    const std::string err = readFile(folder() + "/err.txt");
+    EXPECT_EQ(err.find("the report is in QXERROR.LOG"), std::string::npos) << err;
+    EXPECT_NE(err.find("Fatal signal: no report could be written to QXERROR.LOG"), std::string::npos) << err;
+}
+
+// The program with no display to open: Qt cannot start, and says so through the error handler,
+// which is in place before the application object: a plain reason on standard error, a record, and
+// a non-zero exit code instead of an abort.
+TEST_F(DiagTest, AProgramThatCannotOpenADisplaySaysSoAndEndsWithAnExitCode) {
+    const pid_t pid =
+        startProgram(folder(), {NORQ_PROGRAM}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    const Ending ending = waitFor(pid);
+    EXPECT_TRUE(ending.exited) << "ended by signal " << ending.signal;
+    EXPECT_NE(ending.code, 0);
+    const std::string err = readFile(folder() + "/err.txt");
+    EXPECT_NE(err.find("norq-vexter: there is no display to show the windows on (DISPLAY is not set)\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("norq-vexter: the report is in QXERROR.LOG\n"), std::string::npos) << err;
+    const auto records = splitRecords(readLog());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(field(records[0], "SubSystem"), "Qt");
+    EXPECT_EQ(field(records[0], "Severity"), "3");
 }
 
 // The numbers of the records that "diag_child append" left in a log, in order; every record must

@@ -12,7 +12,8 @@
 //                                           dialog-messagebox, protected-dialog: a dialog inside a
 //                                           protected block), answered with Quit; ends with the code
 //                                           the event loop returned
-//   diag_child FOLDER segv | abort | terminate
+//   diag_child FOLDER segv | sigbus | abort | terminate
+//   diag_child FOLDER wait                  prints "waiting" and waits for a signal
 // Whatever follows a Quit prints "returned" and ends with 0, which the tests count as a failure.
 #include "diag/deferror.h"
 #include "diag/errorbox.h"
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sched.h>
 #include <stdexcept>
@@ -217,6 +219,19 @@ int main(int argc, char** argv) {
         std::printf("%p\n", page);
         std::fflush(stdout);
         *static_cast<volatile int*>(page) = 1;
+    } else if (mode == "sigbus") {
+        // A page of a file that has no such page.
+        const int fd = ::open("empty.dat", O_RDWR | O_CREAT | O_TRUNC, 0644);
+        void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
+        std::printf("%p\n", page);
+        std::fflush(stdout);
+        std::printf("%d\n", *static_cast<volatile const int*>(page));
+    } else if (mode == "wait") {
+        std::puts("waiting");
+        std::fflush(stdout);
+        for (;;) {
+            ::pause();
+        }
     } else if (mode == "abort") {
         std::abort();
     } else if (mode == "terminate") {
