@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The real program on a virtual X display with an error injected while a modal window is open (the
+# leave question, the about box), answered Quit in the real error box: the program must end with
+# the general code (28, an exception that is no error record), leave exactly one record, and no
+# processor-exception record.
+#   injected_quit_e2e.sh <norq-vexter> <libnorq_inject.so>
+set -euo pipefail
+
+program=$1
+preload=$2
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for f in "$work"/*/program.log "$work"/*/QXERROR.LOG; do
+        [ -f "$f" ] && { echo "--- $f" >&2; head -60 "$f" >&2; }
+    done
+    exit 1
+}
+
+# Waits up to 10 s for a visible window whose name matches; prints its id.
+window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+exec 3<> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+display=$(head -1 "$work/display")
+[ -n "$display" ] || fail "Xvfb did not start"
+export DISPLAY=:$display
+
+run_case() {
+    local name=$1 keys=$2 modal=$3 count=$4
+    local dir=$work/$name
+    mkdir -p "$dir"
+    local started=$SECONDS
+    (cd "$dir" && LD_PRELOAD=$preload NORQ_INJECT_TRIGGER=$dir/inject \
+        ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 QT_QPA_PLATFORM=xcb \
+        exec "$program" >"$dir/program.log" 2>&1) &
+    program_pid=$!
+
+    local shell
+    shell=$(window '^NORQ Quaddie Vexter$') || fail "$name: the shell window did not appear"
+    xdotool windowfocus --sync "$shell"
+    sleep 0.3
+    xdotool key "$keys"
+    # The modal window: a second one of that name (the leave question has the shell's caption).
+    for _ in $(seq 100); do
+        [ "$(xdotool search --onlyvisible --name "$modal" 2>/dev/null | wc -l)" -ge "$count" ] && break
+        sleep 0.1
+    done
+    [ "$(xdotool search --onlyvisible --name "$modal" 2>/dev/null | wc -l)" -ge "$count" ] ||
+        fail "$name: the modal window did not open"
+
+    touch "$dir/inject"
+    local box
+    box=$(window '^ERROR$') || fail "$name: no error box after the injected error"
+    xdotool windowfocus --sync "$box"
+    sleep 0.2
+    # Quit is the only way on from an exception that is no error record, and the default button.
+    xdotool key Return
+
+    local code=0
+    for _ in $(seq 200); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program_pid" 2>/dev/null && fail "$name: the program did not end after Quit"
+    wait "$program_pid" || code=$?
+    program_pid=
+
+    [ "$code" -eq 28 ] || fail "$name: exit code $code, not 28"
+    local records
+    records=$(grep -c '^\*\*\*\*\*\*\*\*\*\*\*\*\*\*\*\*\*\*\*\*\*\*\*ERROR' "$dir/QXERROR.LOG" || true)
+    [ "$records" -eq 1 ] || fail "$name: $records records, not 1"
+    grep -q $'^ArgType         :std::runtime_error\r$' "$dir/QXERROR.LOG" || fail "$name: the record lacks the type"
+    ! grep -q '5333' "$dir/QXERROR.LOG" || fail "$name: a processor-exception record"
+    echo "[ figures  ] injected error inside the $name, answered Quit: exit $code, $records record," \
+        "$((SECONDS - started)) s"
+}
+
+run_case "leave question" alt+F4 '^NORQ Quaddie Vexter$' 2
+run_case "about box" ctrl+a '^About Application$' 1
+echo "PASS"
