@@ -2,6 +2,7 @@
 
 #include "engine/betbuilder.h"
 #include "engine/conventions.h"
+#include "engine/ticketrunners.h"
 #include "engine/ticketsplit.h"
 
 #include <gtest/gtest.h>
@@ -207,4 +208,50 @@ TEST(TicketSplit, APreviewIsWhatCalcWritesAndChangesNothing) {
     EXPECT_EQ(e.ticketSplit().stakes, row->stakes);
     EXPECT_EQ(e.ticketSplit().total, 40);
     EXPECT_FALSE(previewForecastRow(b, 125).has_value()); // CALC detached the forecast
+}
+
+TEST(TicketSplit, TicketRunnersAreTheLegsOfEachBetSlipLine) {
+    // Random bets of every kind: each ticket's runners, written with the NSW separators, are its
+    // line after the head.
+    std::mt19937 random(11);
+    for (int n = 0; n < 200; ++n) {
+        const BetType bet = n % 2 == 0 ? BetType::Quaddie : BetType::Treble;
+        const TicketType ticket = n % 3 == 0 ? TicketType::AllWays : TicketType::Vexter;
+        RecordingHost host;
+        BetEngine e(host);
+        for (int leg = 1; leg <= 4; ++leg) {
+            const int top = static_cast<int>(random() % 24) + 1;
+            e.toggleTopRater(leg, top);
+            for (int r = 1; r <= 24; ++r) {
+                if (r != top && random() % 3 == 0) {
+                    e.toggleSelected(leg, r);
+                }
+            }
+            if (e.MarkedCount(leg) < 2) {
+                e.toggleSelected(leg, top == 1 ? 2 : 1);
+            }
+        }
+        e.INITIALISE("NSW");
+        e.CHECKSELECTIONS(bet, ticket);
+        bet == BetType::Quaddie ? e.COSTQUADDIE(ticket) : e.COSTTREBLE(ticket);
+        if (ticket == TicketType::AllWays) {
+            e.ALLWAYS(bet, 100, "NSW", "MR");
+        } else if (bet == BetType::Quaddie) {
+            e.VEXTERQUADDIE(100, "NSW", "MR");
+        } else {
+            e.VEXTERTREBLE(100, "NSW", "MR");
+        }
+        const int tickets = ticket == TicketType::AllWays ? 1 : legsOf(bet);
+        for (int j = 1; j <= tickets; ++j) {
+            std::string legs;
+            for (const auto& leg : ticketRunners(e, bet, ticket, j)) {
+                for (std::size_t i = 0; i < leg.size(); ++i) {
+                    legs += (i == 0 ? "" : ",") + std::to_string(leg[i]);
+                }
+                legs += "/";
+            }
+            EXPECT_EQ(e.TicketPrefix(j) + legs, e.TicketText(j));
+        }
+        EXPECT_THROW(ticketRunners(e, bet, ticket, tickets + 1), std::out_of_range);
+    }
 }
