@@ -1,20 +1,92 @@
 #include "commandline.h"
 
-#include "engine/betbuilder.h"
-#include "engine/bethost.h"
+#include "betreport.h"
+
 #include "engine/conventions.h"
 #include "engine/totes.h"
+#include "norq/version.h"
+
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <cmath>
-#include <optional>
+#include <cstring>
 #include <ostream>
-#include <sstream>
 
 namespace norq::cli {
 
 namespace {
+
+constexpr std::string_view Help =
+    "norq-bet: work out Quaddie and Treble bets as the bet builder of NORQ Quaddie Vexter does.\n"
+    "\n"
+    "usage: norq-bet [--treble] [--all-ways] [--tote NAME] [--meeting CODE] [--format text|json]\n"
+    "                (--forecast | --stake DOLLARS) LEG1 LEG2 LEG3 [LEG4]\n"
+    "       norq-bet --list-meetings [TOTE]\n"
+    "       norq-bet --help | --version\n"
+    "\n"
+    "  LEG                     runner numbers 1 to 24 separated by commas; a number followed by *\n"
+    "                          is the leg's Top Rater (1,3*,5). A Quaddie takes four legs, a Treble\n"
+    "                          three; with the Vexter split every leg needs its Top Rater.\n"
+    "\n"
+    "options:\n"
+    "  --treble                a Treble (three legs) instead of a Quaddie (four)\n"
+    "  --all-ways              one All Ways ticket instead of the Vexter split\n"
+    "  --tote NAME             NSW (the default), OZBET, UNI, VIC or \"THE TOTE\", in any case\n"
+    "  --meeting CODE          a meeting code of the tote, in any case (see --list-meetings)\n"
+    "  --forecast              print the two counts and the 200 forecast rows: row, stake and\n"
+    "                          the flexi percentage it buys, separated by tabs\n"
+    "  --stake DOLLARS         calculate the bet for this stake (dollars, at most two decimals)\n"
+    "                          and print its bet-slip lines, one a ticket\n"
+    "  --format FORMAT         text (the default) or json: one JSON document with the settings,\n"
+    "                          the counts, the forecast rows or the tickets, and the warnings\n"
+    "  --list-meetings [TOTE]  print the meeting codes of the tote, or of every tote\n"
+    "  -h, --help              print this help and exit\n"
+    "  --version               print the version and exit\n"
+    "  --                      end of the options: what follows are legs\n"
+    "\n"
+    "An option's value may follow it as the next argument or after \"=\" (--stake=40).\n"
+    "A ticket that rounds to $0, and tickets that do not total the stake, are reported on standard\n"
+    "error, one line each starting with \"warning: \".\n"
+    "\n"
+    "exit status: 0 done; 1 refused by the bet builder (its message on standard error); 2 the\n"
+    "command line is not valid; 3 standard output could not be written; 4 an internal error.\n"
+    "\n"
+    "examples:\n"
+    "  norq-bet --meeting MR --stake 40 1,3*,5 2,7* 4*,8,13 1*,6\n"
+    "  norq-bet --treble --all-ways --format json --forecast 1,2 3,4,5 6\n";
+
+bool sameText(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        return lower(x) == lower(y);
+    });
+}
+
+// The item of `list` equal to `text` but for case.
+std::optional<std::string> findItem(const std::vector<std::string>& list, std::string_view text) {
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const std::string& s) { return sameText(s, text); });
+    return it == list.end() ? std::nullopt : std::optional<std::string>(*it);
+}
+
+std::string joined(const std::vector<std::string>& items, std::size_t first) {
+    std::string out;
+    for (std::size_t i = first; i < items.size(); ++i) {
+        out += (i == first ? "" : ", ") + items[i];
+    }
+    return out;
+}
+
+std::variant<std::string, UsageError> toteNamed(std::string_view name) {
+    if (auto tote = findItem(toteList(), name)) {
+        return *tote;
+    }
+    return UsageError{"unknown tote '" + std::string(name) + "'; the totes are " + joined(toteList(), 0)};
+}
 
 std::optional<int> parseRunner(std::string_view digits) {
     int value = 0;
@@ -58,93 +130,106 @@ std::variant<std::vector<LegEntry>, UsageError> parseLeg(std::string_view text, 
     return entries;
 }
 
+// Whole dollars, or dollars and cents: digits, then at most two decimals. Up to a billion.
 std::optional<double> parseStake(std::string_view text) {
+    const auto dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view cents = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    auto digitsOnly = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || !digitsOnly(whole) || !digitsOnly(cents) || cents.size() > 2 ||
+        (dot != std::string_view::npos && cents.empty())) {
+        return std::nullopt;
+    }
     double value = 0.0;
     const auto res = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (text.empty() || res.ec != std::errc() || res.ptr != text.data() + text.size() ||
-        !std::isfinite(value) || value < 0.0 || value > 1e9) {
+    if (res.ec != std::errc() || res.ptr != text.data() + text.size() || value > 1e9) {
         return std::nullopt;
     }
     return value;
 }
 
-// Collects the alerts; the command line never answers a question with anything but No.
-class CommandLineHost : public BetHost {
-public:
-    void KitMessageAlert(std::string_view text, std::string_view) override {
-        if (alert.empty()) {
-            alert = std::string(text);
-        }
-    }
-    bool KitMessageYesNo(std::string_view, std::string_view, int) override { return false; }
-    void focus(Control) override {}
-    void setClipboardText(std::string_view) override {}
-
-    std::string alert;
+// What CLI11 collected, before the checks that need more than one option.
+struct Raw {
+    bool treble = false;
+    bool allWays = false;
+    bool version = false;
+    std::string tote = "NSW";
+    std::string meeting;
+    std::string stake;
+    std::string format = "text";
+    std::vector<std::string> listTote;
+    std::vector<std::string> legs;
+    bool forecast = false;
+    bool stakeGiven = false;
+    bool listGiven = false;
 };
 
-} // namespace
-
-std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& args) {
-    Options o;
-    bool stakeGiven = false;
-    std::vector<std::string> legs;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string_view option) -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
-                return std::nullopt;
-            }
-            (void)option;
-            return args[++i];
-        };
-        if (a == "--treble") {
-            o.bet = BetType::Treble;
-        } else if (a == "--all-ways") {
-            o.ticket = TicketType::AllWays;
-        } else if (a == "--tote" || a == "--meeting" || a == "--stake") {
-            const auto v = value(a);
-            if (!v) {
-                return UsageError{a + " needs a value"};
-            }
-            if (a == "--tote") {
-                o.tote = *v;
-            } else if (a == "--meeting") {
-                o.meeting = *v;
-            } else {
-                const auto stake = parseStake(*v);
-                if (!stake) {
-                    return UsageError{"--stake: '" + *v + "' is not a number of dollars"};
-                }
-                o.stake = *stake;
-                stakeGiven = true;
-            }
-        } else if (a == "--forecast") {
-            o.forecast = true;
-        } else if (a.starts_with("-")) {
-            return UsageError{"unknown option " + a};
-        } else {
-            legs.push_back(a);
-        }
+std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::string>& args) {
+    Raw raw;
+    CLI::App app("norq-bet", "norq-bet");
+    app.set_help_flag("-h,--help");
+    app.add_flag("--treble", raw.treble);
+    app.add_flag("--all-ways", raw.allWays);
+    app.add_flag("--forecast", raw.forecast);
+    app.add_flag("--version", raw.version);
+    app.add_option("--tote", raw.tote);
+    app.add_option("--meeting", raw.meeting);
+    CLI::Option* stake = app.add_option("--stake", raw.stake);
+    app.add_option("--format", raw.format);
+    CLI::Option* list = app.add_option("--list-meetings", raw.listTote)->expected(0, 1);
+    app.add_option("legs", raw.legs);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        return Options::Mode::Help;
+    } catch (const CLI::ParseError& e) {
+        return UsageError{e.what()};
     }
-    if (o.forecast == stakeGiven) {
+    raw.stakeGiven = stake->count() > 0;
+    raw.listGiven = list->count() > 0;
+    return raw;
+}
+
+std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
+    o.bet = raw.treble ? BetType::Treble : BetType::Quaddie;
+    o.ticket = raw.allWays ? TicketType::AllWays : TicketType::Vexter;
+    if (raw.stakeGiven) {
+        const auto stake = parseStake(raw.stake);
+        if (!stake) {
+            return UsageError{"--stake: '" + raw.stake +
+                              "' is not a number of dollars (at most two decimals)"};
+        }
+        o.stake = *stake;
+    }
+    o.forecast = raw.forecast;
+    if (o.forecast == raw.stakeGiven) {
         return UsageError{"give either --forecast or --stake DOLLARS"};
     }
     const std::size_t wanted = static_cast<std::size_t>(legsOf(o.bet));
-    if (legs.size() != wanted) {
+    if (raw.legs.size() != wanted) {
         return UsageError{std::string(o.bet == BetType::Treble ? "a Treble" : "a Quaddie") + " takes " +
                           conventions::formatWhole(static_cast<long long>(wanted)) + " legs, not " +
-                          conventions::formatWhole(static_cast<long long>(legs.size()))};
+                          conventions::formatWhole(static_cast<long long>(raw.legs.size()))};
     }
-    const auto* meetings = meetingList(o.tote);
-    if (meetings == nullptr) {
-        return UsageError{"unknown tote '" + o.tote + "'"};
+    auto tote = toteNamed(raw.tote);
+    if (auto* error = std::get_if<UsageError>(&tote)) {
+        return *error;
     }
-    if (!o.meeting.empty() && std::find(meetings->begin(), meetings->end(), o.meeting) == meetings->end()) {
-        return UsageError{"meeting '" + o.meeting + "' is not in the list of tote " + o.tote};
+    o.tote = std::get<std::string>(tote);
+    const auto& meetings = *meetingList(o.tote);
+    if (!raw.meeting.empty()) {
+        const auto meeting = findItem(meetings, raw.meeting);
+        if (!meeting) {
+            return UsageError{"meeting '" + raw.meeting + "' is not in the list of tote " + o.tote +
+                              "; its codes are " + joined(meetings, 1)};
+        }
+        o.meeting = *meeting;
     }
-    for (std::size_t k = 0; k < legs.size(); ++k) {
-        auto leg = parseLeg(legs[k], static_cast<int>(k + 1));
+    for (std::size_t k = 0; k < raw.legs.size(); ++k) {
+        auto leg = parseLeg(raw.legs[k], static_cast<int>(k + 1));
         if (auto* error = std::get_if<UsageError>(&leg)) {
             return *error;
         }
@@ -153,64 +238,58 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
     return o;
 }
 
-int runBet(const Options& options, std::ostream& out, std::ostream& err) {
-    CommandLineHost host;
-    BetBuilder builder(host);
-    auto refused = [&] {
-        if (host.alert.empty()) {
-            return false;
-        }
-        err << host.alert << '\n';
-        return true;
-    };
-    builder.setTicketType(options.ticket);
-    builder.setBetType(options.bet);
-    builder.toteSelected(options.tote);
-    if (!options.meeting.empty()) {
-        builder.meetingSelected(options.meeting);
+// Writes the whole of `text` to standard output; a failed write or flush is exit code 3.
+int finish(std::string_view text, std::ostream& out, std::ostream& err, int code) {
+    errno = 0;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+        const int error = errno;
+        err << "norq-bet: standard output could not be written"
+            << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+        return OutputFailed;
     }
-    for (std::size_t k = 0; k < options.legs.size(); ++k) {
-        const int leg = static_cast<int>(k + 1);
-        for (const LegEntry& e : options.legs[k]) {
-            if (e.topRater) {
-                builder.toggleTopRater(leg, e.runner);
-            } else {
-                builder.toggleSelected(leg, e.runner);
+    return code;
+}
+
+} // namespace
+
+std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& args) {
+    auto parsed = parseRaw(args);
+    Options o;
+    if (auto* mode = std::get_if<Options::Mode>(&parsed)) {
+        o.mode = *mode;
+        return o;
+    }
+    if (auto* error = std::get_if<UsageError>(&parsed)) {
+        return *error;
+    }
+    const Raw& raw = std::get<Raw>(parsed);
+    if (raw.version) {
+        o.mode = Options::Mode::Version;
+        return o;
+    }
+    if (sameText(raw.format, "json")) {
+        o.format = Format::Json;
+    } else if (!sameText(raw.format, "text")) {
+        return UsageError{"--format: '" + raw.format + "' is neither text nor json"};
+    }
+    if (raw.listGiven) {
+        if (!raw.legs.empty() || raw.forecast || raw.stakeGiven) {
+            return UsageError{"--list-meetings takes no legs, --forecast or --stake"};
+        }
+        o.mode = Options::Mode::ListMeetings;
+        // CLI11 gives an option without its optional value one empty value.
+        if (!raw.listTote.empty() && !raw.listTote.front().empty()) {
+            auto tote = toteNamed(raw.listTote.front());
+            if (auto* error = std::get_if<UsageError>(&tote)) {
+                return *error;
             }
-            if (refused()) {
-                return 1;
-            }
+            o.listTote = std::get<std::string>(tote);
         }
+        return o;
     }
-    builder.ONFORECASTCOSTS();
-    if (refused()) {
-        return 1;
-    }
-    std::ostringstream result;
-    if (options.forecast) {
-        result << "After Vexter: "
-               << conventions::formatWhole(static_cast<long long>(builder.SLEAFTERVEXTER())) << '\n'
-               << "All Ways: " << conventions::formatWhole(static_cast<long long>(builder.SLEALLWAYS()))
-               << '\n';
-        MemoryTable& rows = *builder.ForecastServer();
-        for (std::size_t r = 1; r <= rows.recordCount(); ++r) {
-            rows.goTo(r);
-            result << conventions::formatWhole(static_cast<long long>(r)) << '\t'
-                   << conventions::formatWhole(static_cast<long long>(rows.number("COST"))) << '\t'
-                   << conventions::formatNumber(rows.number("PERC"), 2, false) << '\n';
-        }
-    } else {
-        builder.takeStake(options.stake);
-        builder.ONCALC();
-        if (refused()) {
-            return 1;
-        }
-        for (const std::string& line : builder.lastBetLines()) {
-            result << line << '\n';
-        }
-    }
-    out << result.str();
-    return 0;
+    return betOptions(raw, o);
 }
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -218,12 +297,34 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         auto parsed = parseCommandLine(args);
         if (auto* error = std::get_if<UsageError>(&parsed)) {
             err << "norq-bet: " << error->reason << '\n' << Usage;
-            return 2;
+            return Malformed;
         }
-        return runBet(std::get<Options>(parsed), out, err);
+        const Options& options = std::get<Options>(parsed);
+        const bool json = options.format == Format::Json;
+        switch (options.mode) {
+        case Options::Mode::Help:
+            return finish(Help, out, err, Done);
+        case Options::Mode::Version:
+            return finish(std::string(build::VersionLine) + "\n", out, err, Done);
+        case Options::Mode::ListMeetings:
+            return finish(json ? meetingListJson(options.listTote) : meetingListText(options.listTote), out,
+                          err, Done);
+        case Options::Mode::Bet:
+            break;
+        }
+        auto result = runBet(options);
+        if (auto* refusal = std::get_if<Refusal>(&result)) {
+            err << refusal->alert << '\n';
+            return Refused;
+        }
+        const BetReport& report = std::get<BetReport>(result);
+        for (const std::string& warning : report.warnings) {
+            err << "warning: " << warning << '\n';
+        }
+        return finish(json ? jsonReport(report) : textReport(report), out, err, Done);
     } catch (const std::exception& e) {
         err << "norq-bet: internal error: " << e.what() << '\n';
-        return 3;
+        return InternalError;
     }
 }
 

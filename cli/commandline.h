@@ -3,15 +3,28 @@
 #include "engine/betengine.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace norq::cli {
 
+// The exit codes of norq-bet.
+enum ExitCode : int {
+    Done = 0,
+    Refused = 1,       // the bet builder refused the bet; its alert text went to standard error
+    Malformed = 2,     // the command line is not valid
+    OutputFailed = 3,  // standard output could not be written or flushed
+    InternalError = 4, // an unexpected error
+};
+
 inline constexpr std::string_view Usage =
-    "usage: norq-bet [--treble] [--all-ways] [--tote NAME] [--meeting CODE] (--forecast | --stake DOLLARS) "
-    "LEG1 LEG2 LEG3 [LEG4]\n"
+    "usage: norq-bet [--treble] [--all-ways] [--tote NAME] [--meeting CODE] [--format text|json]\n"
+    "                (--forecast | --stake DOLLARS) LEG1 LEG2 LEG3 [LEG4]\n"
+    "       norq-bet --list-meetings [TOTE]\n"
+    "       norq-bet --help | --version\n"
     "  LEG: runner numbers 1 to 24 separated by commas; a number followed by * is the leg's Top Rater "
     "(1,3*,5)\n";
 
@@ -21,14 +34,20 @@ struct LegEntry {
     bool topRater = false;
 };
 
+enum class Format { Text, Json };
+
 struct Options {
+    enum class Mode { Bet, Help, Version, ListMeetings };
+    Mode mode = Mode::Bet;
     BetType bet = BetType::Quaddie;
     TicketType ticket = TicketType::Vexter;
-    std::string tote = "NSW";
-    std::string meeting; // empty: the chooser's first item stays chosen
+    std::string tote = "NSW"; // as the tote list spells it
+    std::string meeting;      // as the tote's list spells it; empty: the chooser's first item stays chosen
     bool forecast = false;
     double stake = 0.0;
     std::vector<std::vector<LegEntry>> legs;
+    Format format = Format::Text;
+    std::optional<std::string> listTote; // --list-meetings TOTE; nullopt lists every tote
 };
 
 struct UsageError {
@@ -38,11 +57,8 @@ struct UsageError {
 // Parses the arguments after the program name.
 std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& args);
 
-// Runs the bet through the bet builder as the window would. Prints the result to `out`, or a
-// refusal's alert text to `err`; returns the exit code (0 done, 1 refused).
-int runBet(const Options& options, std::ostream& out, std::ostream& err);
-
-// The whole program: parse, run, and report usage errors with exit code 2.
+// The whole program: parse, run and write the result to `out` (standard output), the alerts,
+// warnings and reasons to `err`; returns one of the exit codes above.
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace norq::cli

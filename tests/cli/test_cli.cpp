@@ -1,8 +1,12 @@
 #include "cli/commandline.h"
+#include "norq/version.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
+#include <streambuf>
 
 namespace {
 
@@ -105,4 +109,204 @@ TEST(NorqBet, MalformedCommandLinesExitTwoWithReasonAndUsage) {
         run({"--tote", "THE TOTE", "--meeting", "TAS1", "--stake", "10", "1,2*", "1,2*", "1,2*", "1,2*"});
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_TRUE(ok.out.starts_with("TAS1-QL-")) << ok.out;
+}
+
+namespace {
+
+// A stream whose every write fails, as standard output does on a full disk.
+class FailingBuffer : public std::streambuf {
+protected:
+    int overflow(int) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+std::string legOf(int first, int last, int topRater) {
+    std::string leg;
+    for (int r = first; r <= last; ++r) {
+        leg += (leg.empty() ? "" : ",") + std::to_string(r) + (r == topRater ? "*" : "");
+    }
+    return leg;
+}
+
+const std::vector<std::string> WorkedExample = {"1,3*,5", "2,7*", "4*,8,13", "1*,6"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& legs) {
+    args.insert(args.end(), legs.begin(), legs.end());
+    return args;
+}
+
+} // namespace
+
+TEST(NorqBet, HelpListsEveryOptionAndItsExamplesRun) {
+    const Outcome help = run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(run({"-h"}).out, help.out);
+    EXPECT_EQ(run({"--forecast", "--help"}).out, help.out);
+    for (const char* option :
+         {"--treble", "--all-ways", "--tote NAME", "--meeting CODE", "--forecast", "--stake DOLLARS",
+          "--format FORMAT", "--list-meetings [TOTE]", "-h, --help", "--version", "exit status: 0 done",
+          "3 standard output could not be written"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    // Every example after "examples:" is a command line that runs.
+    const auto examples = help.out.find("examples:\n");
+    ASSERT_NE(examples, std::string::npos);
+    std::istringstream lines(help.out.substr(examples + 10));
+    std::string line;
+    int ran = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> args;
+        std::string word;
+        words >> word;
+        EXPECT_EQ(word, "norq-bet");
+        while (words >> word) {
+            args.push_back(word);
+        }
+        const Outcome r = run(args);
+        EXPECT_EQ(r.code, 0) << line << "\n" << r.err;
+        ++ran;
+    }
+    EXPECT_EQ(ran, 2);
+
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, std::string(norq::build::VersionLine) + "\n");
+    EXPECT_TRUE(version.out.starts_with("NORQ Quaddie Vexter ")) << version.out;
+}
+
+TEST(NorqBet, OptionsTakeTheirValuesEitherWayAndNamesInAnyCase) {
+    const std::string expected = run(with({"--meeting", "MR", "--stake", "40"}, WorkedExample)).out;
+    ASSERT_TRUE(expected.starts_with("MR-QL-00015.0-F/3/")) << expected;
+    EXPECT_EQ(run(with({"--meeting=MR", "--stake=40"}, WorkedExample)).out, expected);
+    EXPECT_EQ(run(with({"--meeting", "mr", "--tote=nsw", "--stake", "40", "--"}, WorkedExample)).out,
+              expected);
+    const Outcome oz =
+        run({"--tote", "ozbet", "--meeting", "br", "--stake", "20", "--treble", "2*,9", "1,4*,11", "6*,15"});
+    EXPECT_EQ(oz.code, 0) << oz.err;
+    EXPECT_TRUE(oz.out.starts_with("BRT 2..1.4.11..6.15..12F\n")) << oz.out;
+    const Outcome theTote =
+        run(with({"--tote", "the tote", "--meeting", "Tas1", "--stake", "40"}, WorkedExample));
+    EXPECT_TRUE(theTote.out.starts_with("TAS1-QL-00015.0-F/")) << theTote.out;
+    // Dollars and cents are taken; a third decimal is not.
+    EXPECT_EQ(run(with({"--all-ways", "--meeting", "MR", "--stake", "40.50"}, WorkedExample)).out,
+              "MR-QL-00041.0-F/1,3,5/2,7/4,8,13/1,6/\n");
+    for (const char* stake : {"40.505", "40.", ".5", "4e1", "1000000000.01", "0x10"}) {
+        EXPECT_EQ(run(with({"--meeting", "MR", "--stake", stake}, WorkedExample)).code, 2) << stake;
+    }
+}
+
+TEST(NorqBet, UnknownNamesListWhatThereIs) {
+    const Outcome meeting = run(with({"--meeting", "XX", "--stake", "40"}, WorkedExample));
+    EXPECT_EQ(meeting.code, 2);
+    EXPECT_TRUE(
+        meeting.err.starts_with("norq-bet: meeting 'XX' is not in the list of tote NSW; its codes are "
+                                "AR, BH, BR, BRX, CH, CR, CT, MG, MH, MR, MRX, MT, OR, PG, PH, PR, PT, "
+                                "SG, SH, SR, SRX, ST, TG, TR, WR, WT, YH, YR\n"))
+        << meeting.err;
+    const Outcome tote = run(with({"--tote", "QLD", "--forecast"}, WorkedExample));
+    EXPECT_EQ(tote.code, 2);
+    EXPECT_TRUE(
+        tote.err.starts_with("norq-bet: unknown tote 'QLD'; the totes are NSW, OZBET, UNI, VIC, THE TOTE\n"))
+        << tote.err;
+
+    const Outcome oz = run({"--list-meetings", "ozbet"});
+    EXPECT_EQ(oz.code, 0);
+    EXPECT_EQ(oz.out, "AR\nARB\nARX\nBR\nBRX\nCR\nCRX\nMR\nMRX\nOR\nORX\nORB\nPR\nSR\nSRX\nSRB\n");
+    const Outcome all = run({"--list-meetings"});
+    EXPECT_EQ(all.code, 0);
+    EXPECT_TRUE(all.out.starts_with("NSW: AR BH BR ")) << all.out;
+    EXPECT_NE(all.out.find("\nTHE TOTE: NR NSW QLD SA TAS1 TAS2 VIC VR WA WAR X1 X2\n"), std::string::npos);
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 5);
+    const auto json = nlohmann::json::parse(run({"--list-meetings=UNI", "--format", "json"}).out);
+    EXPECT_EQ(json["totes"][0]["tote"], "UNI");
+    EXPECT_EQ(json["totes"][0]["meetings"].size(), 29u);
+    EXPECT_EQ(run({"--list-meetings", "QLD"}).code, 2);
+    EXPECT_EQ(run(with({"--list-meetings", "--forecast"}, WorkedExample)).code, 2);
+}
+
+TEST(NorqBet, JsonHoldsSettingsCountsTicketsAndWarnings) {
+    const Outcome r = run(with({"--format", "json", "--meeting", "MR", "--stake", "40"}, WorkedExample));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc["settings"]["bet"], "Quaddie");
+    EXPECT_EQ(doc["settings"]["ticketType"], "Vexter");
+    EXPECT_EQ(doc["settings"]["tote"], "NSW");
+    EXPECT_EQ(doc["settings"]["meeting"], "MR");
+    EXPECT_EQ(doc["settings"]["stake"], 40);
+    EXPECT_EQ(doc["settings"]["legs"][2]["runners"], (std::vector<int>{4, 8, 13}));
+    EXPECT_EQ(doc["settings"]["legs"][2]["topRater"], 4);
+    EXPECT_EQ(doc["counts"]["afterVexter"], 32);
+    EXPECT_EQ(doc["counts"]["allWays"], 36);
+    ASSERT_EQ(doc["tickets"].size(), 4u);
+    const auto& t2 = doc["tickets"][1];
+    EXPECT_EQ(t2["ticket"], 2);
+    EXPECT_EQ(t2["line"], "MR-QL-00015.0-F/1,5/7/4,8,13/1,6/");
+    EXPECT_EQ(t2["legs"], (std::vector<std::vector<int>>{{1, 5}, {7}, {4, 8, 13}, {1, 6}}));
+    EXPECT_EQ(t2["combinations"], 12);
+    EXPECT_DOUBLE_EQ(t2["share"].get<double>(), 15.0);
+    EXPECT_EQ(t2["stake"], 15);
+    EXPECT_EQ(doc["tickets"][3]["legs"], (std::vector<std::vector<int>>{{1, 5}, {2}, {8, 13}, {1}}));
+    EXPECT_EQ(doc["total"], 40);
+    EXPECT_TRUE(doc["warnings"].empty());
+    EXPECT_FALSE(doc.contains("forecast"));
+
+    const Outcome f = run({"--format=JSON", "--forecast", "--all-ways", "1,2,3", "1,2,3", "1,2,3", "1,2,3"});
+    ASSERT_EQ(f.code, 0) << f.err;
+    const auto forecast = nlohmann::json::parse(f.out);
+    ASSERT_EQ(forecast["forecast"].size(), 200u);
+    EXPECT_EQ(forecast["forecast"][49], nlohmann::json({{"row", 50}, {"cost", 41}, {"percentage", 50.62}}));
+    EXPECT_EQ(forecast["counts"]["allWays"], 81);
+    EXPECT_EQ(forecast["settings"]["legs"][0]["topRater"], nullptr);
+    EXPECT_FALSE(forecast["settings"].contains("stake"));
+    EXPECT_FALSE(forecast.contains("tickets"));
+    EXPECT_EQ(run({"--format", "xml", "--forecast", "1,2*", "1,2*", "1,2*", "1,2*"}).code, 2);
+}
+
+TEST(NorqBet, TicketsThatAreNotTheStakeAreWarnedOnStandardError) {
+    // 82 combinations after Vexter (8, 2, 3 and 2 runners) for $3: tickets of 0, 2, 1 and 1.
+    const std::vector<std::string> legs = {legOf(1, 8, 1), legOf(1, 2, 1), legOf(1, 3, 1), legOf(1, 2, 1)};
+    const Outcome r = run(with({"--meeting", "MR", "--stake", "3"}, legs));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "warning: ticket 1 rounds to $0 and is not a bet\n"
+                     "warning: the tickets total $4 for a stake of $3\n");
+    std::istringstream lines(r.out);
+    std::vector<std::string> stakes;
+    for (std::string line; std::getline(lines, line);) {
+        stakes.push_back(line.substr(6, 5));
+    }
+    EXPECT_EQ(stakes, (std::vector<std::string>{"00000", "00002", "00001", "00001"}));
+    const auto doc =
+        nlohmann::json::parse(run(with({"--format", "json", "--meeting", "MR", "--stake", "3"}, legs)).out);
+    EXPECT_EQ(doc["warnings"], (std::vector<std::string>{"ticket 1 rounds to $0 and is not a bet",
+                                                         "the tickets total $4 for a stake of $3"}));
+    EXPECT_EQ(doc["total"], 4);
+
+    // The large stake of the review: exact rounding, ticket 1 at 9632399, the tickets total the stake.
+    const std::string all = legOf(1, 24, 1);
+    const Outcome big = run({"--meeting", "MR", "--stake", "36187693", all, all, all, all});
+    EXPECT_EQ(big.code, 0);
+    EXPECT_EQ(big.err, "");
+    EXPECT_TRUE(big.out.starts_with("MR-QL-9632399.0-F/1/")) << big.out.substr(0, 40);
+    EXPECT_NE(big.out.find("\nMR-QL-8477822.0-F/"), std::string::npos);
+}
+
+TEST(NorqBet, OutputThatCannotBeWrittenExitsThree) {
+    FailingBuffer failing;
+    for (const auto& args :
+         {with({"--meeting", "MR", "--stake", "40"}, WorkedExample), with({"--forecast"}, WorkedExample),
+          std::vector<std::string>{"--help"}, std::vector<std::string>{"--version"},
+          std::vector<std::string>{"--list-meetings"}}) {
+        std::ostream out(&failing);
+        std::ostringstream err;
+        EXPECT_EQ(norq::cli::main(args, out, err), 3) << args[0];
+        const std::string reason = err.str();
+        EXPECT_TRUE(reason.starts_with("norq-bet: standard output could not be written")) << reason;
+        EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1);
+    }
+    // A refusal writes nothing to standard output and keeps its own code.
+    std::ostream out(&failing);
+    std::ostringstream err;
+    EXPECT_EQ(norq::cli::main(with({"--stake", "40"}, WorkedExample), out, err), 1);
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "commandline.h"
+
+#include "engine/ticketsplit.h"
+
+#include <iosfwd>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace norq::cli {
+
+struct ForecastRow {
+    int row = 0;
+    double cost = 0.0;
+    double percentage = 0.0;
+};
+
+struct TicketReport {
+    std::string line;                   // the bet-slip line
+    std::vector<std::vector<int>> legs; // the runners of each leg of the ticket
+    long combinations = 0;
+    double share = 0.0;  // before rounding
+    long long stake = 0; // as written
+};
+
+// What one run of the bet builder gave: the settings as the builder took them, the counts, and the
+// forecast (--forecast) or the tickets (--stake) with the warnings about them.
+struct BetReport {
+    Options options;
+    std::string tote;    // the chooser's text
+    std::string meeting; // the chooser's text
+    long afterVexter = 0;
+    long allWays = 0;
+    std::vector<ForecastRow> forecast;
+    std::vector<TicketReport> tickets;
+    TicketSplit split;
+    std::vector<std::string> warnings;
+};
+
+// The alert with which the bet builder refused the bet.
+struct Refusal {
+    std::string alert;
+};
+
+// Runs the bet through the bet builder as the window would.
+std::variant<BetReport, Refusal> runBet(const Options& options);
+
+// The text format: the counts and 200 rows of a forecast, or one bet-slip line per ticket.
+std::string textReport(const BetReport& report);
+
+// The whole report as one JSON document.
+std::string jsonReport(const BetReport& report);
+
+// The meeting codes of one tote, one a line, or of every tote, one tote a line.
+std::string meetingListText(const std::optional<std::string>& tote);
+std::string meetingListJson(const std::optional<std::string>& tote);
+
+} // namespace norq::cli

@@ -1,0 +1,99 @@
+// The JSON format of norq-bet: one document per run, keys in a fixed order.
+#include "betreport.h"
+
+#include "engine/conventions.h"
+#include "engine/totes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace norq::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Whole dollars as an integer, anything else as a number with its decimals.
+Json money(double dollars) {
+    if (dollars == std::floor(dollars) && std::fabs(dollars) < 1e15) {
+        return static_cast<long long>(dollars);
+    }
+    return dollars;
+}
+
+Json settings(const BetReport& report) {
+    const Options& o = report.options;
+    Json s;
+    s["mode"] = o.forecast ? "forecast" : "stake";
+    s["bet"] = o.bet == BetType::Quaddie ? "Quaddie" : "Treble";
+    s["ticketType"] = o.ticket == TicketType::Vexter ? "Vexter" : "All Ways";
+    s["tote"] = report.tote;
+    s["meeting"] = report.meeting;
+    if (!o.forecast) {
+        s["stake"] = money(o.stake);
+    }
+    Json legs = Json::array();
+    for (std::size_t k = 0; k < o.legs.size(); ++k) {
+        std::vector<int> runners;
+        Json topRater = nullptr;
+        for (const LegEntry& e : o.legs[k]) {
+            runners.push_back(e.runner);
+            if (e.topRater) {
+                topRater = e.runner;
+            }
+        }
+        std::sort(runners.begin(), runners.end());
+        legs.push_back({{"leg", k + 1}, {"runners", runners}, {"topRater", topRater}});
+    }
+    s["legs"] = legs;
+    return s;
+}
+
+} // namespace
+
+std::string jsonReport(const BetReport& report) {
+    Json doc;
+    doc["settings"] = settings(report);
+    doc["counts"] = {{"afterVexter", report.afterVexter}, {"allWays", report.allWays}};
+    if (report.options.forecast) {
+        Json rows = Json::array();
+        for (const ForecastRow& row : report.forecast) {
+            rows.push_back({{"row", row.row},
+                            {"cost", money(row.cost)},
+                            {"percentage", conventions::roundHalfUp(row.percentage, 2)}});
+        }
+        doc["forecast"] = rows;
+    } else {
+        Json tickets = Json::array();
+        for (std::size_t j = 0; j < report.tickets.size(); ++j) {
+            const TicketReport& t = report.tickets[j];
+            tickets.push_back({{"ticket", j + 1},
+                               {"line", t.line},
+                               {"legs", t.legs},
+                               {"combinations", t.combinations},
+                               {"share", t.share},
+                               {"stake", t.stake}});
+        }
+        doc["tickets"] = tickets;
+        doc["total"] = report.split.total;
+    }
+    doc["warnings"] = report.warnings;
+    return doc.dump(2) + "\n";
+}
+
+std::string meetingListJson(const std::optional<std::string>& tote) {
+    Json totes = Json::array();
+    for (const std::string& name : toteList()) {
+        if (tote && name != *tote) {
+            continue;
+        }
+        const auto& codes = *meetingList(name);
+        totes.push_back(
+            {{"tote", name}, {"meetings", std::vector<std::string>(codes.begin() + 1, codes.end())}});
+    }
+    return Json{{"totes", totes}}.dump(2) + "\n";
+}
+
+} // namespace norq::cli
