@@ -8,7 +8,9 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   bash scripts/install-deps.sh headless
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORQ_BUILD_TESTS=OFF >/dev/null
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORQ_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
 cmake --build build -j2
 program=build/app/norq-vexter
 
