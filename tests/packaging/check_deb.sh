@@ -50,6 +50,8 @@ description=$(field Description)
 [ "$(printf '%s\n' "$description" | head -1)" = "bet builder for Quaddie and Treble tote pools" ] ||
   fail "Description's first line: $(printf '%s\n' "$description" | head -1)"
 [ "$(printf '%s\n' "$description" | wc -l)" -ge 3 ] || fail "Description has no long text"
+printf '%s\n' "$description" | awk 'length($0) > 79 { bad = 1 } END { exit bad }' ||
+  fail "Description has lines longer than 79 characters"
 
 depends=$(field Depends)
 echo "Depends: $depends"
