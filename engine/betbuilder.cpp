@@ -163,7 +163,8 @@ void BetBuilder::toggleSelected(int leg, int runner) {
     if (legLocked(leg)) {
         return;
     }
-    highlight_ = cursorColourFor(engine_.toggleSelected(leg, runner));
+    cursor_ = Runner{leg, runner};
+    engine_.toggleSelected(leg, runner);
     tell(Aspect::SelectionGrid);
 }
 
@@ -171,8 +172,8 @@ void BetBuilder::toggleTopRater(int leg, int runner) {
     engine_.setCheckFailed(false);
     engine_.setSelectionsChanged(true);
     if (!legLocked(leg)) {
-        if (const auto after = engine_.toggleTopRater(leg, runner)) {
-            highlight_ = cursorColourFor(*after);
+        cursor_ = Runner{leg, runner};
+        if (engine_.toggleTopRater(leg, runner)) {
             tell(Aspect::SelectionGrid);
         }
     }
@@ -182,8 +183,13 @@ void BetBuilder::toggleTopRater(int leg, int runner) {
 }
 
 void BetBuilder::cursorOn(int leg, int runner) {
-    highlight_ = cursorColourFor(engine_.state(leg, runner));
+    engine_.state(leg, runner); // checks the runner
+    cursor_ = Runner{leg, runner};
     tell(Aspect::SelectionGrid);
+}
+
+Rgb BetBuilder::highlightColour() const {
+    return cursor_ ? cursorColourFor(engine_.state(cursor_->leg, cursor_->runner)) : colours::CursorGrey;
 }
 
 void BetBuilder::clearLeg(int leg) {
@@ -207,6 +213,14 @@ ColumnLook BetBuilder::columnLook(int dataColumn) const {
 
 bool BetBuilder::ONEXIT() {
     return host_.KitMessageYesNo(AreYouSure, CloseProgramCaption, 1);
+}
+
+bool BetBuilder::holdsBets() const {
+    return !results_->isBlank() || tallyServer_->recordCount() > 0;
+}
+
+bool BetBuilder::confirmClose() {
+    return !holdsBets() || ONEXIT();
 }
 
 } // namespace norq

@@ -126,7 +126,8 @@ public:
     // A double click on a runner: clears CheckFailed first, as every double click does; a refusal
     // leaves the focus on the selection grid.
     void toggleTopRater(int leg, int runner);
-    // The punter moved the cursor on to a runner: the cursor takes that runner's state colour.
+    // The cursor of the selection grid rests on this runner, whoever moved it there. The cursor's
+    // colour follows that runner's state from then on, through every toggle, clear and Treble.
     void cursorOn(int leg, int runner);
     // Clears the leg, then the reset after a change.
     void clearLeg(int leg);
@@ -191,7 +192,14 @@ public:
     // The bet list's footer: "0" at first and after Clear Tally, else TallyTotal in the invested
     // picture as last recorded or deleted.
     const std::string& investedFooter() const { return investedFooter_; }
-    Rgb highlightColour() const { return highlight_; }
+    // The cursor's colour: that of the state of the runner under it (the not-selected grey while
+    // no runner has had the cursor).
+    Rgb highlightColour() const;
+    // Results text or tally records that closing the window would throw away.
+    bool holdsBets() const;
+    // The window is being closed by the platform: asks the Exit question when it holds bets; true
+    // when it may close.
+    bool confirmClose();
     // The look of runner column COL1..COL8 of SelectionServer (data column 1 to 8).
     ColumnLook columnLook(int dataColumn) const;
 
@@ -237,7 +245,7 @@ private:
     std::unique_ptr<MemoryTable> tallyServer_;
 
     std::string investedFooter_ = "0";
-    Rgb highlight_ = colours::CursorGrey;
+    std::optional<Runner> cursor_;
 
     int betCounter_ = 0;
     int ticketCount_ = 0;

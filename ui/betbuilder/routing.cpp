@@ -69,8 +69,10 @@ void EVENTHANDLER_SPACE(BetBuilder& builder, int row, int gridColumn) {
     }
 }
 
-void CELLSELECT(BetBuilder& builder, Grid grid, CurrentAction action, int row, int gridColumn) {
-    if (grid != Grid::BBROWSER1 || action == CurrentAction::None) {
+void CELLSELECT(BetBuilder& builder, Grid grid, CurrentAction /*action*/, int row, int gridColumn) {
+    // Every move counts, the program's too (a Treble moves the cursor off the fourth leg): the
+    // cursor must always show the state of the runner it rests on.
+    if (grid != Grid::BBROWSER1) {
         return;
     }
     if (const auto runner = runnerAt(row, gridColumn)) {

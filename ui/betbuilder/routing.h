@@ -45,7 +45,8 @@ bool BUTTONCLICK(BetBuilder& builder, Control control);
 // The space bar on the selection grid's current cell. Off a runner it only marks the selections
 // changed.
 void EVENTHANDLER_SPACE(BetBuilder& builder, int row, int gridColumn);
-// A grid's cursor moved; only the punter's moves on the selection grid recolour the cursor.
+// A grid's cursor moved, by the punter or the program; on the selection grid the cursor takes the
+// colour of the runner it rests on.
 void CELLSELECT(BetBuilder& builder, Grid grid, CurrentAction action, int row, int gridColumn);
 // A double click on a grid's cell (0 and 0 when not on a data cell).
 void CELLDOUBLECLICK(BetBuilder& builder, Grid grid, int row, int gridColumn);

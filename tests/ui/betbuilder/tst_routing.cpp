@@ -72,11 +72,15 @@ private slots:
         EVENTHANDLER_SPACE(b, 0, 0);
         QVERIFY(b.engine().SelectionsChanged());
         QCOMPARE(b.engine().MarkedCount(2), 0);
-        // Program moves and other grids leave the cursor colour; the punter's moves recolour it.
+        // Every move on the selection grid recolours the cursor, the program's too; other grids'
+        // moves leave it.
         CELLSELECT(b, Grid::BBROWSER1, CurrentAction::Keyboard, 1, 2);
         QVERIFY(b.highlightColour() == colours::CursorGrey);
-        CELLSELECT(b, Grid::BBROWSER1, CurrentAction::None, 5, 3);
         CELLSELECT(b, Grid::BBFORECASTCOSTS, CurrentAction::Mouse, 5, 3);
+        QVERIFY(b.highlightColour() == colours::CursorGrey);
+        CELLSELECT(b, Grid::BBROWSER1, CurrentAction::None, 5, 3);
+        QVERIFY(b.highlightColour() == colours::Red);
+        CELLSELECT(b, Grid::BBROWSER1, CurrentAction::Mouse, 1, 2);
         QVERIFY(b.highlightColour() == colours::CursorGrey);
         CELLSELECT(b, Grid::BBROWSER1, CurrentAction::Mouse, 5, 3);
         QVERIFY(b.highlightColour() == colours::Red);
