@@ -38,6 +38,10 @@ void BetBuilder::ONFORECASTCOSTS() {
         engine_.CHECKSELECTIONS(bet_, ticket_);
     }
     if (!engine_.CheckFailed()) {
+        // A stake taken from an earlier forecast never outlives it: the next CALC needs a row of
+        // this one.
+        dollars_ = 0.0;
+        units_ = 0.0;
         count();
         DISPLAYFORECASTS();
     }
