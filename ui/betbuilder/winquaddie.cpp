@@ -159,6 +159,7 @@ void WINQUADDIE::ONEXIT() {
     if (!builder_.ONEXIT()) {
         return;
     }
+    exitConfirmed_ = true; // the question is not asked a second time as the window closes
     // Hosted in the shell, the sub-window closes and takes the window with it.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->close();
@@ -249,6 +250,12 @@ void WINQUADDIE::paintEvent(QPaintEvent* event) {
 }
 
 void WINQUADDIE::closeEvent(QCloseEvent* event) {
+    // Closed by the platform (close box, Ctrl+F4, Close All) with bets in it: nothing saves them,
+    // so ask as Exit does. A refusal keeps the window open and registered.
+    if (!closed_ && !exitConfirmed_ && !builder_.confirmClose()) {
+        event->ignore();
+        return;
+    }
     CLOSE();
     event->accept();
 }

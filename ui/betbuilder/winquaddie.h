@@ -71,6 +71,7 @@ private:
     ChildWindowHost* host_ = nullptr;
     bool focusPending_ = false;
     bool closed_ = false;
+    bool exitConfirmed_ = false;
 };
 
 // Makes WINQUADDIE a window class that the shell's menu opens by name, with the shell as owner.
