@@ -1,5 +1,6 @@
 #include "winquaddie_qx.h"
 
+#include "chooserbox.h"
 #include "pictureedit.h"
 #include "ui/foundation/dialogunits.h"
 #include "ui/foundation/grid/norqbbrowser.h"
@@ -94,11 +95,10 @@ void WINQUADDIE_QX::buildForm() {
         widget->setGeometry(du.rect(spec.x, spec.y, spec.width, spec.height));
         if (spec.kind == ControlKind::ComboBox) {
             // The template's height includes the dropped-down list; the closed box keeps its own.
-            auto* box = static_cast<QComboBox*>(widget);
+            auto* box = static_cast<ChooserBox*>(widget);
             const int closed = std::min(box->sizeHint().height(), du.y(spec.height));
             box->resize(du.x(spec.width), closed);
-            const int rowHeight = std::max(1, box->fontMetrics().height());
-            box->setMaxVisibleItems(std::max(1, (du.y(spec.height) - closed) / rowHeight));
+            box->setDroppedHeight(du.y(spec.height));
         }
         if (has(spec, MultiLineCaption)) {
             wrapCaption(*static_cast<QPushButton*>(widget));
@@ -148,10 +148,7 @@ QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
     case ControlKind::PushButton:
         return new QPushButton(caption, this);
     case ControlKind::ComboBox: {
-        auto* box = new QComboBox(this);
-        box->setEditable(false);
-        box->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        return box;
+        return new ChooserBox(this);
     }
     case ControlKind::Grid: {
         auto* grid = new NORQBBROWSER(this);
