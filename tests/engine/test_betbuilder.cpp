@@ -108,7 +108,8 @@ TEST_F(Builder, SpaceBarAndDoubleClickShowInCountsAndCursor) {
     doubleClick(2, 5); // a second Top Rater: refused
     EXPECT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(b.engine().MarkedCount(2), 1);
-    EXPECT_EQ(b.highlightColour(), colours::Yellow);
+    // The cursor rests on the refused runner, which stays Not Selected.
+    EXPECT_EQ(b.highlightColour(), colours::CursorGrey);
     EXPECT_EQ(host.focused.back(), Control::BBROWSER1);
     EXPECT_TRUE(b.engine().CheckFailed());
     EXPECT_TRUE(notices.seen.empty());
@@ -126,6 +127,70 @@ TEST_F(Builder, CursorTakesTheColourOfTheRunnerUnderIt) {
     EXPECT_EQ(b.highlightColour(), colours::Red);
     b.cursorOn(1, 7);
     EXPECT_EQ(b.highlightColour(), colours::Yellow);
+}
+
+TEST_F(Builder, CursorFollowsTheStateUnderItThroughClearsAndTreble) {
+    // A Top Rater under the cursor, then its leg cleared: the cursor goes back to grey.
+    mark(2, {4}, 9);
+    b.cursorOn(2, 9);
+    EXPECT_EQ(b.highlightColour(), colours::Yellow);
+    b.ONCLEARSECOND();
+    EXPECT_EQ(b.highlightColour(), colours::CursorGrey);
+    // A Selected runner of leg 4 under the cursor, then Treble clears that leg.
+    space(4, 6);
+    EXPECT_EQ(b.highlightColour(), colours::Red);
+    b.setBetType(BetType::Treble);
+    EXPECT_EQ(b.highlightColour(), colours::CursorGrey);
+    // Wherever the cursor then lands, it shows that runner's state.
+    space(3, 21);
+    b.cursorOn(3, 21);
+    EXPECT_EQ(b.highlightColour(), colours::Red);
+    b.cursorOn(3, 20);
+    EXPECT_EQ(b.highlightColour(), colours::CursorGrey);
+    EXPECT_THROW(b.cursorOn(3, 25), std::out_of_range);
+}
+
+TEST_F(Builder, NewForecastDropsAStakeTakenFromTheOldOne) {
+    workedExample();
+    b.ONFORECASTCOSTS();
+    b.takeForecastRow(125);
+    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
+    EXPECT_EQ(b.SLEUNITS2INVEST(), 125);
+    for (int runner = 6; runner <= 17; ++runner) {
+        space(1, runner);
+    }
+    b.ONFORECASTCOSTS();
+    EXPECT_EQ(b.SLEAFTERVEXTER(), 152);
+    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
+    EXPECT_EQ(b.SLEUNITS2INVEST(), 0);
+    b.ONCALC();
+    EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER AMOUNT to INVEST  ");
+    EXPECT_EQ(b.TallyServer().recordCount(), 0u);
+    // A row of the new forecast is taken as usual, with the percentage of the new base.
+    b.takeForecastRow(40);
+    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
+    EXPECT_NEAR(b.SLEUNITS2INVEST(), 40.0 / 152 * 100, 1e-9);
+}
+
+TEST_F(Builder, ClosingAsksOnlyWhenBetsWouldBeLost) {
+    EXPECT_FALSE(b.holdsBets());
+    EXPECT_TRUE(b.confirmClose());
+    EXPECT_TRUE(host.questions.empty());
+    workedExample();
+    calc(40);
+    EXPECT_TRUE(b.holdsBets());
+    host.answers = {false, true};
+    EXPECT_FALSE(b.confirmClose());
+    EXPECT_TRUE(b.confirmClose());
+    ASSERT_EQ(host.questions.size(), 2u);
+    EXPECT_EQ(host.questions[0].text, "Are you Sure?  ");
+    EXPECT_EQ(host.questions[0].caption, "Close Program");
+    // The tally alone is worth asking for.
+    b.ONCLEARBETS();
+    EXPECT_EQ(b.MLERESULTS(), "");
+    EXPECT_TRUE(b.holdsBets());
+    b.ONCLEARTALLY();
+    EXPECT_FALSE(b.holdsBets());
 }
 
 TEST_F(Builder, ForecastRowsFollowTheRoundedCost) {

@@ -753,7 +753,7 @@ void TestWinQuaddie::controls() {
     QCOMPARE(window->findChildren<QWidget*>(name).size(), 1);
     QWidget* w = window->findChild<QWidget*>(name);
     QCOMPARE(w->parentWidget(), window.get());
-    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
+    QVERIFY2(w->inherits(kind.toLatin1().constData()), w->metaObject()->className());
 
     QString shown;
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
