@@ -122,6 +122,19 @@ class TestBetBuilderFuzz : public QObject {
                                     .arg(marked)));
             QVERIFY2(topRaters <= 1, qPrintable(QStringLiteral("step %1, leg %2").arg(step).arg(leg)));
         }
+        // The cursor always shows the state of the runner it rests on.
+        if (const auto runner = ui::betbuilder::runnerAt(selection.currentRow(), selection.currentColumn())) {
+            const SelectionState state = w.builder().engine().state(runner->leg, runner->runner);
+            const QColor expected = state == SelectionState::Selected   ? QColor(255, 0, 0)
+                                    : state == SelectionState::TopRater ? QColor(255, 255, 0)
+                                                                        : QColor(201, 201, 201);
+            QVERIFY2(selection.highlightColour() == expected,
+                     qPrintable(QStringLiteral("step %1: cursor on leg %2 runner %3 is %4")
+                                    .arg(step)
+                                    .arg(runner->leg)
+                                    .arg(runner->runner)
+                                    .arg(selection.highlightColour().name())));
+        }
         NORQBBROWSER& betList = *gridOf(w, "BBBETLIST");
         MemoryTable& tally = w.builder().TallyServer();
         QCOMPARE(betList.model()->rowCount(), int(tally.recordCount()));
