@@ -152,6 +152,7 @@ TEST_F(Builder, CursorFollowsTheStateUnderItThroughClearsAndTreble) {
 
 TEST_F(Builder, NewForecastDropsAStakeTakenFromTheOldOne) {
     workedExample();
+    b.meetingSelected("MR");
     b.ONFORECASTCOSTS();
     b.takeForecastRow(125);
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
@@ -166,8 +167,8 @@ TEST_F(Builder, NewForecastDropsAStakeTakenFromTheOldOne) {
     b.ONCALC();
     EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER AMOUNT to INVEST  ");
     EXPECT_EQ(b.TallyServer().recordCount(), 0u);
-    // A row of the new forecast is taken as usual, with the percentage of the new base.
-    b.takeForecastRow(40);
+    // A stake of the new forecast is taken as usual, with the percentage of the new base.
+    b.takeStake(40);
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
     EXPECT_NEAR(b.SLEUNITS2INVEST(), 40.0 / 152 * 100, 1e-9);
 }
@@ -177,6 +178,7 @@ TEST_F(Builder, ClosingAsksOnlyWhenBetsWouldBeLost) {
     EXPECT_TRUE(b.confirmClose());
     EXPECT_TRUE(host.questions.empty());
     workedExample();
+    b.meetingSelected("MR");
     calc(40);
     EXPECT_TRUE(b.holdsBets());
     host.answers = {false, true};
@@ -261,12 +263,13 @@ TEST_F(Builder, FailedCheckLeavesTheForecastAsItWas) {
     EXPECT_EQ(b.ForecastServer(), before);
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
     EXPECT_TRUE(b.engine().SelectionsChanged());
-    // Rows that are no forecast row take nothing.
+    // The forecast that passes drops the old stake; rows that are no forecast row take nothing.
     doubleClick(1, 3);
     b.ONFORECASTCOSTS();
+    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
     b.takeForecastRow(0);
     b.takeForecastRow(201);
-    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
+    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
 }
 
 TEST_F(Builder, WorkedExampleFromSelectionsToClipboard) {
