@@ -21,25 +21,15 @@ enum class ControlKind {
     FixedText
 };
 
-// Styles of a control, as flags.
+// Styles of a control that the form builds from, as flags. The rest of a control's look follows
+// from its kind.
 enum Style : unsigned {
     NoStyle = 0,
-    GroupStart = 1u << 0,        // starts a control group
-    AutoRadio = 1u << 1,         // an automatic radio button
-    Border = 1u << 2,            // a thin line around the control
-    ClientEdge = 1u << 3,        // a sunken client edge
-    StaticEdge = 1u << 4,        // a thin sunken edge
-    TabStop = 1u << 5,           // reached with the Tab key
-    Centred = 1u << 6,           // centred text
-    ReadOnly = 1u << 7,          // the program writes the value, the punter cannot type
-    DigitsOnly = 1u << 8,        // accepts digits only
-    DropDownList = 1u << 9,      // a drop-down list without typing
-    SortedItems = 1u << 10,      // items kept sorted
-    VScrollAlways = 1u << 11,    // the list's vertical scroll bar shows even when not needed
-    AutoScroll = 1u << 12,       // automatic vertical and horizontal scrolling, no scroll bars
-    WantReturn = 1u << 13,       // Enter inserts a line break
-    NoHideSelection = 1u << 14,  // the selection stays visible without the focus
-    MultiLineCaption = 1u << 15, // push buttons: caption on several lines, centred both ways
+    Border = 1u << 0,           // a thin line around the control
+    StaticEdge = 1u << 1,       // a thin sunken edge
+    TabStop = 1u << 2,          // reached with the Tab key
+    Centred = 1u << 3,          // centred text
+    MultiLineCaption = 1u << 4, // push buttons: caption on several lines, centred both ways
 };
 
 struct ControlSpec {
@@ -74,6 +64,5 @@ inline constexpr char FormCaption[] = "NORQ Quaddie Vexter";
 std::span<const ControlSpec> formControls();
 std::span<const FontSpec> formFonts(); // all of the face "Microsoft Sans Serif"
 std::span<const BrushSpec> formBrushes();
-const ControlSpec& controlSpec(Control control);
 
 } // namespace norq::ui::betbuilder

@@ -130,7 +130,7 @@ QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
         auto* box = new QGroupBox(caption, this);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->setFocusPolicy(Qt::NoFocus);
-        // Radio buttons that follow a group start are exclusive among themselves.
+        // Radio buttons that follow a group box are exclusive among themselves.
         radioGroup_ = nullptr;
         return box;
     }

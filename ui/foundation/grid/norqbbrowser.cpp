@@ -114,12 +114,6 @@ void NORQBBROWSER::setHighlightColour(const QColor& colour) {
     }
 }
 
-void NORQBBROWSER::setGridLineColour(const QColor& colour) {
-    gridLineColour_ = colour;
-    viewport()->update();
-    footer_->update();
-}
-
 void NORQBBROWSER::setRowSelector(bool shown) {
     verticalHeader()->setVisible(shown);
 }

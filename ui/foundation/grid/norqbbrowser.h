@@ -81,8 +81,7 @@ public:
 
     void setHighlightColour(const QColor& colour);
     QColor highlightColour() const { return highlight_; }
-    QColor gridLineColour() const { return gridLineColour_; }
-    void setGridLineColour(const QColor& colour);
+    QColor gridLineColour() const { return QColor(160, 160, 160); }
 
     // The row selector: the numbered column at the left.
     void setRowSelector(bool shown);
@@ -103,7 +102,6 @@ public:
     // not the registered one does nothing.
     void registerEventHandler(GridEventHandler* handler);
     void unregisterEventHandler(GridEventHandler* handler);
-    GridEventHandler* eventHandler() const { return handler_; }
 
     // Where a cell is drawn, in viewport coordinates (1-based row and column).
     QRect cellRect(int row, int column) const;
@@ -144,7 +142,6 @@ private:
     GridEventHandler* handler_ = nullptr;
     norq::ui::CurrentAction action_ = norq::ui::CurrentAction::None;
     QColor highlight_ = QColor(201, 201, 201);
-    QColor gridLineColour_ = QColor(160, 160, 160);
     bool columnsResizable_ = true;
     bool placingFooter_ = false;
 };
