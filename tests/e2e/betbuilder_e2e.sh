@@ -76,11 +76,9 @@ click_control() {
     settle
 }
 
-# Runner n of leg k: row n (or n - 12), grid column 3k - 1 (or 3k for runners 13 to 24).
+# The centre of runner n of leg k, as the program reports where it shows it.
 runner_cell() {
-    local leg=$1 runner=$2 row col
-    if [ "$runner" -le 12 ]; then row=$runner; col=$((3 * leg - 1)); else row=$((runner - 12)); col=$((3 * leg)); fi
-    cell_centre BBROWSER1 $row $col
+    awk -v k="$1" -v n="$2" '$1 == "runner" && $2 == k && $3 == n { print $4, $5 }' "$report"
 }
 space_runner() {
     local at

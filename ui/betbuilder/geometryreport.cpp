@@ -1,7 +1,9 @@
 #include "geometryreport.h"
 
-#include "ui/foundation/grid/norqbbrowser.h"
+#include "routing.h"
 #include "winquaddie.h"
+
+#include "ui/foundation/grid/norqbbrowser.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -63,6 +65,14 @@ QString GeometryReport::report() const {
                                 .arg(column)
                                 .arg(centre.x())
                                 .arg(centre.y());
+                    const auto runner = runnerAt(row, column);
+                    if (c == Control::BBROWSER1 && runner) {
+                        text += QStringLiteral("runner %1 %2 %3 %4\n")
+                                    .arg(runner->leg)
+                                    .arg(runner->runner)
+                                    .arg(centre.x())
+                                    .arg(centre.y());
+                    }
                 }
             }
         }

@@ -14,7 +14,8 @@ class WINQUADDIE;
 // variable NORQ_GEOMETRY_REPORT names the file; the report is rewritten whenever it changes.
 //
 // Lines: "control NAME x y width height" for every visible control, "cell GRID row column x y" for
-// the centre of every visible cell, "forecast ROW COST" for every forecast row, and
+// the centre of every visible cell, "runner LEG RUNNER x y" for the centre of every visible runner
+// cell of the selection grid, "forecast ROW COST" for every forecast row, and
 // "items CHOOSER current|first|second|..." for the two choosers, all in screen pixels.
 class GeometryReport : public QObject {
     Q_OBJECT

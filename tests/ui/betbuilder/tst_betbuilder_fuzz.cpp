@@ -106,10 +106,11 @@ class TestBetBuilderFuzz : public QObject {
             int marked = 0;
             int topRaters = 0;
             for (std::size_t record = 1; record <= server.recordCount(); ++record) {
-                for (int field : {2 * leg - 1, 2 * leg}) {
-                    const double state = std::get<double>(server.value(record, std::size_t(field + 8)));
+                for (const bool secondHalf : {false, true}) {
+                    const std::size_t field = stateFieldOf(runnerFieldOf(leg, secondHalf));
+                    const double state = std::get<double>(server.value(record, field));
                     marked += state > 0 ? 1 : 0;
-                    topRaters += state == 2 ? 1 : 0;
+                    topRaters += state == double(SelectionState::TopRater) ? 1 : 0;
                 }
             }
             const QString footer =
