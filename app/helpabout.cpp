@@ -23,7 +23,7 @@ QLabel* staticText(QWidget* parent, const char* name, const char* text, QRect ge
 
 QString aboutText() {
     const QString crlf = QStringLiteral("\r\n");
-    return crlf + QStringLiteral(" NORQ Quaddie Vexter") + crlf + crlf + QStringLiteral(" Version ") +
+    return crlf + u' ' + QString::fromLatin1(build::ProgramName) + crlf + crlf + QStringLiteral(" Version ") +
            QString::fromLatin1(HelpAbout::VersionText) + crlf + crlf;
 }
 
@@ -41,7 +41,7 @@ HelpAbout::HelpAbout(QWidget* owner) : QDialog(owner) {
         move(norq::ui::clientArea(owner).topLeft() + units.point(83, 63));
     }
 
-    AboutText = staticText(this, "AboutText", "NORQ Quaddie Vexter", units.rect(10, 9, 184, 82));
+    AboutText = staticText(this, "AboutText", build::ProgramName, units.rect(10, 9, 184, 82));
     PushButton1 = new QPushButton(QStringLiteral("OK"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
     PushButton1->setGeometry(units.rect(76, 126, 54, 15));

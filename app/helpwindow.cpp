@@ -1,5 +1,6 @@
 #include "helpwindow.h"
 
+#include "norq/version.h"
 #include "ui/foundation/dialogunits.h"
 
 #include <QFile>
@@ -60,7 +61,7 @@ private:
 
 HelpWindow::HelpWindow(const QString& helpFile, QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(tr("NORQ Quaddie Vexter Help"));
+    setWindowTitle(QString::fromLatin1(build::ProgramName) + QStringLiteral(" Help"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     browser_ = new HelpBrowser(this);

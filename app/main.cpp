@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     }
 
     norq::diag::GuardedApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("NORQ Quaddie Vexter"));
+    QApplication::setApplicationName(QString::fromLatin1(norq::build::ProgramName));
     QApplication::setApplicationVersion(QString::fromLatin1(norq::build::Version));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(norq::build::AppId));
 

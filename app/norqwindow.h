@@ -1,5 +1,6 @@
 #pragma once
 
+#include "norq/version.h"
 #include "ui/foundation/childwindowhost.h"
 
 #include <QHash>
@@ -26,7 +27,7 @@ class NORQWINDOW : public QMainWindow, public norq::ui::ChildWindowHost {
     Q_OBJECT
 
 public:
-    static constexpr char Caption[] = "NORQ Quaddie Vexter";
+    static constexpr const char* Caption = build::ProgramName;
     static constexpr char HelpFile[] = "NORQ.HLP";
     static constexpr char LeaveQuestion[] = "Are you sure you want to leave?";
 

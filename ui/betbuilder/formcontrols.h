@@ -3,6 +3,7 @@
 #include "engine/colours.h"
 #include "engine/control.h"
 #include "engine/fieldspec.h"
+#include "norq/version.h"
 
 #include <span>
 
@@ -59,7 +60,7 @@ struct BrushSpec {
 
 inline constexpr int TemplateWidth = 488; // dialog units
 inline constexpr int TemplateHeight = 393;
-inline constexpr char FormCaption[] = "NORQ Quaddie Vexter";
+inline constexpr const char* FormCaption = build::ProgramName;
 
 std::span<const ControlSpec> formControls();
 std::span<const FontSpec> formFonts(); // all of the face "Microsoft Sans Serif"
