@@ -1,5 +1,6 @@
 #include "ui/foundation/grid/griddelegate.h"
 
+#include "ui/foundation/contrast.h"
 #include "ui/foundation/grid/norqbbrowser.h"
 
 #include <QHeaderView>
@@ -37,11 +38,16 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     }
     painter->fillRect(option.rect, fill);
 
-    QColor text = option.palette.color(QPalette::Text);
-    if (foreground.isValid()) {
-        text = foreground.value<QColor>();
-    } else if (normalForeground.isValid()) {
+    // Colours come in pairs: a cell whose background is given but not its text colour is written
+    // in black, so that a dark theme's light text never lands on a light background.
+    QColor text = background.isValid() ? QColor(Qt::black) : option.palette.color(QPalette::Text);
+    if (normalForeground.isValid()) {
         text = normalForeground.value<QColor>();
+    }
+    if (current) {
+        // The cursor's own text colour where it reads on the highlight, else the cell's usual one.
+        const QColor usual = text;
+        text = readableOn(fill, foreground.isValid() ? foreground.value<QColor>() : usual, usual);
     }
     painter->setPen(text);
     painter->setFont(font.isValid() ? font.value<QFont>() : option.font);
