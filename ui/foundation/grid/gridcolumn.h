@@ -26,6 +26,9 @@ using CellColourFunction = std::function<CellLook(std::size_t record, int column
 // What an expression column shows in the row of the given 1-based record.
 using ExpressionFunction = std::function<QString(std::size_t record)>;
 
+// What a screen reader says for a cell of a column, in the row of the given 1-based record.
+using AccessibleTextFunction = std::function<QString(std::size_t record)>;
+
 // One column of a grid: what it shows and how. Columns are plain values; a TableModel holds them.
 struct GridColumn {
     // A field of the bound table, by name or by 1-based number (the name wins when both are
@@ -44,6 +47,8 @@ struct GridColumn {
     bool selectable = true; // a column that is not selectable never takes the cursor
     bool gridLines = true;
     QString footer; // shown in the grid's footer row under this column
+    // Unset: the caption followed by the text shown.
+    AccessibleTextFunction accessibleText;
 };
 
 // A column showing a field; its caption is the field's name unless one is given.

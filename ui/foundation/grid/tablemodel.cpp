@@ -208,6 +208,15 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
         const CellLook look = cellLook(record, number);
         return look.background ? QVariant(*look.background) : QVariant();
     }
+    case Qt::AccessibleTextRole: {
+        // What a screen reader says for the cell: the column's own words, else its caption and
+        // the text shown.
+        if (c.accessibleText) {
+            return c.accessibleText(record);
+        }
+        const QString shown = cellText(record, number).trimmed();
+        return c.caption.isEmpty() || shown.isEmpty() ? shown : c.caption + u' ' + shown;
+    }
     case CurrentTextRole: {
         const CellLook look = colours_ ? colours_(record, number) : CellLook{};
         return look.currentText ? QVariant(*look.currentText) : QVariant();
