@@ -1,17 +1,21 @@
 #include "ui/foundation/grid/norqbbrowser.h"
 
+#include "ui/foundation/grid/accessiblecells.h"
 #include "ui/foundation/grid/griddelegate.h"
 #include "ui/foundation/grid/gridfooter.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 
 namespace norq::ui {
 
 namespace {
+
+constexpr int FocusFrameWidth = 2;
 
 // Sets the current action for the length of one handler; it reads None again afterwards, even
 // when the handler is left by an exception.
@@ -51,6 +55,8 @@ NORQBBROWSER::NORQBBROWSER(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
+
+    new AccessibleCells(*this);
 
     connect(&model_, &TableModel::columnLookChanged, this, &NORQBBROWSER::applyColumnLook);
     connect(&model_, &TableModel::footerChanged, this, &NORQBBROWSER::redrawFooter);
@@ -223,6 +229,9 @@ void NORQBBROWSER::placeFooter() {
 
 void NORQBBROWSER::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
+    if (hasFocus()) {
+        viewport()->update(); // the scrolled pixels carry the focus frame along: draw it afresh
+    }
     if (dx != 0) {
         redrawFooter();
     }
@@ -308,7 +317,43 @@ void NORQBBROWSER::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void NORQBBROWSER::keyPressEvent(QKeyEvent* event) {
     const ActionScope scope(action_, ui::CurrentAction::Keyboard);
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain && currentIndex().isValid()) {
+        // Enter on the current cell is the keyboard's double click.
+        event->accept();
+        emit cellDoubleClicked(this, currentRow(), currentColumn());
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+// --- Focus frame ------------------------------------------------------------------------------
+
+void NORQBBROWSER::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    // The grid with the keyboard focus shows it with a frame, besides its cursor colour.
+    QPainter painter(viewport());
+    const QColor colour = palette().color(QPalette::Highlight);
+    const QRect r = viewport()->rect();
+    const int w = FocusFrameWidth;
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), w), colour);
+    painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), colour);
+    painter.fillRect(QRect(r.left(), r.top(), w, r.height()), colour);
+    painter.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), colour);
+}
+
+void NORQBBROWSER::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void NORQBBROWSER::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void NORQBBROWSER::keyboardSearch(const QString& /*search*/) {

@@ -58,7 +58,8 @@ struct FooterStyle {
 // the cursor: clicks on them do nothing, the keyboard skips them, program moves land on the
 // nearest selectable column, and a column that stops being selectable under the cursor moves the
 // cursor off it. The cursor is drawn with the highlight colour; there is no other selection look.
-// The grid is read-only and has no typed search; Tab leaves it.
+// The grid is read-only and has no typed search; Tab leaves it. While it has the keyboard focus it
+// draws a frame in the palette's highlight colour inside its border.
 class NORQBBROWSER : public QTableView {
     Q_OBJECT
 
@@ -110,7 +111,8 @@ signals:
     // The cursor moved; row and column are 0 when it left the data.
     void cellSelected(norq::ui::NORQBBROWSER* grid, int row, int column);
     // A double click with the left button: on a data cell its row and column, elsewhere 0 and 0.
-    // A double click on a column that is not selectable is not reported.
+    // A double click on a column that is not selectable is not reported. Enter (Return or the
+    // keypad's Enter) on the current cell is reported the same way.
     void cellDoubleClicked(norq::ui::NORQBBROWSER* grid, int row, int column);
 
 protected:
@@ -120,6 +122,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyboardSearch(const QString& search) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
