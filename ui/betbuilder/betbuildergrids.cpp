@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 
+#include <cmath>
+
 namespace norq::ui::betbuilder {
 namespace {
 
@@ -24,6 +26,17 @@ constexpr BetListColumn BetListColumns[] = {
 };
 
 constexpr char PercPicture[] = "###.##%";
+constexpr int ForecastColumnWidth = 75; // in the grid library's units (DialogUnits::gridX)
+constexpr int FooterHeight = 20;        // DialogUnits::gridY
+constexpr int RowPadding = 4;           // DialogUnits::gridY, above and below the text together
+
+// Rows as high as the cells' font needs, whatever font the machine has.
+void fitRowsToFont(NORQBBROWSER& grid, const QFont& cells) {
+    QHeaderView* rows = grid.verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(QFontMetrics(cells).height() + DialogUnits::standard().gridY(RowPadding));
+}
 
 // Odd rows (order key numbers 1, 3, 5 ...) yellow; even rows keep the background given.
 CellColourFunction shadeOddRows(std::optional<QColor> evenBackground) {
@@ -70,10 +83,15 @@ void BetBuilderGrids::SETUPBROWSERFORECASTS() {
     // The columns, once: the look stays the same for every forecast bound later.
     const QFont cells = fixedFont(SansSerifFontFamily, 10, true);
     std::vector<GridColumn> columns = TableModel::fieldColumns(*table);
+    const DialogUnits& du = DialogUnits::standard();
     for (GridColumn& c : columns) {
-        c.width = 75;
+        c.width = du.gridX(ForecastColumnWidth);
         c.font = cells;
         c.background = QColor(Qt::white);
+        // A screen reader hears the whole row in every cell of it.
+        c.accessibleText = [this](std::size_t record) {
+            return forecastRowWords(record);
+        };
     }
     columns[0].caption = QStringLiteral("Perc");
     columns[0].picture = QString::fromLatin1(PercPicture);
@@ -81,6 +99,7 @@ void BetBuilderGrids::SETUPBROWSERFORECASTS() {
     model.setCellColours(shadeOddRows(QColor(Qt::white)));
     grid.setRowSelector(false);
     grid.setColumnsMovable(false);
+    fitRowsToFont(grid, cells);
     forecastLaidOut_ = true;
 }
 
@@ -92,7 +111,7 @@ void BetBuilderGrids::SETUPBROWSERBETLIST() {
     std::vector<GridColumn> columns;
     for (const BetListColumn& spec : BetListColumns) {
         GridColumn c = fieldColumn(spec.field, QString::fromLatin1(spec.caption));
-        c.width = spec.width;
+        c.width = DialogUnits::standard().gridX(spec.width);
         c.font = cells;
         columns.push_back(std::move(c));
     }
@@ -106,10 +125,25 @@ void BetBuilderGrids::SETUPBROWSERBETLIST() {
     footer.text = QColor(Qt::blue);
     footer.background = QColor(221, 221, 221);
     footer.alignment = Qt::AlignCenter;
+    footer.height = DialogUnits::standard().gridY(FooterHeight);
     grid.setFooterStyle(footer);
     grid.setFooterShown(true);
     grid.setRowSelector(false);
     grid.setColumnsMovable(false);
+    fitRowsToFont(grid, cells);
+}
+
+QString BetBuilderGrids::forecastRowWords(std::size_t record) const {
+    const TableModel& model = forecast_.tableModel();
+    const MemoryTable* table = model.table();
+    if (table == nullptr || record == 0 || record > table->recordCount()) {
+        return QString();
+    }
+    // "$40, 125.00%": the cost in whole dollars when it is whole, and the percentage as shown.
+    const double cost = std::get<double>(table->value(record, 2));
+    const QString dollars = cost == std::floor(cost) ? QString::number(static_cast<qint64>(cost))
+                                                     : model.cellText(record, 2).trimmed();
+    return QStringLiteral("$%1, %2").arg(dollars, model.cellText(record, 1).trimmed());
 }
 
 void BetBuilderGrids::refreshInvestedFooter() {

@@ -39,6 +39,8 @@ private:
     void cellSelected(NORQBBROWSER* grid, int row, int column);
     void cellDoubleClicked(NORQBBROWSER* grid, int row, int column);
     Grid whichGrid(const NORQBBROWSER* grid) const;
+    // What a screen reader says for a forecast row: "$40, 125.00%".
+    QString forecastRowWords(std::size_t record) const;
 
     BetBuilder& builder_;
     NORQBBROWSER& selection_;

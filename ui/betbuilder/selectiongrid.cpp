@@ -10,9 +10,12 @@
 namespace norq::ui::betbuilder {
 namespace {
 
+// In the grid library's units (DialogUnits::gridX, gridY): they follow the font.
 constexpr int RunnerWidth = 30;
 constexpr int SeparatorWidth = 10;
 constexpr int FooterHeight = 20;
+
+const char* const StateWords[] = {"Not Selected", "Selected", "Top Rater"};
 
 QColor qcolour(const Rgb& c) {
     return QColor(c.r, c.g, c.b);
@@ -20,7 +23,7 @@ QColor qcolour(const Rgb& c) {
 
 GridColumn separatorColumn() {
     GridColumn c = expressionColumn([](std::size_t) { return QString(); });
-    c.width = SeparatorWidth;
+    c.width = DialogUnits::standard().gridX(SeparatorWidth);
     c.text = QColor(Qt::white);
     c.background = QColor(Qt::white);
     c.gridLines = false;
@@ -39,8 +42,17 @@ void BetBuilderGrids::SETUPBROWSERVEXTER() {
     std::vector<GridColumn> columns;
     for (int i = 1; i <= 8; ++i) {
         GridColumn c = fieldColumn("COL" + std::to_string(i));
-        c.width = RunnerWidth;
+        c.width = DialogUnits::standard().gridX(RunnerWidth);
         c.alignment = Qt::AlignCenter;
+        // A screen reader hears the runner and its state: "Leg 2 runner 7, Top Rater".
+        c.accessibleText = [this, i](std::size_t record) {
+            const Runner runner = runnerOf(i, static_cast<int>(record));
+            const auto state = static_cast<std::size_t>(builder_.engine().state(runner.leg, runner.runner));
+            return QStringLiteral("Leg %1 runner %2, %3")
+                .arg(runner.leg)
+                .arg(runner.runner)
+                .arg(QString::fromLatin1(StateWords[state]));
+        };
         if (i % 2 == 1) {
             c.footer = QString::number(builder_.engine().MarkedCount((i + 1) / 2));
         }
@@ -79,12 +91,12 @@ void BetBuilderGrids::SETUPBROWSERVEXTER() {
     grid.horizontalHeader()->hide();
     FooterStyle footer = grid.footerStyle();
     footer.font = grid.font();
-    footer.height = FooterHeight;
+    footer.height = DialogUnits::standard().gridY(FooterHeight);
     grid.setFooterStyle(footer);
     grid.setFooterShown(true);
     // Twelve rows fill the grid above its footer.
     const int rows = SelectionRecords;
-    const int room = grid.height() - 2 * grid.frameWidth() - FooterHeight;
+    const int room = grid.height() - 2 * grid.frameWidth() - footer.height;
     grid.verticalHeader()->setMinimumSectionSize(1);
     grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid.verticalHeader()->setDefaultSectionSize(std::max(1, room / rows));

@@ -12,6 +12,9 @@ namespace {
 
 constexpr int PixelsPerInch = 96;
 constexpr int PointsPerInch = 72;
+// The template font's average character and cell, in the grid library's units (its pixels).
+constexpr int GridUnitsPerCharacter = 6;
+constexpr int GridUnitsPerCell = 13;
 
 // a * b / c rounded to the nearest integer, halves away from zero.
 int scaleRounded(int a, int b, int c) {
@@ -68,6 +71,14 @@ int DialogUnits::x(int units) const {
 
 int DialogUnits::y(int units) const {
     return scaleRounded(units, baseHeight_, 8);
+}
+
+int DialogUnits::gridX(int units) const {
+    return scaleRounded(units, baseWidth_, GridUnitsPerCharacter);
+}
+
+int DialogUnits::gridY(int units) const {
+    return scaleRounded(units, baseHeight_, GridUnitsPerCell);
 }
 
 } // namespace norq::ui

@@ -39,6 +39,11 @@ public:
 
     int x(int units) const;
     int y(int units) const;
+    // The grid library's width and height units: pixels of the template font's own layout, where
+    // an average character is 6 pixels wide and a cell 13 high. They grow and shrink with the font
+    // as dialog units do, so columns keep their share of a grid framed in dialog units.
+    int gridX(int units) const;
+    int gridY(int units) const;
     QPoint point(int x, int y) const { return {this->x(x), this->y(y)}; }
     QSize size(int width, int height) const { return {x(width), y(height)}; }
     QRect rect(int left, int top, int width, int height) const {
