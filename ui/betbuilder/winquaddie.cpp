@@ -1,6 +1,7 @@
 #include "winquaddie.h"
 
 #include "betbuildergrids.h"
+#include "formaccessibility.h"
 #include "geometryreport.h"
 #include "pictureedit.h"
 #include "resultsbox.h"
@@ -228,6 +229,7 @@ void WINQUADDIE::refreshForm() {
     edit(Control::SLEUNITS2INVEST)->setFieldSpec(builder_.unitsFieldSpec());
     setSLEUNITS2INVEST(builder_.SLEUNITS2INVEST());
     fixedText(Control::FTUNITS2INVEST)->setText(QString::fromStdString(builder_.FTUNITS2INVEST()));
+    renameLabelledControls(*this);
     const bool fourth = builder_.fourthLegShown();
     fixedText(Control::FTLEG4)->setVisible(fourth);
     button(Control::ONCLEARFOURTH)->setVisible(fourth);

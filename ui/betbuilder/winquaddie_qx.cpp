@@ -1,7 +1,9 @@
 #include "winquaddie_qx.h"
 
 #include "chooserbox.h"
+#include "formaccessibility.h"
 #include "pictureedit.h"
+#include "ui/foundation/accessiblechooser.h"
 #include "ui/foundation/dialogunits.h"
 #include "ui/foundation/grid/norqbbrowser.h"
 
@@ -13,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace norq::ui::betbuilder {
 namespace {
@@ -55,15 +59,41 @@ void wrapCaption(QPushButton& button) {
     }
 }
 
+// Every control that acts is reached from the keyboard: besides the template's tab stops, the
+// radio-button pairs (Tab reaches the pressed one, the arrow keys change it) and the three grids
+// (Enter on a cell does what a double click does).
+bool takesKeyboard(const ControlSpec& spec) {
+    return spec.kind == ControlKind::RadioButton || spec.kind == ControlKind::Grid;
+}
+
 } // namespace
 
-WINQUADDIE_QX::WINQUADDIE_QX(QWidget* parent) : QWidget(parent) {}
+WINQUADDIE_QX::WINQUADDIE_QX(QWidget* parent) : QWidget(parent) {
+    // The controls sit on a canvas of the template's size. A window smaller than the template
+    // scrolls it instead of hiding controls; a larger one shows it at its size, top left.
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("formScrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(false);
+    area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Transparent, so that the window itself paints (its first paint moves the focus).
+    area->viewport()->setAutoFillBackground(false);
+    canvas_ = new QWidget;
+    canvas_->setObjectName(QStringLiteral("formCanvas"));
+    area->setWidget(canvas_);
+    canvas_->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+}
 
 void WINQUADDIE_QX::buildForm() {
     setObjectName(QStringLiteral("WINQUADDIE_QX"));
     setFont(templateFont());
     const DialogUnits& du = DialogUnits::standard();
     resize(du.size(TemplateWidth, TemplateHeight));
+    canvas_->resize(du.size(TemplateWidth, TemplateHeight));
+    installAccessibleChooser();
 
     for (const FontSpec& f : formFonts()) {
         fonts_[static_cast<std::size_t>(f.number - 1)] = fixedFont(SansSerifFontFamily, f.points, f.bold);
@@ -89,6 +119,8 @@ void WINQUADDIE_QX::buildForm() {
         if (spec.brush > 0) {
             QPalette palette = widget->palette();
             palette.setColor(QPalette::Window, brushColour(spec.brush));
+            // Colours in pairs: the platform's default text is black, also under a dark theme.
+            palette.setColor(QPalette::WindowText, QColor(Qt::black));
             widget->setPalette(palette);
             widget->setAutoFillBackground(true);
         }
@@ -103,7 +135,7 @@ void WINQUADDIE_QX::buildForm() {
         if (has(spec, MultiLineCaption)) {
             wrapCaption(*static_cast<QPushButton*>(widget));
         }
-        if (has(spec, TabStop)) {
+        if (has(spec, TabStop) || takesKeyboard(spec)) {
             widget->setFocusPolicy(Qt::StrongFocus);
             if (previousTabStop != nullptr) {
                 setTabOrder(previousTabStop, widget);
@@ -121,13 +153,14 @@ void WINQUADDIE_QX::buildForm() {
 
     setWindowTitle(QString::fromLatin1(FormCaption));
     setProperty("caption", QString::fromLatin1(FormCaption));
+    nameControls(*this);
 }
 
 QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
     const QString caption = latin1(spec.caption);
     switch (spec.kind) {
     case ControlKind::GroupBox: {
-        auto* box = new QGroupBox(caption, this);
+        auto* box = new QGroupBox(caption, canvas_);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         box->setFocusPolicy(Qt::NoFocus);
         // Radio buttons that follow a group box are exclusive among themselves.
@@ -135,9 +168,10 @@ QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
         return box;
     }
     case ControlKind::RadioButton: {
-        auto* button = new QRadioButton(caption, this);
-        button->setAutoExclusive(false);
-        button->setFocusPolicy(Qt::ClickFocus);
+        auto* button = new QRadioButton(caption, canvas_);
+        // Exclusive through its group; auto-exclusive too, so that assistive technology sees a
+        // radio button (Qt calls a non-exclusive one a check box). The group decides.
+        button->setAutoExclusive(true);
         if (radioGroup_ == nullptr) {
             radioGroup_ = new QButtonGroup(this);
             radioGroup_->setExclusive(true);
@@ -145,18 +179,21 @@ QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
         radioGroup_->addButton(button);
         return button;
     }
-    case ControlKind::PushButton:
-        return new QPushButton(caption, this);
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(caption, canvas_);
+        button->setAutoDefault(true); // Enter presses the focused button, as Space does
+        return button;
+    }
     case ControlKind::ComboBox: {
-        return new ChooserBox(this);
+        return new ChooserBox(canvas_);
     }
     case ControlKind::Grid: {
-        auto* grid = new NORQBBROWSER(this);
+        auto* grid = new NORQBBROWSER(canvas_);
         grid->setFocusPolicy(Qt::ClickFocus);
         return grid;
     }
     case ControlKind::MultiLineEdit: {
-        auto* edit = new QPlainTextEdit(this);
+        auto* edit = new QPlainTextEdit(canvas_);
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -165,7 +202,7 @@ QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
         return edit;
     }
     case ControlKind::SingleLineEdit: {
-        auto* edit = new PictureEdit(this);
+        auto* edit = new PictureEdit(canvas_);
         edit->setFocusPolicy(Qt::ClickFocus);
         if (has(spec, Centred)) {
             edit->setAlignment(Qt::AlignCenter);
@@ -176,7 +213,7 @@ QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
         return edit;
     }
     case ControlKind::FixedText: {
-        auto* label = new QLabel(caption, this);
+        auto* label = new QLabel(caption, canvas_);
         label->setAlignment(has(spec, Centred) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         label->setFrameStyle(frameStyleOf(spec));
         label->setLineWidth(1);
@@ -184,7 +221,7 @@ QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
         return label;
     }
     }
-    return new QWidget(this);
+    return new QWidget(canvas_);
 }
 
 QSize WINQUADDIE_QX::sizeHint() const {

@@ -24,8 +24,9 @@ class PictureEdit;
 
 // The bet builder's form: 41 controls at the fixed positions of the template, built from the table
 // in formcontrols.cpp. Every control is a child named like its row (its object name); the rest of
-// the window reaches it by its Control. The form holds no behaviour beyond building itself and the
-// value properties of its data-bearing controls.
+// the window reaches it by its Control. The controls sit on a canvas of the template's size inside
+// a scroll area, so a window smaller than the form scrolls rather than hiding controls. The form holds no
+// behaviour beyond building itself and the value properties of its data-bearing controls.
 class WINQUADDIE_QX : public QWidget {
     Q_OBJECT
 public:
@@ -74,6 +75,7 @@ private:
     std::array<QFont, 8> fonts_;
     std::array<QColor, 4> brushes_;
     QButtonGroup* radioGroup_ = nullptr;
+    QWidget* canvas_ = nullptr; // the template-sized area the controls sit on, in a scroll area
 };
 
 } // namespace norq::ui::betbuilder

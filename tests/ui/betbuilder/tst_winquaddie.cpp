@@ -121,13 +121,14 @@ private slots:
     void controls();
 
     void formHasFortyOneControlsInTabOrder() {
-        const QStringList tabStops = {QStringLiteral("BBROWSER1"),     QStringLiteral("ONCLEARFIRST"),
-                                      QStringLiteral("ONCLEARSECOND"), QStringLiteral("ONCLEARTHIRD"),
-                                      QStringLiteral("ONCLEARFOURTH"), QStringLiteral("CBXTOTE"),
-                                      QStringLiteral("CBXMEETING"),    QStringLiteral("ONFORECASTCOSTS"),
-                                      QStringLiteral("ONCALC"),        QStringLiteral("ONCOPYBETS"),
-                                      QStringLiteral("MLERESULTS"),    QStringLiteral("ONCLEARBETS"),
-                                      QStringLiteral("ONEXIT"),        QStringLiteral("ONCLEARTALLY")};
+        const QStringList tabStops = {QStringLiteral("BBROWSER1"),       QStringLiteral("ONCLEARFIRST"),
+                                      QStringLiteral("ONCLEARSECOND"),   QStringLiteral("ONCLEARTHIRD"),
+                                      QStringLiteral("ONCLEARFOURTH"),   QStringLiteral("CBXTOTE"),
+                                      QStringLiteral("CBXMEETING"),      QStringLiteral("ONFORECASTCOSTS"),
+                                      QStringLiteral("BBFORECASTCOSTS"), QStringLiteral("ONCALC"),
+                                      QStringLiteral("ONCOPYBETS"),      QStringLiteral("MLERESULTS"),
+                                      QStringLiteral("ONCLEARBETS"),     QStringLiteral("ONEXIT"),
+                                      QStringLiteral("BBBETLIST"),       QStringLiteral("ONCLEARTALLY")};
         QWidget* w = window->findChild<QWidget*>(tabStops.front());
         w->setFocus();
         QCOMPARE(QApplication::focusWidget(), w);
@@ -141,14 +142,16 @@ private slots:
 
     void resizingLeavesEveryControlInPlace() {
         QHash<QString, QRect> before;
-        for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QWidget* canvas = window->findChild<QWidget*>(QStringLiteral("formCanvas"));
+        for (QWidget* w : canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             before.insert(w->objectName(), w->geometry());
         }
         window->resize(window->width() + 200, window->height() + 150);
         QApplication::processEvents();
         window->resize(window->width() - 300, window->height() - 250);
         QApplication::processEvents();
-        for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QCOMPARE(before.size(), 41);
+        for (QWidget* w : canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             QCOMPARE(w->geometry(), before.value(w->objectName()));
         }
     }
@@ -752,7 +755,7 @@ void TestWinQuaddie::controls() {
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     QCOMPARE(window->findChildren<QWidget*>(name).size(), 1);
     QWidget* w = window->findChild<QWidget*>(name);
-    QCOMPARE(w->parentWidget(), window.get());
+    QVERIFY(window->isAncestorOf(w)); // on the form's canvas, inside its scroll area
     QVERIFY2(w->inherits(kind.toLatin1().constData()), w->metaObject()->className());
 
     QString shown;
@@ -790,7 +793,10 @@ void TestWinQuaddie::controls() {
         QVERIFY(w->autoFillBackground());
         QCOMPARE(w->palette().color(QPalette::Window), brush);
     }
-    QCOMPARE(w->focusPolicy() == Qt::StrongFocus, tabStop);
+    // Radio buttons and grids are reached from the keyboard too (tst_betbuilder_keyboard).
+    if (kind != QStringLiteral("QRadioButton") && kind != QStringLiteral("norq::ui::NORQBBROWSER")) {
+        QCOMPARE(w->focusPolicy() == Qt::StrongFocus, tabStop);
+    }
 }
 
 QTEST_MAIN(TestWinQuaddie)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/control.h"
+
+#include <QString>
+
+namespace norq::ui::betbuilder {
+
+class WINQUADDIE_QX;
+
+// What a screen reader calls each control of the form: its caption, on one line; a control
+// without a caption takes its label's (the tote chooser is "Tote", the units edit whatever the
+// units caption says at the moment) or a name of its own (the selection grid is "Runners").
+QString accessibleNameOf(const WINQUADDIE_QX& form, Control control);
+
+// Names every control of a freshly built form and ties each labelled control to its label
+// (QLabel::setBuddy), so assistive technology also reports the label relation.
+void nameControls(WINQUADDIE_QX& form);
+
+// Names the controls that take their label's caption again, after a caption changed.
+void renameLabelledControls(WINQUADDIE_QX& form);
+
+} // namespace norq::ui::betbuilder
