@@ -1,0 +1,250 @@
+// The bet builder by keyboard alone, and its form in a window of any size: Enter on a grid's cell
+// does what a double click does, Tab reaches the grids and the radio-button pairs, Enter presses
+// a focused button, the focused grid shows a frame, and a small window scrolls its form.
+
+#include "betbuilderdriver.h"
+#include "ui/foundation/dialogunits.h"
+#include "ui/foundation/messagebox.h"
+
+#include <QClipboard>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace norq;
+using namespace norq::testing;
+using norq::ui::MessageBoxHook;
+
+namespace {
+
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+QString focusedName() {
+    return focused() != nullptr ? focused()->objectName() : QString();
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(focused(), k, modifiers);
+}
+
+// Tabs on until the named control has the focus; false after a round without it.
+bool tabTo(const char* name) {
+    for (int i = 0; i < 60 && focusedName() != QString::fromLatin1(name); ++i) {
+        key(Qt::Key_Tab);
+    }
+    return focusedName() == QString::fromLatin1(name);
+}
+
+} // namespace
+
+class TestBetBuilderKeyboard : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<WINQUADDIE> window;
+    NORQBBROWSER* selection = nullptr;
+
+    void openWindow() {
+        window = std::make_unique<WINQUADDIE>();
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTRY_COMPARE(focusedName(), QStringLiteral("RBTTVEXTER"));
+        selection = gridOf(*window, "BBROWSER1");
+    }
+
+    SelectionState stateOf(int leg, int runner) const {
+        return window->builder().engine().state(leg, runner);
+    }
+
+    // Puts the selection grid's cursor on a runner with the arrow keys, from wherever it is.
+    void walkTo(int leg, int runner) {
+        const auto target = ui::betbuilder::cellOf(leg, runner);
+        for (int i = 0; i < 30 && selection->currentRow() != target.row; ++i) {
+            key(selection->currentRow() < target.row ? Qt::Key_Down : Qt::Key_Up);
+        }
+        for (int i = 0; i < 30 && selection->currentColumn() != target.column; ++i) {
+            key(selection->currentColumn() < target.column ? Qt::Key_Right : Qt::Key_Left);
+        }
+        QCOMPARE(selection->currentRow(), target.row);
+        QCOMPARE(selection->currentColumn(), target.column);
+    }
+
+    // The worked example marked with the space bar and Enter, meeting MR chosen with the arrows,
+    // the forecast made and its $40 row taken with Enter.
+    void forecastWorkedExampleByKeyboard() {
+        QVERIFY(tabTo("BBROWSER1"));
+        const struct {
+            int leg;
+            std::vector<int> selected;
+            int topRater;
+        } legs[] = {{1, {1, 5}, 3}, {2, {2}, 7}, {3, {8, 13}, 4}, {4, {6}, 1}};
+        for (const auto& leg : legs) {
+            for (int runner : leg.selected) {
+                walkTo(leg.leg, runner);
+                key(Qt::Key_Space);
+            }
+            walkTo(leg.leg, leg.topRater);
+            key(Qt::Key_Return);
+            QCOMPARE(stateOf(leg.leg, leg.topRater), SelectionState::TopRater);
+        }
+        QVERIFY(tabTo("CBXMEETING"));
+        auto* meeting = window->findChild<QComboBox*>(QStringLiteral("CBXMEETING"));
+        const int mr = meeting->findText(QStringLiteral("MR"));
+        while (meeting->currentIndex() < mr) {
+            key(Qt::Key_Down);
+        }
+        QCOMPARE(window->CBXMEETING(), QStringLiteral("MR"));
+        QVERIFY(tabTo("ONFORECASTCOSTS"));
+        key(Qt::Key_Return);
+        QVERIFY(tabTo("BBFORECASTCOSTS"));
+        NORQBBROWSER* forecast = gridOf(*window, "BBFORECASTCOSTS");
+        QCOMPARE(forecast->model()->rowCount(), 200);
+        while (forecast->tableModel().table()->value(std::size_t(forecast->currentRow()), 2) !=
+               FieldValue(40.0)) {
+            const int row = forecast->currentRow();
+            key(Qt::Key_Down);
+            QVERIFY(forecast->currentRow() > row);
+        }
+        key(Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(window->SLEDOLLARS2INVEST(), 40.0);
+    }
+
+private slots:
+    void initTestCase() {
+        ui::installFontSubstitutes();
+        ui::betbuilder::registerBetBuilderWindow();
+    }
+    void init() {
+        MessageBoxHook::clearNextAnswer();
+        MessageBoxHook::resetHistory();
+        openWindow();
+    }
+    void cleanup() { window.reset(); }
+
+    void enterOnRunnerTogglesTopRaterAsDoubleClickDoes() {
+        QVERIFY(tabTo("BBROWSER1"));
+        walkTo(2, 7);
+        key(Qt::Key_Return);
+        QCOMPARE(stateOf(2, 7), SelectionState::TopRater);
+        QCOMPARE(selection->highlightColour(), QColor(255, 255, 0));
+        key(Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(stateOf(2, 7), SelectionState::NotSelected);
+        // A second Top Rater in the leg is refused as a double click is, and the grid keeps focus.
+        key(Qt::Key_Return);
+        walkTo(2, 20);
+        MessageBoxHook::setNextAnswer(QMessageBox::Ok);
+        key(Qt::Key_Return);
+        QCOMPARE(MessageBoxHook::shownCount(), 1);
+        QCOMPARE(stateOf(2, 20), SelectionState::NotSelected);
+        QCOMPARE(focused(), selection);
+        // The arrows cross the blank columns between the legs.
+        walkTo(1, 13);
+        key(Qt::Key_Right);
+        QCOMPARE(selection->currentColumn(), ui::betbuilder::cellOf(2, 1).column);
+    }
+
+    void wholeBetByKeyboardAndEnterInTheBetListDeletesAfterItsQuestion() {
+        forecastWorkedExampleByKeyboard();
+        QVERIFY(tabTo("ONCALC"));
+        key(Qt::Key_Return);
+        QCOMPARE(window->MLERESULTS().count(QStringLiteral("MR-QL-")), 4);
+        QVERIFY(tabTo("ONCOPYBETS"));
+        key(Qt::Key_Return);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("MR-QL-00015.0-F/3/2,7/4,8,13/1,6/\r\nMR-QL-00015.0-F/1,5/7/4,8,13/1,6/\r\n"
+                                "MR-QL-00005.0-F/1,5/2/4/1,6/\r\nMR-QL-00005.0-F/1,5/2/8,13/1/"));
+
+        QVERIFY(tabTo("BBBETLIST"));
+        NORQBBROWSER* betList = gridOf(*window, "BBBETLIST");
+        QCOMPARE(betList->model()->rowCount(), 1);
+        MessageBoxHook::setNextAnswer(QMessageBox::No);
+        key(Qt::Key_Return);
+        QCOMPARE(betList->model()->rowCount(), 1);
+        MessageBoxHook::setNextAnswer(QMessageBox::Yes);
+        key(Qt::Key_Return);
+        QCOMPARE(betList->model()->rowCount(), 0);
+        QCOMPARE(MessageBoxHook::shownCount(), 2);
+        QCOMPARE(MessageBoxHook::lastShown()->text, QStringLiteral("Are you Sure?  "));
+    }
+
+    void tabReachesThePressedRadioButtonOfEachPairAndArrowsChangeIt() {
+        key(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("RBTQQUADDIE")); // not All Ways: one stop per pair
+        key(Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("RBTQTREBLE"));
+        QVERIFY(window->builder().RBTQTREBLE());
+        QVERIFY(!window->findChild<QWidget*>(QStringLiteral("FTLEG4"))->isVisible());
+        key(Qt::Key_Up);
+        QVERIFY(window->builder().RBTQQUADDIE());
+        key(Qt::Key_Backtab);
+        QCOMPARE(focusedName(), QStringLiteral("RBTTVEXTER"));
+        key(Qt::Key_Down);
+        QVERIFY(window->builder().RBTTALLWAYS());
+        QVERIFY(window->findChild<QRadioButton*>(QStringLiteral("RBTTALLWAYS"))->isChecked());
+        QVERIFY(!window->findChild<QRadioButton*>(QStringLiteral("RBTTVEXTER"))->isChecked());
+        key(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("RBTQQUADDIE"));
+    }
+
+    void enterPressesTheFocusedButton() {
+        QVERIFY(tabTo("ONEXIT"));
+        MessageBoxHook::setNextAnswer(QMessageBox::No);
+        key(Qt::Key_Return);
+        QCOMPARE(MessageBoxHook::shownCount(), 1);
+        QCOMPARE(MessageBoxHook::lastShown()->caption, QStringLiteral("Close Program"));
+        QVERIFY(window->isVisible());
+    }
+
+    void theFocusedGridShowsAFrame() {
+        const QColor frame = selection->palette().color(QPalette::Highlight);
+        const auto frameShown = [&] {
+            QApplication::processEvents();
+            const QImage image = selection->viewport()->grab().toImage();
+            const QPoint points[] = {{0, image.height() / 2},
+                                     {image.width() - 1, image.height() / 2},
+                                     {image.width() / 2, 0},
+                                     {image.width() / 2, image.height() - 1}};
+            int shown = 0;
+            for (const QPoint& p : points) {
+                shown += QColor(image.pixel(p)) == frame ? 1 : 0;
+            }
+            return shown;
+        };
+        QCOMPARE(frameShown(), 0);
+        QVERIFY(tabTo("BBROWSER1"));
+        QCOMPARE(frameShown(), 4);
+        key(Qt::Key_Tab);
+        QCOMPARE(frameShown(), 0);
+    }
+
+    void aSmallWindowScrollsItsFormALargeOneShowsItAtItsSize() {
+        auto* area = window->findChild<QScrollArea*>();
+        QWidget* canvas = area->widget();
+        const QSize form = ui::DialogUnits::standard().size(488, 393);
+        QCOMPARE(canvas->size(), form);
+
+        window->resize(form.width() / 2, form.height() / 2);
+        QApplication::processEvents();
+        QVERIFY(area->horizontalScrollBar()->isVisible());
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        QCOMPARE(canvas->size(), form);
+        // A control out of sight is scrolled to when it takes the focus.
+        QVERIFY(tabTo("ONCLEARTALLY"));
+        QWidget* tally = focused();
+        QVERIFY(area->viewport()->rect().contains(
+            QRect(tally->mapTo(area->viewport(), QPoint(0, 0)), tally->size())));
+
+        window->resize(form.width() + 200, form.height() + 100);
+        QApplication::processEvents();
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        QCOMPARE(canvas->geometry(), QRect(QPoint(0, 0), form));
+    }
+};
+
+QTEST_MAIN(TestBetBuilderKeyboard)
+#include "tst_betbuilder_keyboard.moc"
