@@ -5,6 +5,7 @@
 
 #include "ui/foundation/grid/norqbbrowser.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QTimer>
@@ -93,6 +94,17 @@ QString GeometryReport::report() const {
                     .arg(box->objectName())
                     .arg(box->currentIndex())
                     .arg(items.join(u'|'));
+    }
+    // The control with the keyboard focus, and where each grid's cursor is.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && window_.isAncestorOf(focus)) {
+        text += QStringLiteral("focus %1\n").arg(focus->objectName());
+    }
+    for (const NORQBBROWSER* grid : window_.findChildren<NORQBBROWSER*>()) {
+        text += QStringLiteral("cursor %1 %2 %3\n")
+                    .arg(grid->objectName())
+                    .arg(grid->currentRow())
+                    .arg(grid->currentColumn());
     }
     return text;
 }

@@ -16,7 +16,8 @@ class WINQUADDIE;
 // Lines: "control NAME x y width height" for every visible control, "cell GRID row column x y" for
 // the centre of every visible cell, "runner LEG RUNNER x y" for the centre of every visible runner
 // cell of the selection grid, "forecast ROW COST" for every forecast row, and
-// "items CHOOSER current|first|second|..." for the two choosers, all in screen pixels.
+// "items CHOOSER current|first|second|..." for the two choosers, all in screen pixels; then
+// "focus NAME" for the control with the keyboard focus and "cursor GRID row column" for each grid.
 class GeometryReport : public QObject {
     Q_OBJECT
 public:

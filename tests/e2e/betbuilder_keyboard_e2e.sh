@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The worked example's bet with key presses only, through the real program on a virtual X display:
+# Tab to the selection grid, the arrows, the space bar and Enter to mark the runners, the arrows to
+# choose meeting MR, Enter on Forecast Costs, Tab to the forecast grid and the keypad's Enter on
+# the $40 row, Enter on CALC and on Copy TAB Bets; then the clipboard must hold the four lines.
+#   betbuilder_keyboard_e2e.sh <norq-vexter> [screenshot.png]
+# The program's geometry report (NORQ_GEOMETRY_REPORT) tells where the focus and the cursors are;
+# nothing is clicked.
+set -euo pipefail
+source "$(dirname "$0")/x11session.sh"
+
+program=$1
+screenshot=${2:-}
+start_xvfb
+start_program "$program"
+
+key() { xdotool key "$@"; }
+# Lets the program handle the keys and rewrite its report.
+settle() { sleep 0.3; }
+
+# Tab until the named control has the focus.
+tab_to() {
+    for _ in $(seq 40); do
+        settle
+        [ "$(focused)" = "$1" ] && return 0
+        key Tab
+    done
+    fail "Tab never reached $1 (the focus is on $(focused))"
+}
+
+cursor() { awk -v g="$1" '$1 == "cursor" && $2 == g { print $3, $4 }' "$report"; }
+
+# The selection grid's cursor moves with the arrows; the blank columns between legs are skipped.
+# Runner n of leg k is in row n (or n - 12) and the k-th pair of runner columns.
+go_to_runner() {
+    local leg=$1 runner=$2 row pair_column at
+    if [ "$runner" -le 12 ]; then row=$runner; pair_column=0; else row=$((runner - 12)); pair_column=1; fi
+    settle
+    at=($(cursor BBROWSER1))
+    local rows=$((row - at[0]))
+    # Grid column c (3k - 1 or 3k for leg k) is runner column 2(k - 1) + (0 or 1).
+    local from=$((((at[1] + 1) / 3 - 1) * 2 + (at[1] % 3 == 0 ? 1 : 0)))
+    local to=$(((leg - 1) * 2 + pair_column))
+    local columns=$((to - from))
+    while [ $rows -gt 0 ]; do key Down; rows=$((rows - 1)); done
+    while [ $rows -lt 0 ]; do key Up; rows=$((rows + 1)); done
+    while [ $columns -gt 0 ]; do key Right; columns=$((columns - 1)); done
+    while [ $columns -lt 0 ]; do key Left; columns=$((columns + 1)); done
+    settle
+    local expected_column=$((3 * leg - 1 + pair_column))
+    [ "$(cursor BBROWSER1)" = "$row $expected_column" ] ||
+        fail "the cursor is on $(cursor BBROWSER1), not on runner $runner of leg $leg"
+}
+select_runner() { go_to_runner "$1" "$2"; key space; }
+top_rater() { go_to_runner "$1" "$2"; key Return; }
+
+# The first paint puts the focus on the Vexter button.
+wait_for_report '^focus RBTTVEXTER' || fail "the focus is not on RBTTVEXTER"
+tab_to BBROWSER1
+select_runner 1 1; select_runner 1 5; top_rater 1 3
+select_runner 2 2; top_rater 2 7
+select_runner 3 8; select_runner 3 13; top_rater 3 4
+select_runner 4 6; top_rater 4 1
+
+tab_to CBXMEETING
+items=$(awk '$1 == "items" && $2 == "CBXMEETING" { $1 = ""; $2 = ""; print substr($0, 3) }' "$report")
+current=${items%%|*}
+list=${items#*|}
+target=$(echo "$list" | tr '|' '\n' | grep -n -x 'MR' | cut -d: -f1)
+[ -n "$target" ] || fail "no meeting MR"
+for _ in $(seq $((target - 1 - current))); do key Down; done
+
+tab_to ONFORECASTCOSTS
+key Return
+tab_to BBFORECASTCOSTS
+row=$(awk '$1 == "forecast" && $3 == 40 { print $2; exit }' "$report")
+[ -n "$row" ] || fail "no forecast row costs 40"
+at=($(cursor BBFORECASTCOSTS))
+for _ in $(seq $((row - at[0]))); do key Down; done
+settle
+[ "$(cursor BBFORECASTCOSTS | cut -d' ' -f1)" = "$row" ] || fail "the forecast cursor is not on row $row"
+key KP_Enter
+
+tab_to ONCALC
+key Return
+if [ -n "$screenshot" ]; then
+    settle
+    size=$(awk '$1 == "control" { if ($3 + $5 > w) w = $3 + $5; if ($4 + $6 > h) h = $4 + $6 }
+                END { printf "%dx%d", w + 12, h + 12 }' "$report")
+    import -window root -crop "$size+0+0" +repage "$screenshot"
+fi
+tab_to ONCOPYBETS
+key Return
+settle
+
+expected=$(printf 'MR-QL-00015.0-F/3/2,7/4,8,13/1,6/\r\nMR-QL-00015.0-F/1,5/7/4,8,13/1,6/\r\nMR-QL-00005.0-F/1,5/2/4/1,6/\r\nMR-QL-00005.0-F/1,5/2/8,13/1/' | od -c)
+actual=$(xclip -o -selection clipboard | od -c)
+if [ "$actual" != "$expected" ]; then
+    echo "clipboard:" >&2
+    xclip -o -selection clipboard | od -c >&2 || true
+    fail "the clipboard does not hold the four bet-slip lines"
+fi
+echo "PASS: a whole bet by keyboard: the clipboard holds the four NSW lines joined by CR LF"

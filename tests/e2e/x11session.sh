@@ -1,0 +1,68 @@
+# Shared by the end-to-end scripts that drive the real program on a virtual X display. Source it,
+# then call start_xvfb and start_program. Cleans up on exit: the program, Xvfb and the work folder.
+#   work        a fresh folder for logs and the geometry report
+#   report      the geometry report the program writes (NORQ_GEOMETRY_REPORT)
+
+work=$(mktemp -d)
+report=$work/geometry.txt
+xvfb_pid=
+program_pid=
+
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$report" ] && grep -E '^(focus|cursor|items)' "$report" >&2
+    [ -f "$work/program.log" ] && tail -5 "$work/program.log" >&2
+    exit 1
+}
+
+# A display of our own; Xvfb tells which number it took. Exports DISPLAY.
+start_xvfb() {
+    exec 3<> "$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    local display
+    display=$(head -1 "$work/display")
+    [ -n "$display" ] || fail "Xvfb did not start"
+    export DISPLAY=:$display
+}
+
+# Starts the program (with any environment given as VAR=value arguments before it), gives the
+# shell the focus and opens the bet builder with its menu's accelerator.
+start_program() {
+    env NORQ_GEOMETRY_REPORT="$report" QT_QPA_PLATFORM=xcb "$@" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    local shell
+    shell=$(xdotool search --sync --onlyvisible --name '^NORQ' | head -1)
+    [ -n "$shell" ] || fail "the shell window did not appear"
+    # Without a window manager, focus is given directly.
+    xdotool windowfocus --sync "$shell"
+    sleep 0.3
+    xdotool key alt+q
+    wait_for_report '^control BBROWSER1 ' || fail "the bet builder did not open"
+}
+
+# Waits until a line of the geometry report matches; false after ten seconds.
+wait_for_report() {
+    for _ in $(seq 100); do
+        grep -q "$1" "$report" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The control with the keyboard focus, as the report last said.
+focused() {
+    awk '$1 == "focus" { print $2 }' "$report" 2>/dev/null
+}
