@@ -14,6 +14,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 namespace norq::testing {
 
 using norq::ui::NORQBBROWSER;
@@ -83,6 +86,55 @@ inline bool chooseItem(QComboBox& box, const QString& text) {
         return false;
     }
     return box.currentText() == text;
+}
+
+// A bet builder window of its own (not deleted on close), shown and active; nullptr when it did
+// not come up.
+inline std::unique_ptr<WINQUADDIE> openBetBuilder() {
+    auto window = std::make_unique<WINQUADDIE>();
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        return nullptr;
+    }
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get())) {
+        return nullptr;
+    }
+    return window;
+}
+
+// The worked example's runners: per leg the runners marked Selected and the Top Rater.
+struct WorkedLeg {
+    int leg;
+    std::vector<int> selected;
+    int topRater;
+};
+
+inline const std::vector<WorkedLeg>& workedExample() {
+    static const std::vector<WorkedLeg> legs{{1, {1, 5}, 3}, {2, {2}, 7}, {3, {8, 13}, 4}, {4, {6}, 1}};
+    return legs;
+}
+
+// Marks the worked example's runners: the space bar for Selected, a double click for the Top Rater.
+inline void markWorkedExample(NORQBBROWSER& selection) {
+    for (const WorkedLeg& leg : workedExample()) {
+        for (int runner : leg.selected) {
+            spaceRunner(selection, leg.leg, runner);
+        }
+        doubleClickRunner(selection, leg.leg, leg.topRater);
+    }
+}
+
+// The first row of the forecast grid that costs the given dollars; 0 when none does.
+inline int forecastRowCosting(NORQBBROWSER& forecast, double dollars) {
+    const MemoryTable* table = forecast.tableModel().table();
+    for (int row = 1; table != nullptr && row <= forecast.model()->rowCount(); ++row) {
+        if (table->value(std::size_t(row), 2) == FieldValue(dollars)) {
+            return row;
+        }
+    }
+    return 0;
 }
 
 } // namespace norq::testing

@@ -47,10 +47,8 @@ private slots:
     }
     void init() {
         ui::MessageBoxHook::clearNextAnswer();
-        window = std::make_unique<WINQUADDIE>();
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window = openBetBuilder();
+        QVERIFY(window != nullptr);
         selection = gridOf(*window, "BBROWSER1");
     }
     void cleanup() { window.reset(); }
@@ -154,27 +152,12 @@ private slots:
     }
 
     void forecastRowsSayCostAndPercentageBetListCellsTheirColumn() {
-        const struct {
-            int leg;
-            std::vector<int> selected;
-            int topRater;
-        } legs[] = {{1, {1, 5}, 3}, {2, {2}, 7}, {3, {8, 13}, 4}, {4, {6}, 1}};
-        for (const auto& leg : legs) {
-            for (int runner : leg.selected) {
-                spaceRunner(*selection, leg.leg, runner);
-            }
-            doubleClickRunner(*selection, leg.leg, leg.topRater);
-        }
+        markWorkedExample(*selection);
         QVERIFY(
             chooseItem(*window->findChild<QComboBox*>(QStringLiteral("CBXMEETING")), QStringLiteral("MR")));
         clickButton(*window, "ONFORECASTCOSTS");
         NORQBBROWSER* forecast = gridOf(*window, "BBFORECASTCOSTS");
-        int row = 0;
-        for (int r = 1; r <= forecast->model()->rowCount() && row == 0; ++r) {
-            if (forecast->tableModel().table()->value(std::size_t(r), 2) == FieldValue(40.0)) {
-                row = r;
-            }
-        }
+        const int row = forecastRowCosting(*forecast, 40);
         QVERIFY(row > 0);
         QCOMPARE(cellWords(*forecast, row, 1), QStringLiteral("$40, 125.00%"));
         QCOMPARE(cellWords(*forecast, row, 2), QStringLiteral("$40, 125.00%"));

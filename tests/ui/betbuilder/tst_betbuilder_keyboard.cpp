@@ -46,12 +46,8 @@ private:
     NORQBBROWSER* selection = nullptr;
 
     void openWindow() {
-        window = std::make_unique<WINQUADDIE>();
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window = openBetBuilder();
+        QVERIFY(window != nullptr);
         QTRY_COMPARE(focusedName(), QStringLiteral("RBTTVEXTER"));
         selection = gridOf(*window, "BBROWSER1");
     }
@@ -77,12 +73,7 @@ private:
     // the forecast made and its $40 row taken with Enter.
     void forecastWorkedExampleByKeyboard() {
         QVERIFY(tabTo("BBROWSER1"));
-        const struct {
-            int leg;
-            std::vector<int> selected;
-            int topRater;
-        } legs[] = {{1, {1, 5}, 3}, {2, {2}, 7}, {3, {8, 13}, 4}, {4, {6}, 1}};
-        for (const auto& leg : legs) {
+        for (const WorkedLeg& leg : workedExample()) {
             for (int runner : leg.selected) {
                 walkTo(leg.leg, runner);
                 key(Qt::Key_Space);

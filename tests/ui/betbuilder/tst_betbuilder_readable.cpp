@@ -94,29 +94,15 @@ private:
     NORQBBROWSER* selection = nullptr;
 
     void openWindow() {
-        window = std::make_unique<WINQUADDIE>();
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window = openBetBuilder();
+        QVERIFY(window != nullptr);
         selection = gridOf(*window, "BBROWSER1");
     }
 
     // The worked example's bet: runners marked, the meeting MR, the $40 forecast row taken and
     // calculated, so that every grid has rows; then a new forecast to fill the forecast grid.
     void fillEveryGrid() {
-        const struct {
-            int leg;
-            std::vector<int> selected;
-            int topRater;
-        } legs[] = {{1, {1, 5}, 3}, {2, {2}, 7}, {3, {8, 13}, 4}, {4, {6}, 1}};
-        for (const auto& leg : legs) {
-            for (int runner : leg.selected) {
-                spaceRunner(*selection, leg.leg, runner);
-            }
-            doubleClickRunner(*selection, leg.leg, leg.topRater);
-        }
+        markWorkedExample(*selection);
         QVERIFY(
             chooseItem(*window->findChild<QComboBox*>(QStringLiteral("CBXMEETING")), QStringLiteral("MR")));
         for (int round = 0; round < 2; ++round) {

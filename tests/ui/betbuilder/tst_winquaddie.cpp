@@ -58,44 +58,20 @@ private:
     NORQBBROWSER* selection = nullptr;
 
     void openWindow() {
-        window = std::make_unique<WINQUADDIE>();
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window = openBetBuilder();
+        QVERIFY(window != nullptr);
         selection = gridOf(*window, "BBROWSER1");
         QVERIFY(selection != nullptr);
     }
 
-    // Marks the runners of the worked example: the space bar for Selected, a double click for the
-    // Top Rater.
-    void markWorkedExample() {
-        const struct {
-            int leg;
-            std::vector<int> selected;
-            int topRater;
-        } legs[] = {{1, {1, 5}, 3}, {2, {2}, 7}, {3, {8, 13}, 4}, {4, {6}, 1}};
-        for (const auto& leg : legs) {
-            for (int runner : leg.selected) {
-                spaceRunner(*selection, leg.leg, runner);
-            }
-            doubleClickRunner(*selection, leg.leg, leg.topRater);
-        }
-    }
+    void markWorkedExample() { testing::markWorkedExample(*selection); }
 
     // Forecasts, then double-clicks the first forecast row that costs the given dollars.
     void takeForecastRow(double dollars) {
         clickButton(*window, "ONFORECASTCOSTS");
         NORQBBROWSER* forecast = gridOf(*window, "BBFORECASTCOSTS");
-        const int rows = forecast->model()->rowCount();
-        QCOMPARE(rows, 200);
-        int row = 0;
-        for (int r = 1; r <= rows && row == 0; ++r) {
-            if (forecast->tableModel().table()->value(std::size_t(r), 2) == FieldValue(dollars)) {
-                row = r;
-            }
-        }
+        QCOMPARE(forecast->model()->rowCount(), 200);
+        const int row = forecastRowCosting(*forecast, dollars);
         QVERIFY(row > 0);
         doubleClickCell(*forecast, row, 2);
     }
