@@ -99,8 +99,8 @@ private:
         selection = gridOf(*window, "BBROWSER1");
     }
 
-    // The worked example's bet: runners marked, the meeting MR, the $40 forecast row taken and
-    // calculated, so that every grid has rows; then a new forecast to fill the forecast grid.
+    // The worked example's bet, twice: runners marked, the meeting MR, the $40 forecast row taken
+    // and calculated, so that every grid has rows; then a new forecast to fill the forecast grid.
     void fillEveryGrid() {
         markWorkedExample(*selection);
         QVERIFY(
@@ -109,7 +109,7 @@ private:
             clickButton(*window, "ONFORECASTCOSTS");
             NORQBBROWSER* forecast = gridOf(*window, "BBFORECASTCOSTS");
             QCOMPARE(forecast->model()->rowCount(), 200);
-            doubleClickCell(*forecast, 2, 2);
+            doubleClickCell(*forecast, forecastRowCosting(*forecast, 40), 2);
             clickButton(*window, "ONCALC");
         }
         clickButton(*window, "ONFORECASTCOSTS");
@@ -249,6 +249,10 @@ private slots:
             checkGrid(image, *selection, failures, checked);
         }
         const QImage image = window->grab().toImage();
+        // docs/betbuilder-dark.png is made so: NORQ_DARK_SCREENSHOT names the file.
+        if (const QString shot = qEnvironmentVariable("NORQ_DARK_SCREENSHOT"); !shot.isEmpty()) {
+            QVERIFY(image.save(shot));
+        }
         checkGrid(image, *gridOf(*window, "BBFORECASTCOSTS"), failures, checked);
         checkGrid(image, *betList, failures, checked);
         checkCaptions(image, failures, checked);
