@@ -6,57 +6,12 @@
 # Click targets come from the geometry report that the program writes when NORQ_GEOMETRY_REPORT
 # names a file.
 set -euo pipefail
+source "$(dirname "$0")/x11session.sh"
 
 program=$1
 screenshot=${2:-}
-work=$(mktemp -d)
-report=$work/geometry.txt
-xvfb_pid=
-program_pid=
-
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$report" ] && head -5 "$report" >&2
-    [ -n "${NORQ_E2E_DEBUG:-}" ] && { import -window root "$NORQ_E2E_DEBUG"; cp "$report" "$NORQ_E2E_DEBUG.txt"; }
-    exit 1
-}
-
-# A display of our own; Xvfb tells which number it took.
-exec 3<> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-display=$(head -1 "$work/display")
-[ -n "$display" ] || fail "Xvfb did not start"
-export DISPLAY=:$display
-
-NORQ_GEOMETRY_REPORT=$report QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-
-shell=$(xdotool search --sync --onlyvisible --name '^NORQ' | head -1)
-[ -n "$shell" ] || fail "the shell window did not appear"
-# Without a window manager, focus is given directly.
-xdotool windowfocus --sync "$shell"
-sleep 0.3
-
-# The menu bar's "NORQ &Quaddie Vexter" opens the bet builder.
-xdotool key alt+q
-for _ in $(seq 100); do
-    grep -q '^control BBROWSER1 ' "$report" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q '^control BBROWSER1 ' "$report" 2>/dev/null || fail "the bet builder did not open"
+start_xvfb
+start_program "$program"
 
 # Reads the report again after the program has had time to write it.
 settle() { sleep 0.35; }
@@ -126,13 +81,7 @@ xdotool mousemove --sync $at click --repeat 2 --delay 80 1
 settle
 
 click_control ONCALC
-if [ -n "$screenshot" ]; then
-    settle
-    # The shell's menu bar and the bet builder, from the top-left corner of the screen.
-    size=$(awk '$1 == "control" { if ($3 + $5 > w) w = $3 + $5; if ($4 + $6 > h) h = $4 + $6 }
-                END { printf "%dx%d", w + 12, h + 12 }' "$report")
-    import -window root -crop "$size+0+0" +repage "$screenshot"
-fi
+[ -n "$screenshot" ] && { settle; screenshot_builder "$screenshot"; }
 click_control ONCOPYBETS
 
 expected=$(printf 'MR-QL-00015.0-F/3/2,7/4,8,13/1,6/\r\nMR-QL-00015.0-F/1,5/7/4,8,13/1,6/\r\nMR-QL-00005.0-F/1,5/2/4/1,6/\r\nMR-QL-00005.0-F/1,5/2/8,13/1/' | od -c)

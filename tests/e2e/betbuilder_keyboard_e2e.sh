@@ -83,12 +83,7 @@ key KP_Enter
 
 tab_to ONCALC
 key Return
-if [ -n "$screenshot" ]; then
-    settle
-    size=$(awk '$1 == "control" { if ($3 + $5 > w) w = $3 + $5; if ($4 + $6 > h) h = $4 + $6 }
-                END { printf "%dx%d", w + 12, h + 12 }' "$report")
-    import -window root -crop "$size+0+0" +repage "$screenshot"
-fi
+[ -n "$screenshot" ] && { settle; screenshot_builder "$screenshot"; }
 tab_to ONCOPYBETS
 key Return
 settle

@@ -20,6 +20,8 @@ fail() {
     echo "FAIL: $*" >&2
     [ -f "$report" ] && grep -E '^(focus|cursor|items)' "$report" >&2
     [ -f "$work/program.log" ] && tail -5 "$work/program.log" >&2
+    # NORQ_E2E_DEBUG names a file for a grab of the screen and, beside it, the last report.
+    [ -n "${NORQ_E2E_DEBUG:-}" ] && { import -window root "$NORQ_E2E_DEBUG"; cp "$report" "$NORQ_E2E_DEBUG.txt"; }
     exit 1
 }
 
@@ -65,4 +67,12 @@ wait_for_report() {
 # The control with the keyboard focus, as the report last said.
 focused() {
     awk '$1 == "focus" { print $2 }' "$report" 2>/dev/null
+}
+
+# A grab of the shell's menu bar and the bet builder, from the top-left corner of the screen.
+screenshot_builder() {
+    local size
+    size=$(awk '$1 == "control" { if ($3 + $5 > w) w = $3 + $5; if ($4 + $6 > h) h = $4 + $6 }
+                END { printf "%dx%d", w + 12, h + 12 }' "$report")
+    import -window root -crop "$size+0+0" +repage "$1"
 }
