@@ -3,9 +3,8 @@
 
 #include "bethost.h"
 #include "conventions.h"
+#include "failure.h"
 #include "totes.h"
-
-#include <stdexcept>
 
 namespace norq {
 
@@ -64,8 +63,8 @@ void BetBuilder::count() {
 void BetBuilder::DISPLAYFORECASTS() {
     const double base = ticket_ == TicketType::Vexter ? afterVexter_ : allWays_;
     if (base < 1.0) {
-        throw std::logic_error("DISPLAYFORECASTS: the base cost is " + conventions::formatNumber(base) +
-                               "; count the selections first");
+        throw StateFailure("DISPLAYFORECASTS: the base cost is " + conventions::formatNumber(base) +
+                           "; count the selections first");
     }
     auto table = std::make_unique<MemoryTable>(forecastStructure());
     for (int step = 1; step <= ForecastRows; ++step) {
@@ -112,10 +111,10 @@ void BetBuilder::takeForecastRow(int row) {
 void BetBuilder::takeStake(double dollars) {
     const double base = ticket_ == TicketType::Vexter ? afterVexter_ : allWays_;
     if (ForecastServer() == nullptr || engine_.SelectionsChanged() || base < 1.0) {
-        throw std::logic_error("takeStake: forecast the costs of the selections first");
+        throw StateFailure("takeStake: forecast the costs of the selections first");
     }
     if (!(dollars >= 0.0) || dollars > 1e9) {
-        throw std::invalid_argument("takeStake: the stake must be a number from 0 to 1,000,000,000");
+        throw ArgumentFailure("takeStake: the stake must be a number from 0 to 1,000,000,000");
     }
     dollars_ = dollars;
     units_ = dollars / base * 100.0;

@@ -2,13 +2,13 @@
 
 #include "betbuilder.h"
 #include "conventions.h"
+#include "failure.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <numeric>
-#include <stdexcept>
 
 namespace norq {
 
@@ -66,10 +66,10 @@ constexpr int MaxNegativeExponent = 28;
 
 long long roundedShare(long combinations, long total, double dollars) {
     if (total < 1 || combinations < 0 || combinations > MaxCount || total > MaxCount) {
-        throw std::invalid_argument("rounded share: the counts must be 0 to 2^31 - 1, the total at least 1");
+        throw ArgumentFailure("rounded share: the counts must be 0 to 2^31 - 1, the total at least 1");
     }
     if (!std::isfinite(dollars) || dollars < 0.0) {
-        throw std::invalid_argument("rounded share: the stake must be a number of dollars from 0");
+        throw ArgumentFailure("rounded share: the stake must be a number of dollars from 0");
     }
     if (dollars == 0.0 || combinations == 0) {
         return 0;
@@ -81,7 +81,7 @@ long long roundedShare(long combinations, long total, double dollars) {
     Wide half = static_cast<Wide>(total);
     if (d.exponent >= 0) {
         if (d.exponent > MaxPositiveExponent) {
-            throw std::out_of_range("rounded share: the stake is too large");
+            throw BoundFailure("rounded share: the stake is too large");
         }
         numerator *= powerOfTen(d.exponent);
     } else if (-d.exponent <= MaxNegativeExponent) {
@@ -93,24 +93,24 @@ long long roundedShare(long combinations, long total, double dollars) {
     }
     const Wide rounded = (numerator + half) / denominator;
     if (rounded > static_cast<Wide>(std::numeric_limits<long long>::max())) {
-        throw std::out_of_range("rounded share: the stake is too large");
+        throw BoundFailure("rounded share: the stake is too large");
     }
     return static_cast<long long>(rounded);
 }
 
 TicketSplit splitStake(const std::vector<long>& combinations, double dollars) {
     if (combinations.empty()) {
-        throw std::invalid_argument("stake split: a bet has at least one ticket");
+        throw ArgumentFailure("stake split: a bet has at least one ticket");
     }
     long sum = 0;
     for (long c : combinations) {
         if (c < 0) {
-            throw std::invalid_argument("stake split: a ticket cannot cover fewer than 0 combinations");
+            throw ArgumentFailure("stake split: a ticket cannot cover fewer than 0 combinations");
         }
         sum += c;
     }
     if (combinations.size() > 1 && sum < 1) {
-        throw std::invalid_argument("stake split: the tickets cover no combinations");
+        throw ArgumentFailure("stake split: the tickets cover no combinations");
     }
     TicketSplit split;
     split.stake = dollars;
