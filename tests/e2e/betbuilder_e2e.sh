@@ -13,40 +13,7 @@ screenshot=${2:-}
 start_xvfb
 start_program "$program"
 
-# Reads the report again after the program has had time to write it.
-settle() { sleep 0.35; }
-
-control_centre() {
-    awk -v n="$1" '$1 == "control" && $2 == n { printf "%d %d", $3 + $5 / 2, $4 + $6 / 2 }' "$report"
-}
-cell_centre() {
-    awk -v g="$1" -v r="$2" -v c="$3" '$1 == "cell" && $2 == g && $3 == r && $4 == c { print $5, $6 }' "$report"
-}
-click_at() { xdotool mousemove --sync $1 $2 click 1; }
-click_control() {
-    local at
-    at=$(control_centre "$1")
-    [ -n "$at" ] || fail "no control $1 in the report"
-    click_at $at
-    settle
-}
-
-# The centre of runner n of leg k, as the program reports where it shows it.
-runner_cell() {
-    awk -v k="$1" -v n="$2" '$1 == "runner" && $2 == k && $3 == n { print $4, $5 }' "$report"
-}
-space_runner() {
-    local at
-    at=$(runner_cell "$1" "$2")
-    [ -n "$at" ] || fail "no cell for runner $2 of leg $1"
-    click_at $at
-    xdotool key space
-}
-top_rater() {
-    local at
-    at=$(runner_cell "$1" "$2")
-    xdotool mousemove --sync $at click --repeat 2 --delay 80 1
-}
+source "$(dirname "$0")/clicks.sh"
 
 space_runner 1 1; space_runner 1 5; top_rater 1 3
 space_runner 2 2; top_rater 2 7
