@@ -106,7 +106,10 @@ public:
     // Refills the meeting chooser with the tote's list (a name that is no tote keeps the items)
     // and chooses its first item.
     void FILLMEETINGS(std::string_view tote);
+    // Quaddie, Vexter, no Top Raters, the first tote and meeting; marks the selections changed.
     void SETUP();
+    // The reset after a change: detaches the forecast and sets both stake fields to 0. Leaves
+    // SelectionsChanged, the units caption and the units field spec as they are.
     void INITAFTERCHANGE();
 
     // --- Bet and ticket type, tote and meeting -------------------------------------------------
@@ -139,7 +142,12 @@ public:
     void ONCLEARSECOND() { clearLeg(2); }
     void ONCLEARTHIRD() { clearLeg(3); }
     void ONCLEARFOURTH() { clearLeg(4); }
+    // INITIALISE, the two checks, then (when both pass) both stake fields to 0, the counts and
+    // DISPLAYFORECASTS; a failed check leaves the forecast as it was and gives the focus to the
+    // selection grid.
     void ONFORECASTCOSTS();
+    // Clears CheckFailed; refuses with an alert and a focus, or records the bet (results, tally)
+    // and ends with the reset after a change.
     void ONCALC();
     void ONCOPYBETS();
     void ONCLEARBETS();
@@ -148,6 +156,8 @@ public:
     bool ONEXIT();
 
     // --- Forecast and stake ---------------------------------------------------------------------
+    // Replaces and binds the forecast table, sets the units caption to "Perc To Invest" and the
+    // percentage field spec, and marks the selections unchanged. Needs the counts first.
     void DISPLAYFORECASTS();
     void SETFSPERCENT();
     void SETFSUNITS();

@@ -68,6 +68,16 @@ StateField stateFieldOf(int leg, int runner) {
             stateFieldOf(runnerFieldOf(leg, secondHalf))};
 }
 
+Runner runnerOfField(std::size_t record, std::size_t runnerField) {
+    if (record < 1 || record > SelectionRecords || runnerField < 1 || runnerField > RunnerFields) {
+        throw std::out_of_range("no runner in record " + num(static_cast<long long>(record)) + ", field " +
+                                num(static_cast<long long>(runnerField)));
+    }
+    const bool secondHalf = runnerField % 2 == 0; // runners 13 to 24
+    const int r = static_cast<int>(record);
+    return {legOfField(runnerField), secondHalf ? r + SelectionRecords : r};
+}
+
 std::vector<FieldDef> selectionStructure() {
     std::vector<FieldDef> fields;
     for (std::size_t i = 1; i <= RunnerFields; ++i) {

@@ -53,6 +53,8 @@ struct StateField {
     std::size_t field;
 };
 StateField stateFieldOf(int leg, int runner);
+// The runner that record `record` (1 to 12) offers in runner field `runnerField` (1 to 8).
+Runner runnerOfField(std::size_t record, std::size_t runnerField);
 
 // The structure of SelectionServer: COL1..COL8 then COL1D..COL8D, all "N" 2 0.
 std::vector<FieldDef> selectionStructure();

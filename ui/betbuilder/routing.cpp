@@ -1,8 +1,5 @@
 #include "routing.h"
 
-#include <stdexcept>
-#include <string>
-
 namespace norq::ui::betbuilder {
 
 std::optional<int> dataColumnAt(int gridColumn) {
@@ -17,13 +14,7 @@ int gridColumnOf(int dataColumn) {
 }
 
 Runner runnerOf(int dataColumn, int record) {
-    if (dataColumn < 1 || dataColumn > static_cast<int>(RunnerFields) || record < 1 ||
-        record > SelectionRecords) {
-        throw std::out_of_range("no runner in data column " + std::to_string(dataColumn) + ", record " +
-                                std::to_string(record));
-    }
-    const bool secondHalf = dataColumn % 2 == 0; // runners 13 to 24
-    return {(dataColumn + 1) / 2, secondHalf ? record + SelectionRecords : record};
+    return runnerOfField(static_cast<std::size_t>(record), static_cast<std::size_t>(dataColumn));
 }
 
 std::optional<Runner> runnerAt(int row, int gridColumn) {
@@ -35,11 +26,8 @@ std::optional<Runner> runnerAt(int row, int gridColumn) {
 }
 
 GridCell cellOf(int leg, int runner) {
-    BetEngine::legIndex(leg);
-    BetEngine::checkRunner(runner);
-    const bool secondHalf = runner > SelectionRecords;
-    const int dataColumn = static_cast<int>(runnerFieldOf(leg, secondHalf));
-    return {secondHalf ? runner - SelectionRecords : runner, gridColumnOf(dataColumn)};
+    const StateField f = stateFieldOf(leg, runner);
+    return {static_cast<int>(f.record), gridColumnOf(static_cast<int>(f.field - RunnerFields))};
 }
 
 bool BUTTONCLICK(BetBuilder& builder, Control control) {

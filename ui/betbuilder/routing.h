@@ -31,7 +31,7 @@ struct GridCell {
 std::optional<int> dataColumnAt(int gridColumn);
 // The grid column that shows a data column: COL1 is grid column 2, COL8 grid column 12.
 int gridColumnOf(int dataColumn);
-// The runner in a data column (1 to 8) of a record (1 to 12).
+// The runner in a data column (1 to 8) of a record (1 to 12); throws std::out_of_range outside.
 Runner runnerOf(int dataColumn, int record);
 // The runner under a cell of the selection grid; nullopt for a separator or a cell outside.
 std::optional<Runner> runnerAt(int row, int gridColumn);

@@ -36,14 +36,20 @@ private slots:
                 const auto dataColumn = dataColumnAt(cell.column);
                 QVERIFY(dataColumn.has_value());
                 QCOMPARE(gridColumnOf(*dataColumn), cell.column);
-                QVERIFY(runnerOf(*dataColumn, cell.row) == (Runner{leg, runner}));
+                QVERIFY(runnerOfField(std::size_t(cell.row), std::size_t(*dataColumn)) ==
+                        (Runner{leg, runner}));
                 ++cells;
             }
         }
         QCOMPARE(cells, 96);
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, cellOf(5, 1));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, cellOf(1, 25));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, runnerOf(9, 1));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, runnerOfField(1, 9));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, runnerOf(0, 1));
+        RecordingHost host;
+        const BetBuilder b(host);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, CHECKCONDITIONINIT(b, 0, 1));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, CHECKCONDITIONINIT(b, 1, 13));
     }
 
     void radioButtonsChooseTypesAndNothingElseIsOne() {
