@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace norq::ui {
+
+// Writes the bytes to the file whole or not at all: they go to a temporary file beside it, which
+// replaces the file only once everything is written. Returns the reason when it fails, in which
+// case an existing file is left as it was and no temporary file remains.
+std::optional<QString> writeFileWhole(const QString& path, const QByteArray& bytes);
+
+// What a Save As command asks and writes.
+struct SaveRequest {
+    QString caption;       // of the file dialog and of the alert on failure
+    QString suggestedName; // the file name offered first
+    QString filter;        // the dialog's file-type filter
+};
+
+// The text of the alert that reports a failed save.
+QString saveFailedText(const QString& path, const QString& reason);
+
+// Asks for a file name (KitSaveFileName), writes the bytes whole and reports a failure in an
+// alert naming the file and the reason. Returns the path written; empty when the punter cancelled
+// or the write failed.
+QString saveBytesAs(QWidget* owner, const SaveRequest& request, const QByteArray& bytes);
+
+} // namespace norq::ui
