@@ -1,0 +1,52 @@
+#include "legmarking.h"
+
+#include "betbuilder.h"
+#include "conventions.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace norq {
+namespace {
+
+// Puts runners 1 to `last` marked and the rest unmarked, leaving the Top Rater alone.
+void markUpTo(BetBuilder& builder, int leg, int last) {
+    BetEngine::legIndex(leg); // throws for a leg outside 1 to 4
+    if (!legMarkingOffered(builder, leg)) {
+        return;
+    }
+    for (int runner = 1; runner <= FieldSizeMaximum; ++runner) {
+        const SelectionState state = builder.engine().state(leg, runner);
+        if (state == SelectionState::TopRater) {
+            continue;
+        }
+        const bool wanted = runner <= last;
+        if (wanted != (state == SelectionState::Selected)) {
+            builder.toggleSelected(leg, runner);
+        }
+    }
+}
+
+} // namespace
+
+bool legMarkingOffered(const BetBuilder& builder, int leg) {
+    return !builder.legLocked(leg);
+}
+
+void selectRunnersUpTo(BetBuilder& builder, int leg, int last) {
+    if (last < 1 || last > FieldSizeMaximum) {
+        throw std::out_of_range("selectRunnersUpTo: runner " + conventions::formatWhole(last) +
+                                " is outside 1 to 24");
+    }
+    markUpTo(builder, leg, last);
+}
+
+void selectAllRunners(BetBuilder& builder, int leg) {
+    markUpTo(builder, leg, FieldSizeMaximum);
+}
+
+void clearLegRunners(BetBuilder& builder, int leg) {
+    markUpTo(builder, leg, 0);
+}
+
+} // namespace norq

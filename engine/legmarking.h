@@ -1,0 +1,26 @@
+#pragma once
+
+namespace norq {
+
+class BetBuilder;
+
+// Whole-leg marking: several runners of one leg at once, each through the space bar's own toggle,
+// so that the marked count, the footers and the changed-selections flag follow as if the punter had
+// pressed the space bar on every runner that changes. The leg's Top Rater is always kept: its state
+// and its place as Top Rater do not change. A runner already in the wanted state is not touched,
+// so a marking that changes nothing leaves the selections as they were.
+
+inline constexpr int FieldSizeMaximum = 24;
+
+// Whether the leg takes whole-leg marking: not the fourth leg while a Treble is chosen.
+bool legMarkingOffered(const BetBuilder& builder, int leg);
+
+// Marks runners 1 to `last` (1 to 24) of the leg and unmarks the runners above it: the field of a
+// race with `last` runners.
+void selectRunnersUpTo(BetBuilder& builder, int leg, int last);
+// Marks all 24 runners of the leg.
+void selectAllRunners(BetBuilder& builder, int leg);
+// Unmarks every runner of the leg but its Top Rater.
+void clearLegRunners(BetBuilder& builder, int leg);
+
+} // namespace norq

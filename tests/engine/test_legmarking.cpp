@@ -1,0 +1,163 @@
+#include "recordinghost.h"
+
+#include "engine/betbuilder.h"
+#include "engine/legmarking.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+
+using namespace norq;
+using norq::test::RecordingHost;
+
+namespace {
+
+constexpr const char* SelectionsChangedText =
+    "You have changed your Selections!  \r\n  Please re Forecast Costs and     \r\n"
+    "    select your Investment..       ";
+
+using LegStates = std::array<SelectionState, 24>;
+
+struct LegMarking : testing::Test {
+    RecordingHost host;
+    BetBuilder b{host};
+
+    LegStates states(int leg) const {
+        LegStates s{};
+        for (int r = 1; r <= 24; ++r) {
+            s[static_cast<std::size_t>(r - 1)] = b.engine().state(leg, r);
+        }
+        return s;
+    }
+    int marked(int leg) const {
+        int n = 0;
+        for (SelectionState s : states(leg)) {
+            n += s != SelectionState::NotSelected ? 1 : 0;
+        }
+        return n;
+    }
+    // A random leg: some runners Selected, perhaps one Top Rater.
+    void scramble(std::mt19937& random, int leg) {
+        std::uniform_int_distribution<int> runner(1, 24);
+        const int presses = std::uniform_int_distribution<int>(0, 30)(random);
+        for (int i = 0; i < presses; ++i) {
+            b.toggleSelected(leg, runner(random));
+        }
+        if (random() % 2 == 0) {
+            b.toggleTopRater(leg, runner(random));
+        }
+    }
+};
+
+// Every marking, from many random legs: the runners wanted are marked, the rest are not, the Top
+// Rater stays, the counts agree with the states, the other legs are untouched, and the selections
+// count as changed exactly when a runner changed.
+TEST_F(LegMarking, MarksTheFieldAndKeepsTheTopRaterFromAnyStart) {
+    std::mt19937 random(20261207);
+    for (int round = 0; round < 300; ++round) {
+        const int leg = 1 + round % 4;
+        for (int k = 1; k <= 4; ++k) {
+            scramble(random, k);
+        }
+        const int topRater = b.engine().TopRater(leg);
+        const LegStates before = states(leg);
+        std::array<LegStates, 4> others{};
+        for (int k = 1; k <= 4; ++k) {
+            others[static_cast<std::size_t>(k - 1)] = states(k);
+        }
+        b.engine().setSelectionsChanged(false);
+
+        const int kind = round % 3;
+        int last = 0;
+        if (kind == 0) {
+            last = std::uniform_int_distribution<int>(1, 24)(random);
+            selectRunnersUpTo(b, leg, last);
+        } else if (kind == 1) {
+            last = 24;
+            selectAllRunners(b, leg);
+        } else {
+            clearLegRunners(b, leg);
+        }
+
+        const LegStates after = states(leg);
+        for (int r = 1; r <= 24; ++r) {
+            const SelectionState s = after[static_cast<std::size_t>(r - 1)];
+            if (r == topRater) {
+                EXPECT_EQ(s, SelectionState::TopRater) << "round " << round;
+            } else {
+                EXPECT_EQ(s, r <= last ? SelectionState::Selected : SelectionState::NotSelected)
+                    << "round " << round << " runner " << r;
+            }
+        }
+        EXPECT_EQ(b.engine().TopRater(leg), topRater);
+        EXPECT_EQ(b.engine().MarkedCount(leg), marked(leg)) << "round " << round;
+        EXPECT_EQ(b.engine().SelectionsChanged(), after != before) << "round " << round;
+        for (int k = 1; k <= 4; ++k) {
+            if (k != leg) {
+                EXPECT_EQ(states(k), others[static_cast<std::size_t>(k - 1)]);
+            }
+        }
+        if (round % 7 == 6) {
+            for (int k = 1; k <= 4; ++k) {
+                b.clearLeg(k);
+            }
+        }
+    }
+    EXPECT_TRUE(host.alerts.size() > 0); // second Top Raters were refused along the way
+}
+
+TEST_F(LegMarking, TheFourthLegOfATrebleIsNotOffered) {
+    EXPECT_TRUE(legMarkingOffered(b, 4));
+    b.setBetType(BetType::Treble);
+    for (int leg = 1; leg <= 3; ++leg) {
+        EXPECT_TRUE(legMarkingOffered(b, leg));
+    }
+    EXPECT_FALSE(legMarkingOffered(b, 4));
+    b.engine().setSelectionsChanged(false);
+    selectAllRunners(b, 4);
+    selectRunnersUpTo(b, 4, 10);
+    EXPECT_EQ(marked(4), 0);
+    EXPECT_EQ(b.engine().MarkedCount(4), 0);
+    EXPECT_FALSE(b.engine().SelectionsChanged());
+
+    b.setBetType(BetType::Quaddie);
+    EXPECT_TRUE(legMarkingOffered(b, 4));
+    selectRunnersUpTo(b, 4, 10);
+    EXPECT_EQ(b.engine().MarkedCount(4), 10);
+}
+
+TEST_F(LegMarking, LegsAndFieldSizesOutsideTheirRangeAreRefused) {
+    EXPECT_THROW(selectAllRunners(b, 0), std::out_of_range);
+    EXPECT_THROW(clearLegRunners(b, 5), std::out_of_range);
+    EXPECT_THROW(selectRunnersUpTo(b, 1, 0), std::out_of_range);
+    EXPECT_THROW(selectRunnersUpTo(b, 1, 25), std::out_of_range);
+    EXPECT_EQ(marked(1), 0);
+    EXPECT_EQ(b.engine().MarkedCount(1), 0);
+}
+
+// A marking after a forecast makes it stale, as the space bar does: CALC asks for a new one.
+TEST_F(LegMarking, AMarkingAfterAForecastNeedsANewForecast) {
+    for (int leg = 1; leg <= 4; ++leg) {
+        selectRunnersUpTo(b, leg, 3);
+        b.toggleTopRater(leg, 1);
+    }
+    b.meetingSelected(b.CBXMEETING().items.back());
+    b.ONFORECASTCOSTS();
+    ASSERT_FALSE(b.engine().SelectionsChanged());
+    b.takeForecastRow(10);
+    selectRunnersUpTo(b, 2, 5);
+    b.ONCALC();
+    ASSERT_FALSE(host.alerts.empty());
+    EXPECT_EQ(host.alerts.back().text, SelectionsChangedText);
+    EXPECT_EQ(b.BetCounter(), 0);
+
+    // A marking that changes nothing leaves the forecast standing.
+    b.ONFORECASTCOSTS();
+    b.takeForecastRow(10);
+    selectRunnersUpTo(b, 2, 5);
+    b.ONCALC();
+    EXPECT_EQ(b.BetCounter(), 1) << host.alerts.back().text;
+}
+
+} // namespace
