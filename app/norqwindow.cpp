@@ -290,6 +290,10 @@ bool NORQWINDOW::IsChildOpen(const QWidget* window) const {
                        [&caption](const QWidget* child) { return child->windowTitle() == caption; });
 }
 
+void NORQWINDOW::ShowStatusNote(const QString& text) {
+    statusBar_->setNote(text);
+}
+
 void NORQWINDOW::FileExit() {
     close();
 }

@@ -49,6 +49,13 @@ ShellStatusBar::ShellStatusBar(QWidget* parent)
     : QStatusBar(parent), clockSource_([] { return QDateTime::currentDateTime(); }),
       keyboardSource_(&platformLockKeys) {
     setObjectName(QStringLiteral("StatusBar"));
+    // A normal (not permanent) widget: a menu item's description covers it for a while, then it
+    // shows again.
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("StatusNote"));
+    note_->setAccessibleName(QStringLiteral("Status note"));
+    note_->setTextFormat(Qt::PlainText);
+    addWidget(note_, 1);
     caps_ = addPane(this, "CapsLock", QStringLiteral("CAPS"));
     num_ = addPane(this, "NumLock", QStringLiteral("NUM"));
     scroll_ = addPane(this, "ScrollLock", QStringLiteral("SCRL"));
@@ -89,6 +96,14 @@ void ShellStatusBar::refresh() {
     caps_->setText(keys && keys->capsLock ? QStringLiteral("CAPS") : QString());
     num_->setText(keys && keys->numLock ? QStringLiteral("NUM") : QString());
     scroll_->setText(keys && keys->scrollLock ? QStringLiteral("SCRL") : QString());
+}
+
+void ShellStatusBar::setNote(const QString& text) {
+    note_->setText(text);
+}
+
+QString ShellStatusBar::note() const {
+    return note_->text();
 }
 
 QString ShellStatusBar::clockText() const {

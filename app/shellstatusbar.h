@@ -41,10 +41,16 @@ public:
     void setKeyboardState(KeyboardState state);
     void refresh();
 
+    // A note from a child window at the left, kept while menu descriptions come and go; an
+    // empty text removes it.
+    void setNote(const QString& text);
+    QString note() const;
+
     QString clockText() const;
     QString keyboardText() const;
 
 private:
+    QLabel* note_;
     QLabel* caps_;
     QLabel* num_;
     QLabel* scroll_;

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -189,6 +190,23 @@ private slots:
         QCOMPARE(shell_->statusBar()->currentMessage(), QStringLiteral("End of application"));
         shell_->menuItem(32031)->showStatusText(shell_);
         QCOMPARE(shell_->statusBar()->currentMessage(), QStringLiteral("About application"));
+    }
+
+    // A child's note stays in the status bar while menu descriptions come and go.
+    void aChildsNoteOutlastsMenuDescriptions() {
+        auto* note = shell_->shellStatusBar()->findChild<QLabel*>(QStringLiteral("StatusNote"));
+        QVERIFY(note != nullptr);
+        norq::ui::ChildWindowHost* host = shell_;
+        host->ShowStatusNote(QStringLiteral("Ticket 1 rounds to $0 and is not a bet"));
+        QCOMPARE(shell_->shellStatusBar()->note(), QStringLiteral("Ticket 1 rounds to $0 and is not a bet"));
+        QVERIFY(note->isVisibleTo(shell_));
+        shell_->menuItem(27517)->showStatusText(shell_);
+        QVERIFY(!note->isVisibleTo(shell_));
+        shell_->statusBar()->clearMessage();
+        QVERIFY(note->isVisibleTo(shell_));
+        QCOMPARE(note->text(), QStringLiteral("Ticket 1 rounds to $0 and is not a bet"));
+        host->ShowStatusNote(QString());
+        QCOMPARE(shell_->shellStatusBar()->note(), QString());
     }
 
     void acceleratorsReachTheirCommands() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class QMdiSubWindow;
 class QWidget;
@@ -36,6 +37,9 @@ public:
     // True when a registered child has a caption equal, character for character, to the
     // window's caption.
     virtual bool IsChildOpen(const QWidget* window) const = 0;
+    // A note from a child for the status bar, shown until replaced; an empty text removes it. A
+    // host without a status bar ignores it.
+    virtual void ShowStatusNote(const QString& text) { (void)text; }
 
     // The host behind an owner widget (the shell or a widget inside it), or nullptr.
     static ChildWindowHost* of(QWidget* owner);
