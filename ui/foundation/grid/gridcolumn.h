@@ -23,6 +23,9 @@ struct CellLook {
 // also its order key number), column the 1-based grid column.
 using CellColourFunction = std::function<CellLook(std::size_t record, int column)>;
 
+// A text for one cell (a tool-tip, for example): record and 1-based column as above.
+using CellTextFunction = std::function<QString(std::size_t record, int column)>;
+
 // What an expression column shows in the row of the given 1-based record.
 using ExpressionFunction = std::function<QString(std::size_t record)>;
 

@@ -115,6 +115,11 @@ void TableModel::setFooter(int number, const QString& text) {
     emit footerChanged(number);
 }
 
+void TableModel::setToolTips(CellTextFunction toolTips) {
+    // Asked for when the pointer rests on a cell, so nothing needs repainting.
+    toolTips_ = std::move(toolTips);
+}
+
 void TableModel::setCellColours(CellColourFunction colours) {
     colours_ = std::move(colours);
     repaintRows(0, rowCount() - 1);
@@ -190,6 +195,10 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return cellText(record, number);
+    case Qt::ToolTipRole: {
+        const QString tip = toolTips_ ? toolTips_(record, number) : QString();
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     case Qt::FontRole:
         return c.font ? QVariant(*c.font) : QVariant();
     case Qt::TextAlignmentRole: {

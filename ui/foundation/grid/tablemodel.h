@@ -56,6 +56,9 @@ public:
 
     // Colours every drawn cell over its column's colours (colour conditions, row shading).
     void setCellColours(CellColourFunction colours);
+    // The tool-tip of every cell; an empty text shows none. The grid's look does not change.
+    void setToolTips(CellTextFunction toolTips);
+
     // The colours a cell is drawn with: the callback's, else the column's.
     CellLook cellLook(std::size_t record, int column) const;
 
@@ -101,6 +104,7 @@ private:
     std::vector<GridColumn> columns_;
     std::vector<std::size_t> fields_; // per column, resolved against the bound table
     CellColourFunction colours_;
+    CellTextFunction toolTips_;
 };
 
 } // namespace norq::ui
