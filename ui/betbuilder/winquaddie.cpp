@@ -1,6 +1,7 @@
 #include "winquaddie.h"
 
 #include "betbuildergrids.h"
+#include "contextmenus.h"
 #include "formaccessibility.h"
 #include "geometryreport.h"
 #include "pictureedit.h"
@@ -107,6 +108,7 @@ void WINQUADDIE::POSTINIT(QWidget* owner) {
     builder_.setObserver(this);
     connectControls();
     refreshForm();
+    new ContextMenus(builder_, *grid(Control::BBROWSER1), *resultsEdit(), *grid(Control::BBBETLIST), *this);
     GeometryReport::attachIfAsked(*this);
 }
 

@@ -1,0 +1,421 @@
+// The punter's additions to the bet builder window, driven with real clicks and keys on the
+// offscreen platform: whole-leg marking from the selection grid's menu, and saving the results
+// text and the tally.
+#include "betbuilderdriver.h"
+
+#include "app/norqwindow.h"
+#include "app/shellstatusbar.h"
+#include "engine/betbuilder.h"
+#include "ui/betbuilder/contextmenus.h"
+#include "ui/betbuilder/legmenu.h"
+#include "ui/foundation/dialogunits.h"
+#include "ui/foundation/filedialog.h"
+#include "ui/foundation/messagebox.h"
+#include "ui/foundation/numberdialog.h"
+#include "ui/support/modal.h"
+
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QHelpEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <functional>
+
+using namespace norq;
+using namespace norq::testing;
+using norq::ui::FileDialogHook;
+using norq::ui::MessageBoxHook;
+using norq::ui::NumberDialogHook;
+
+namespace {
+
+// Runs the action on the next popup menu as soon as it is up.
+void whenMenuAppears(std::function<void(QMenu*)> action) {
+    whenPopupAppears([action = std::move(action)](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        QVERIFY(menu != nullptr);
+        action(menu);
+    });
+}
+
+QStringList actionTexts(const QMenu& menu) {
+    QStringList texts;
+    for (const QAction* action : menu.actions()) {
+        if (!action->isSeparator()) {
+            texts.append(action->text());
+        }
+    }
+    return texts;
+}
+
+QAction* actionNamed(const QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void clickAction(QMenu* menu, const QString& text) {
+    QAction* action = actionNamed(*menu, text);
+    QVERIFY2(action != nullptr, qPrintable(text));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+// A right click as the platform delivers it: the button, then the context-menu event.
+void rightClick(QWidget* viewport, const QPoint& at) {
+    QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+}
+
+// The Menu key: the platform turns it into a context-menu event for the focused control.
+void pressMenuKey(QWidget* focused) {
+    QTest::keyClick(focused, Qt::Key_Menu);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), focused->mapToGlobal(QPoint()));
+    QApplication::sendEvent(focused, &event);
+}
+
+struct PaintSeen : QObject {
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+        seen = seen || event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class TestPunter : public QObject {
+    Q_OBJECT
+
+private:
+    NORQWINDOW* shell = nullptr;
+    WINQUADDIE* window = nullptr;
+    NORQBBROWSER* selection = nullptr;
+    NORQBBROWSER* forecast = nullptr;
+    NORQBBROWSER* betList = nullptr;
+    QPlainTextEdit* results = nullptr;
+
+    BetBuilder& builder() { return window->builder(); }
+
+    void markWorkedExample() {
+        const struct {
+            int leg;
+            std::vector<int> selected;
+            int topRater;
+        } legs[] = {{1, {1, 5}, 3}, {2, {2}, 7}, {3, {8, 13}, 4}, {4, {6}, 1}};
+        for (const auto& leg : legs) {
+            for (int runner : leg.selected) {
+                spaceRunner(*selection, leg.leg, runner);
+            }
+            doubleClickRunner(*selection, leg.leg, leg.topRater);
+        }
+    }
+
+    // The forecast row that costs the given dollars; 0 when none does.
+    int rowCosting(double dollars) {
+        const MemoryTable* table = forecast->tableModel().table();
+        for (int r = 1; table != nullptr && r <= static_cast<int>(table->recordCount()); ++r) {
+            if (table->value(std::size_t(r), 2) == FieldValue(dollars)) {
+                return r;
+            }
+        }
+        return 0;
+    }
+
+    void calcWithRowCosting(double dollars) {
+        clickButton(*window, "ONFORECASTCOSTS");
+        const int row = rowCosting(dollars);
+        QVERIFY(row > 0);
+        doubleClickCell(*forecast, row, 2);
+        QCOMPARE(builder().SLEDOLLARS2INVEST(), dollars);
+        clickButton(*window, "ONCALC");
+    }
+
+    QString footerOfLeg(int leg) const {
+        return selection->tableModel().column(ui::betbuilder::cellOf(leg, 1).column).footer;
+    }
+
+    void openLegMenuOn(int leg, int runner) {
+        const auto cell = ui::betbuilder::cellOf(leg, runner);
+        rightClick(selection->viewport(), cellCentre(*selection, cell.row, cell.column));
+    }
+
+private slots:
+    void initTestCase() {
+        ui::installFontSubstitutes();
+        ui::betbuilder::registerBetBuilderWindow();
+    }
+
+    void init() {
+        MessageBoxHook::clearNextAnswer();
+        MessageBoxHook::resetHistory();
+        FileDialogHook::clearNextAnswer();
+        FileDialogHook::resetHistory();
+        NumberDialogHook::clearNextAnswer();
+        NumberDialogHook::resetHistory();
+        shell = new NORQWINDOW;
+        shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell));
+        window = new WINQUADDIE(shell);
+        window->parentWidget()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        shell->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shell));
+        // The window's first paint puts the focus on the Vexter button; wait for it, so that it
+        // does not take the focus from a button half way through a click.
+        PaintSeen painted;
+        window->installEventFilter(&painted);
+        window->update();
+        QTRY_VERIFY(painted.seen);
+        window->removeEventFilter(&painted);
+        selection = gridOf(*window, "BBROWSER1");
+        forecast = gridOf(*window, "BBFORECASTCOSTS");
+        betList = gridOf(*window, "BBBETLIST");
+        results = window->findChild<QPlainTextEdit*>(QStringLiteral("MLERESULTS"));
+        QVERIFY(selection && forecast && betList && results);
+        // The first meeting item is the tote's heading: the next one is a meeting.
+        auto* meeting = window->findChild<QComboBox*>(QStringLiteral("CBXMEETING"));
+        QTest::keyClick(meeting, Qt::Key_Down);
+        QCOMPARE(builder().CBXMEETING().current, 1);
+    }
+
+    void cleanup() {
+        MessageBoxHook::setNextAnswer(QMessageBox::Yes);
+        shell->close();
+        delete shell;
+        shell = nullptr;
+        window = nullptr;
+        MessageBoxHook::clearNextAnswer();
+    }
+
+    // --- Whole-leg marking ------------------------------------------------------------------------
+
+    void theLegMenuMarksTheWholeLegAndKeepsTheTopRater() {
+        doubleClickRunner(*selection, 2, 7);
+        spaceRunner(*selection, 2, 20);
+        QCOMPARE(footerOfLeg(2), QStringLiteral("2"));
+        builder().engine().setSelectionsChanged(false);
+
+        QStringList texts;
+        QString name;
+        whenMenuAppears([&](QMenu* menu) {
+            texts = actionTexts(*menu);
+            name = menu->accessibleName();
+            clickAction(menu, QStringLiteral("Select all 24"));
+        });
+        openLegMenuOn(2, 5);
+        QCOMPARE(texts, (QStringList{QStringLiteral("Select runners 1 to N\u2026"),
+                                     QStringLiteral("Select all 24"), QStringLiteral("Clear leg")}));
+        QCOMPARE(name, QStringLiteral("Leg 2"));
+        QCOMPARE(footerOfLeg(2), QStringLiteral("24"));
+        QCOMPARE(builder().engine().MarkedCount(2), 24);
+        QCOMPARE(builder().engine().TopRater(2), 7);
+        QCOMPARE(builder().engine().state(2, 7), SelectionState::TopRater);
+        QVERIFY(builder().engine().SelectionsChanged());
+        QCOMPARE(footerOfLeg(1), QStringLiteral("0"));
+
+        whenMenuAppears([](QMenu* menu) { clickAction(menu, QStringLiteral("Clear leg")); });
+        openLegMenuOn(2, 24);
+        QCOMPARE(footerOfLeg(2), QStringLiteral("1"));
+        QCOMPARE(builder().engine().state(2, 7), SelectionState::TopRater);
+        QCOMPARE(builder().engine().state(2, 20), SelectionState::NotSelected);
+
+        // The field size is asked in the spin-box question, which starts at the highest runner.
+        NumberDialogHook::setNextAnswer(10);
+        whenMenuAppears(
+            [](QMenu* menu) { clickAction(menu, QStringLiteral("Select runners 1 to N\u2026")); });
+        openLegMenuOn(2, 1);
+        QCOMPARE(NumberDialogHook::lastShown()->initial, 7);
+        QCOMPARE(NumberDialogHook::lastShown()->minimum, 1);
+        QCOMPARE(NumberDialogHook::lastShown()->maximum, 24);
+        QCOMPARE(footerOfLeg(2), QStringLiteral("10"));
+        for (int runner = 1; runner <= 24; ++runner) {
+            const SelectionState expected = runner == 7    ? SelectionState::TopRater
+                                            : runner <= 10 ? SelectionState::Selected
+                                                           : SelectionState::NotSelected;
+            QCOMPARE(builder().engine().state(2, runner), expected);
+        }
+
+        // Cancelling the question changes nothing.
+        NumberDialogHook::setNextAnswer(std::nullopt);
+        whenMenuAppears(
+            [](QMenu* menu) { clickAction(menu, QStringLiteral("Select runners 1 to N\u2026")); });
+        openLegMenuOn(2, 1);
+        QCOMPARE(NumberDialogHook::shownCount(), 2);
+        QCOMPARE(footerOfLeg(2), QStringLiteral("10"));
+    }
+
+    // The whole path from the keyboard: the Menu key on the cursor's cell, the arrow keys, Enter,
+    // and the number typed into the real spin box.
+    void theLegMenuAndItsQuestionAnswerTheKeyboard() {
+        const auto cell = ui::betbuilder::cellOf(3, 14);
+        clickCell(*selection, cell.row, cell.column);
+        selection->setFocus();
+        QString spinName;
+        whenMenuAppears([&](QMenu* menu) {
+            QCOMPARE(menu->accessibleName(), QStringLiteral("Leg 3"));
+            whenModalAppears([&](QWidget* dialog) {
+                auto* spin = dialog->findChild<QSpinBox*>();
+                QVERIFY(spin != nullptr);
+                spinName = spin->accessibleName();
+                QTest::keyClicks(spin, QStringLiteral("8"));
+                QTest::keyClick(spin, Qt::Key_Return);
+            });
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        pressMenuKey(selection);
+        QCOMPARE(spinName, QStringLiteral("Runners in the field of leg 3 (1 to 24):"));
+        QCOMPARE(footerOfLeg(3), QStringLiteral("8"));
+        // The cursor rests on runner 14, now not selected, and shows it.
+        QCOMPARE(builder().engine().state(3, 14), SelectionState::NotSelected);
+        QCOMPARE(builder().highlightColour(), colours::CursorGrey);
+
+        // Shift+F10 opens it too; Escape closes it with nothing done.
+        whenMenuAppears([](QMenu* menu) { QTest::keyClick(menu, Qt::Key_Escape); });
+        QTest::keyClick(selection, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(footerOfLeg(3), QStringLiteral("8"));
+    }
+
+    void noLegMenuOnTheFourthLegOfATreble() {
+        clickButton(*window, "RBTQTREBLE");
+        // Were a menu to open, the click would not return until something closed it.
+        bool shown = false;
+        QTimer::singleShot(200, this, [&shown] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shown = true;
+                popup->close();
+            }
+        });
+        openLegMenuOn(4, 3);
+        QTest::qWait(300);
+        QVERIFY(!shown);
+        QCOMPARE(builder().engine().MarkedCount(4), 0);
+
+        whenMenuAppears([](QMenu* menu) { clickAction(menu, QStringLiteral("Select all 24")); });
+        openLegMenuOn(3, 3);
+        QCOMPARE(footerOfLeg(3), QStringLiteral("24"));
+        QCOMPARE(builder().engine().MarkedCount(4), 0);
+    }
+
+    // --- Saving --------------------------------------------------------------------------------
+
+    void saveTabBetsWritesWhatCopyPutsOnTheClipboard() {
+        QTemporaryDir dir;
+        markWorkedExample();
+        calcWithRowCosting(40);
+        calcWithRowCosting(3);
+        // A line typed by hand is part of the results text too.
+        results->moveCursor(QTextCursor::End);
+        QTest::keyClick(results, Qt::Key_Return);
+        QTest::keyClicks(results, QStringLiteral("my note"));
+        clickButton(*window, "ONCOPYBETS");
+        const QByteArray copied = QGuiApplication::clipboard()->text().toUtf8();
+        QVERIFY(!copied.endsWith("\r\n"));
+        QCOMPARE(copied.count("\r\n"), 8);
+        QCOMPARE(copied.count('\n'), 8);
+
+        const QString path = dir.filePath(QStringLiteral("bets.txt"));
+        FileDialogHook::setNextAnswer(path);
+        QStringList texts;
+        whenMenuAppears([&texts](QMenu* menu) {
+            texts = actionTexts(*menu);
+            clickAction(menu, QStringLiteral("Save TAB Bets As\u2026"));
+        });
+        rightClick(results->viewport(), QPoint(10, 10));
+        QVERIFY(texts.size() > 1); // the edit's own commands stay
+        QCOMPARE(texts.constLast(), QStringLiteral("Save TAB Bets As\u2026"));
+        QCOMPARE(FileDialogHook::lastShown()->caption, QStringLiteral("Save TAB Bets As"));
+        QCOMPARE(readAll(path), copied);
+        QVERIFY(readAll(path).endsWith("\r\nmy note"));
+        QCOMPARE(MessageBoxHook::shownCount(), 0);
+
+        // From the keyboard, into a place that cannot be written (tests run as root, so a folder
+        // that is a regular file): the alert names the file and nothing is left behind.
+        const QString bad = path + QStringLiteral("/again.txt");
+        FileDialogHook::setNextAnswer(bad);
+        MessageBoxHook::setNextAnswer(QMessageBox::Ok);
+        whenMenuAppears([](QMenu* menu) {
+            QTest::keyClick(menu, Qt::Key_Up);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        results->setFocus();
+        pressMenuKey(results);
+        const auto alert = MessageBoxHook::lastShown();
+        QVERIFY(alert.has_value());
+        QCOMPARE(alert->caption, QStringLiteral("Save TAB Bets As"));
+        QVERIFY(alert->text.contains(bad));
+        QVERIFY(alert->text.endsWith(QStringLiteral("Not a directory")));
+        QCOMPARE(readAll(path), copied);
+    }
+
+    void exportTallyWritesTheBetListAsCsv() {
+        QTemporaryDir dir;
+        // Every runner in every leg, runner 1 the Top Rater: 13,824 + 3 x 12,167 + ... combinations,
+        // so the bet list shows thousands separators that the file must not.
+        for (int leg = 1; leg <= 4; ++leg) {
+            doubleClickRunner(*selection, leg, 1);
+            whenMenuAppears([](QMenu* menu) { clickAction(menu, QStringLiteral("Select all 24")); });
+            openLegMenuOn(leg, 2);
+        }
+        clickButton(*window, "ONFORECASTCOSTS");
+        doubleClickCell(*forecast, 1, 2);
+        clickButton(*window, "ONCALC");
+        QVERIFY(chooseItem(*window->findChild<QComboBox*>(QStringLiteral("CBXTOTE")),
+                           QStringLiteral("THE TOTE")));
+        QTest::keyClick(window->findChild<QComboBox*>(QStringLiteral("CBXMEETING")), Qt::Key_Down);
+        clickButton(*window, "RBTTALLWAYS");
+        clickButton(*window, "ONFORECASTCOSTS");
+        doubleClickCell(*forecast, 150, 2);
+        clickButton(*window, "ONCALC");
+        QCOMPARE(builder().BetCounter(), 2);
+        QVERIFY(betList->tableModel().cellText(2, 2).contains(u','));
+
+        const QString path = dir.filePath(QStringLiteral("tally.csv"));
+        FileDialogHook::setNextAnswer(path);
+        whenMenuAppears([](QMenu* menu) {
+            QCOMPARE(actionTexts(*menu), QStringList{QStringLiteral("Export Tally As CSV\u2026")});
+            clickAction(menu, QStringLiteral("Export Tally As CSV\u2026"));
+        });
+        rightClick(betList->viewport(), QPoint(5, 5));
+        QCOMPARE(FileDialogHook::lastShown()->caption, QStringLiteral("Export Tally As CSV"));
+        // Vexter: 13,824 + 13,248 + 12,696 + 12,167 = 51,935 combinations, row 1 costing $519; All
+        // Ways: 24^4 = 331,776 combinations at 150%.
+        QCOMPARE(betList->tableModel().cellText(2, 2), QStringLiteral("497,664.0"));
+        QCOMPARE(readAll(path), QByteArray("No.,Invested,Unit/%,Type,Tkt,Tote,Meet,Tkts,Nml $'s,Vext $'s\r\n"
+                                           "1,519.0,1.00,Q,V,NSW,AR,4,331776.0,51935.0\r\n"
+                                           "2,497664.0,150.00,Q,A,THE TOTE,NR,1,331776.0,0.0\r\n"));
+
+        // Shift+F10 on the bet list, and a cancelled question: nothing is written.
+        FileDialogHook::setNextAnswer(QString());
+        whenMenuAppears([](QMenu* menu) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        betList->setFocus();
+        QTest::keyClick(betList, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(FileDialogHook::shownCount(), 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("tally.csv")});
+    }
+};
+
+QTEST_MAIN(TestPunter)
+#include "tst_punter.moc"

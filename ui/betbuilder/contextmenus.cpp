@@ -1,0 +1,109 @@
+#include "contextmenus.h"
+
+#include "legmenu.h"
+#include "routing.h"
+#include "savefiles.h"
+
+#include "ui/foundation/grid/norqbbrowser.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include <memory>
+
+namespace norq::ui::betbuilder {
+namespace {
+
+bool isShiftF10(const QEvent& event) {
+    if (event.type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
+}
+
+} // namespace
+
+ContextMenus::ContextMenus(BetBuilder& builder, NORQBBROWSER& selection, QPlainTextEdit& results,
+                           NORQBBROWSER& betList, QWidget& window)
+    : QObject(&window), builder_(builder), selection_(selection), results_(results), betList_(betList),
+      window_(window) {
+    // A right click reaches a scroll area's viewport; the keyboard reaches the focused control.
+    for (QWidget* widget :
+         {static_cast<QWidget*>(&selection_), selection_.viewport(), static_cast<QWidget*>(&results_),
+          results_.viewport(), static_cast<QWidget*>(&betList_), betList_.viewport()}) {
+        widget->installEventFilter(this);
+    }
+}
+
+bool ContextMenus::eventFilter(QObject* watched, QEvent* event) {
+    bool byMouse = false;
+    QPoint local;
+    QPoint global;
+    if (event->type() == QEvent::ContextMenu) {
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        byMouse = menuEvent->reason() == QContextMenuEvent::Mouse;
+        local = menuEvent->pos();
+        global = menuEvent->globalPos();
+    } else if (!isShiftF10(*event)) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget == &selection_ || widget == selection_.viewport()) {
+        selectionMenu(byMouse, selection_.viewport()->mapFrom(widget, local), global);
+    } else if (widget == &results_ || widget == results_.viewport()) {
+        resultsMenu(byMouse, results_.viewport()->mapFrom(widget, local), global);
+    } else if (widget == &betList_ || widget == betList_.viewport()) {
+        betListMenu(byMouse, global);
+    } else {
+        return false;
+    }
+    event->accept();
+    return true;
+}
+
+void ContextMenus::selectionMenu(bool byMouse, const QPoint& local, const QPoint& global) {
+    int row = selection_.currentRow();
+    int column = selection_.currentColumn();
+    if (byMouse) {
+        const QModelIndex index = selection_.indexAt(local);
+        row = index.isValid() ? index.row() + 1 : 0;
+        column = index.isValid() ? index.column() + 1 : 0;
+    }
+    const std::optional<Runner> runner = runnerAt(row, column);
+    if (!runner) {
+        return;
+    }
+    const QPoint where =
+        byMouse ? global : selection_.viewport()->mapToGlobal(selection_.cellRect(row, column).bottomLeft());
+    execLegMenu(builder_, selection_, runner->leg, where);
+}
+
+void ContextMenus::resultsMenu(bool byMouse, const QPoint& local, const QPoint& global) {
+    const QPoint at = byMouse ? local : results_.cursorRect().bottomLeft();
+    std::unique_ptr<QMenu> menu(results_.createStandardContextMenu(at));
+    menu->setObjectName(QStringLiteral("ResultsMenu"));
+    menu->setAccessibleName(QStringLiteral("Results"));
+    menu->addSeparator();
+    QAction* save = menu->addAction(QString::fromUtf8(SaveTabBetsText));
+    save->setObjectName(QStringLiteral("SaveTabBets"));
+    if (menu->exec(byMouse ? global : results_.viewport()->mapToGlobal(at)) == save) {
+        saveTabBetsAs(&window_, builder_);
+    }
+}
+
+void ContextMenus::betListMenu(bool byMouse, const QPoint& global) {
+    QMenu menu(&betList_);
+    menu.setObjectName(QStringLiteral("BetListMenu"));
+    menu.setAccessibleName(QStringLiteral("Bet List"));
+    QAction* exportTally = menu.addAction(QString::fromUtf8(ExportTallyText));
+    exportTally->setObjectName(QStringLiteral("ExportTally"));
+    const QPoint where = byMouse ? global : betList_.viewport()->mapToGlobal(QPoint(0, 0));
+    if (menu.exec(where) == exportTally) {
+        exportTallyAsCsv(&window_, betList_.tableModel());
+    }
+}
+
+} // namespace norq::ui::betbuilder

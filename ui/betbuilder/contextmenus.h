@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+
+class QContextMenuEvent;
+class QPlainTextEdit;
+class QPoint;
+class QWidget;
+
+namespace norq {
+class BetBuilder;
+}
+
+namespace norq::ui {
+class NORQBBROWSER;
+}
+
+namespace norq::ui::betbuilder {
+
+inline constexpr char SaveTabBetsText[] = "Save TAB Bets As\u2026";
+inline constexpr char ExportTallyText[] = "Export Tally As CSV\u2026";
+
+// The context menus of the bet builder window, opened by a right click or from the keyboard (the
+// Menu key, or Shift+F10) on the control that has the focus:
+//   - the selection grid: the menu of the leg under the pointer, or of the cursor's leg;
+//   - the results box: the edit's own menu and "Save TAB Bets As…";
+//   - the bet list: "Export Tally As CSV…".
+class ContextMenus : public QObject {
+    Q_OBJECT
+public:
+    ContextMenus(BetBuilder& builder, NORQBBROWSER& selection, QPlainTextEdit& results, NORQBBROWSER& betList,
+                 QWidget& window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Where the menu of a widget opens; `pointer` when the punter clicked, else by the cursor.
+    void selectionMenu(bool byMouse, const QPoint& local, const QPoint& global);
+    void resultsMenu(bool byMouse, const QPoint& local, const QPoint& global);
+    void betListMenu(bool byMouse, const QPoint& global);
+
+    BetBuilder& builder_;
+    NORQBBROWSER& selection_;
+    QPlainTextEdit& results_;
+    NORQBBROWSER& betList_;
+    QWidget& window_;
+};
+
+} // namespace norq::ui::betbuilder

@@ -1,0 +1,76 @@
+#include "legmenu.h"
+
+#include "routing.h"
+
+#include "engine/betbuilder.h"
+#include "engine/legmarking.h"
+#include "ui/foundation/grid/norqbbrowser.h"
+#include "ui/foundation/numberdialog.h"
+
+#include <QMenu>
+
+namespace norq::ui::betbuilder {
+namespace {
+
+constexpr int DefaultFieldSize = 12;
+
+QString legName(int leg) {
+    return QStringLiteral("Leg %1").arg(leg);
+}
+
+// The space bar leaves the cursor with the colour of the runner it toggled; here the runners
+// toggled are many, so the cursor takes the colour of the one it rests on, if the leg changed it.
+void recolourCursor(BetBuilder& builder, const NORQBBROWSER& grid, int leg) {
+    const std::optional<Runner> current = runnerAt(grid.currentRow(), grid.currentColumn());
+    if (current && current->leg == leg) {
+        builder.cursorOn(current->leg, current->runner);
+    }
+}
+
+} // namespace
+
+QString selectRunnersText() {
+    return QStringLiteral("Select runners 1 to N\u2026");
+}
+
+int fieldSizeSuggestion(const BetBuilder& builder, int leg) {
+    for (int runner = FieldSizeMaximum; runner >= 1; --runner) {
+        if (builder.engine().state(leg, runner) != SelectionState::NotSelected) {
+            return runner;
+        }
+    }
+    return DefaultFieldSize;
+}
+
+void execLegMenu(BetBuilder& builder, NORQBBROWSER& grid, int leg, const QPoint& where) {
+    if (!legMarkingOffered(builder, leg)) {
+        return;
+    }
+    QMenu menu(&grid);
+    menu.setObjectName(QStringLiteral("LegMenu"));
+    menu.setAccessibleName(legName(leg));
+    QAction* upTo = menu.addAction(selectRunnersText());
+    QAction* all = menu.addAction(QString::fromLatin1(SelectAllText));
+    QAction* clear = menu.addAction(QString::fromLatin1(ClearLegText));
+
+    QAction* chosen = menu.exec(where);
+    if (chosen == upTo) {
+        const QString label =
+            QStringLiteral("&Runners in the field of leg %1 (1 to %2):").arg(leg).arg(FieldSizeMaximum);
+        const std::optional<int> last = KitAskNumber(&grid, QString::fromLatin1(SelectRunnersCaption), label,
+                                                     1, FieldSizeMaximum, fieldSizeSuggestion(builder, leg));
+        if (!last) {
+            return;
+        }
+        selectRunnersUpTo(builder, leg, *last);
+    } else if (chosen == all) {
+        selectAllRunners(builder, leg);
+    } else if (chosen == clear) {
+        clearLegRunners(builder, leg);
+    } else {
+        return;
+    }
+    recolourCursor(builder, grid, leg);
+}
+
+} // namespace norq::ui::betbuilder

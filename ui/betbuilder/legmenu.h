@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QMenu;
+class QPoint;
+class QWidget;
+
+namespace norq {
+class BetBuilder;
+}
+
+namespace norq::ui {
+class NORQBBROWSER;
+}
+
+namespace norq::ui::betbuilder {
+
+// The selection grid's menu for one leg: whole-leg marking (engine/legmarking.h).
+QString selectRunnersText(); // "Select runners 1 to N…"
+inline constexpr char SelectAllText[] = "Select all 24";
+inline constexpr char ClearLegText[] = "Clear leg";
+inline constexpr char SelectRunnersCaption[] = "Select Runners";
+
+// The number the field-size question starts at: the leg's highest marked runner, or 12.
+int fieldSizeSuggestion(const BetBuilder& builder, int leg);
+
+// Shows the leg's menu at `where` (global coordinates) and carries out what is chosen. Nothing is
+// shown for a leg that takes no marking. The cursor keeps the colour of the runner under it.
+void execLegMenu(BetBuilder& builder, NORQBBROWSER& grid, int leg, const QPoint& where);
+
+} // namespace norq::ui::betbuilder

@@ -1,0 +1,31 @@
+#include "savefiles.h"
+
+#include "engine/betbuilder.h"
+#include "ui/foundation/grid/tablecsv.h"
+#include "ui/foundation/savefile.h"
+
+namespace norq::ui::betbuilder {
+
+QByteArray tabBetsFileBytes(const BetBuilder& builder) {
+    const std::string text = builder.MLERESULTS();
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QByteArray tallyCsvBytes(const TableModel& betList) {
+    const std::string text = tableCsv(betList);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString saveTabBetsAs(QWidget* owner, const BetBuilder& builder) {
+    const SaveRequest request{QString::fromLatin1(SaveTabBetsCaption), QStringLiteral("TAB Bets.txt"),
+                              QStringLiteral("Text files (*.txt);;All files (*)")};
+    return saveBytesAs(owner, request, tabBetsFileBytes(builder));
+}
+
+QString exportTallyAsCsv(QWidget* owner, const TableModel& betList) {
+    const SaveRequest request{QString::fromLatin1(ExportTallyCaption), QStringLiteral("Bet Tally.csv"),
+                              QStringLiteral("CSV files (*.csv);;All files (*)")};
+    return saveBytesAs(owner, request, tallyCsvBytes(betList));
+}
+
+} // namespace norq::ui::betbuilder

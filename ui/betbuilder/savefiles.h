@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QWidget;
+
+namespace norq {
+class BetBuilder;
+}
+
+namespace norq::ui {
+class TableModel;
+}
+
+namespace norq::ui::betbuilder {
+
+// The results box's "Save TAB Bets As…" and the bet list's "Export Tally As CSV…": the bytes each
+// file holds, and the commands that ask for a name and write them whole.
+
+inline constexpr char SaveTabBetsCaption[] = "Save TAB Bets As";
+inline constexpr char ExportTallyCaption[] = "Export Tally As CSV";
+
+// The results text exactly as "Copy TAB Bets" puts it on the clipboard: lines joined by carriage
+// return and line feed, nothing added after the last, in UTF-8.
+QByteArray tabBetsFileBytes(const BetBuilder& builder);
+// The bet list as comma-separated values, in UTF-8.
+QByteArray tallyCsvBytes(const TableModel& betList);
+
+// Both return the path written; empty when cancelled or when the write failed (then reported).
+QString saveTabBetsAs(QWidget* owner, const BetBuilder& builder);
+QString exportTallyAsCsv(QWidget* owner, const TableModel& betList);
+
+} // namespace norq::ui::betbuilder
