@@ -7,6 +7,7 @@
 #include "pictureedit.h"
 #include "resultsbox.h"
 #include "routing.h"
+#include "ticketnotes.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/placement.h"
@@ -108,6 +109,7 @@ void WINQUADDIE::POSTINIT(QWidget* owner) {
     builder_.setObserver(this);
     connectControls();
     refreshForm();
+    showForecastSplits(grid(Control::BBFORECASTCOSTS)->tableModel(), builder_);
     new ContextMenus(builder_, *grid(Control::BBROWSER1), *resultsEdit(), *grid(Control::BBBETLIST), *this);
     GeometryReport::attachIfAsked(*this);
 }
@@ -143,10 +145,21 @@ void WINQUADDIE::ONCLEARFOURTH() {
 void WINQUADDIE::ONFORECASTCOSTS() {
     // A new forecast replaces the builder's table; the old one closes as it goes, which lets the
     // grid go, and the builder's notice binds the new one.
+    showStatusNote(QString());
     builder_.ONFORECASTCOSTS();
 }
 void WINQUADDIE::ONCALC() {
+    // The note on the tickets lasts until the next CALC or forecast.
+    const int bets = builder_.BetCounter();
     builder_.ONCALC();
+    showStatusNote(builder_.BetCounter() != bets ? calcNote(builder_) : QString());
+}
+
+void WINQUADDIE::showStatusNote(const QString& text) {
+    if (host_ != nullptr && (noteShown_ || !text.isEmpty())) {
+        host_->ShowStatusNote(text);
+    }
+    noteShown_ = !text.isEmpty();
 }
 void WINQUADDIE::ONCOPYBETS() {
     builder_.ONCOPYBETS();
@@ -269,6 +282,7 @@ void WINQUADDIE::CLOSE() {
         return;
     }
     closed_ = true;
+    showStatusNote(QString());
     if (host_ != nullptr) {
         host_->DeleteChildWindow(this);
     }

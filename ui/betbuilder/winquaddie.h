@@ -63,6 +63,8 @@ private:
     void toteChosen(int index);
     void meetingChosen(int index);
     void CLOSE();
+    // The line in the shell's status bar about the last CALC's tickets; empty removes it.
+    void showStatusNote(const QString& text);
 
     BetBuilder builder_;
     std::unique_ptr<ResultsBox> results_;
@@ -72,6 +74,7 @@ private:
     bool focusPending_ = false;
     bool closed_ = false;
     bool exitConfirmed_ = false;
+    bool noteShown_ = false;
 };
 
 // Makes WINQUADDIE a window class that the shell's menu opens by name, with the shell as owner.

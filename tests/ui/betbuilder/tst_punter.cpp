@@ -1,6 +1,7 @@
 // The punter's additions to the bet builder window, driven with real clicks and keys on the
-// offscreen platform: whole-leg marking from the selection grid's menu, and saving the results
-// text and the tally.
+// offscreen platform: the note on rounded tickets in the shell's status bar, the split each
+// forecast row would give, whole-leg marking from the selection grid's menu, and saving the
+// results text and the tally.
 #include "betbuilderdriver.h"
 
 #include "app/norqwindow.h"
@@ -149,6 +150,8 @@ private:
         clickButton(*window, "ONCALC");
     }
 
+    QString note() const { return shell->shellStatusBar()->note(); }
+
     QString footerOfLeg(int leg) const {
         return selection->tableModel().column(ui::betbuilder::cellOf(leg, 1).column).footer;
     }
@@ -204,6 +207,75 @@ private slots:
         shell = nullptr;
         window = nullptr;
         MessageBoxHook::clearNextAnswer();
+    }
+
+    // --- Rounded tickets ------------------------------------------------------------------------
+
+    // The worked example covers 12, 12, 4 and 4 combinations: $40 splits evenly, $3 leaves the last
+    // two tickets at $0 and the tickets totalling $2.
+    void aCalcWithRoundedTicketsLeavesOneLineInTheShell() {
+        markWorkedExample();
+        calcWithRowCosting(3);
+        QCOMPARE(builder().BetCounter(), 1);
+        QCOMPARE(note(),
+                 QStringLiteral("Ticket 3 rounds to $0 and is not a bet; ticket 4 rounds to $0 and is not "
+                                "a bet; the tickets total $2 for a stake of $3"));
+        QCOMPARE(MessageBoxHook::shownCount(), 0); // no box: the note is all
+
+        // A refused CALC is a CALC: the note goes.
+        MessageBoxHook::setNextAnswer(QMessageBox::Ok);
+        clickButton(*window, "ONCALC");
+        QCOMPARE(MessageBoxHook::shownCount(), 1);
+        QCOMPARE(note(), QString());
+
+        calcWithRowCosting(3);
+        QVERIFY(!note().isEmpty());
+        // The next forecast removes it; a CALC whose tickets total the stake leaves none.
+        clickButton(*window, "ONFORECASTCOSTS");
+        QCOMPARE(note(), QString());
+        calcWithRowCosting(40);
+        QCOMPARE(builder().BetCounter(), 3);
+        QCOMPARE(note(), QString());
+
+        calcWithRowCosting(3);
+        QVERIFY(!note().isEmpty());
+        // Closing the window (it asks first) takes its note with it.
+        MessageBoxHook::setNextAnswer(QMessageBox::Yes);
+        window->parentWidget()->close();
+        QCOMPARE(note(), QString());
+    }
+
+    void eachForecastRowPreviewsItsSplit() {
+        markWorkedExample();
+        clickButton(*window, "ONFORECASTCOSTS");
+        const int forty = rowCosting(40);
+        const int three = rowCosting(3);
+        QVERIFY(forty > 0 && three > 0);
+        auto tip = [this](int row, int column) {
+            return forecast->model()->index(row - 1, column - 1).data(Qt::ToolTipRole).toString();
+        };
+        QCOMPARE(tip(forty, 1), QStringLiteral("Tickets: $15, $15, $5, $5 = $40"));
+        QCOMPARE(tip(forty, 2), tip(forty, 1));
+        QCOMPARE(tip(three, 2), QStringLiteral("Tickets: $1, $1, $0, $0 = $2; tickets 3 and 4 would be $0"));
+        // A row costing nothing cannot be bet: it has no tool-tip.
+        QCOMPARE(rowCosting(0), 1);
+        QCOMPARE(tip(1, 1), QString());
+        // Taking a row changes no tool-tip; the rows follow a new forecast.
+        doubleClickCell(*forecast, forty, 2);
+        QCOMPARE(tip(forty, 2), QStringLiteral("Tickets: $15, $15, $5, $5 = $40"));
+
+        // The real tool-tip, as the pointer resting on the cell asks for it.
+        forecast->scrollTo(forecast->model()->index(forty - 1, 1));
+        const QPoint at = forecast->cellRect(forty, 2).center();
+        QHelpEvent help(QEvent::ToolTip, at, forecast->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(forecast->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Tickets: $15, $15, $5, $5 = $40"));
+        QToolTip::hideText();
+
+        // After CALC the grid is emptied; no row is left to preview.
+        clickButton(*window, "ONCALC");
+        QCOMPARE(forecast->model()->rowCount(), 0);
     }
 
     // --- Whole-leg marking ------------------------------------------------------------------------

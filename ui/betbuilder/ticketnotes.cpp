@@ -1,0 +1,20 @@
+#include "ticketnotes.h"
+
+#include "engine/betbuilder.h"
+#include "engine/ticketsplit.h"
+#include "ui/foundation/grid/tablemodel.h"
+
+namespace norq::ui::betbuilder {
+
+void showForecastSplits(TableModel& forecast, const BetBuilder& builder) {
+    forecast.setToolTips([&builder](std::size_t record, int) {
+        const std::optional<TicketSplit> split = previewForecastRow(builder, static_cast<int>(record));
+        return split ? QString::fromStdString(ticketPreview(*split)) : QString();
+    });
+}
+
+QString calcNote(const BetBuilder& builder) {
+    return QString::fromStdString(ticketWarningLine(builder.engine().ticketSplit()));
+}
+
+} // namespace norq::ui::betbuilder
