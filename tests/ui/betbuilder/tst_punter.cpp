@@ -13,6 +13,7 @@
 #include "ui/foundation/filedialog.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/numberdialog.h"
+#include "ui/foundation/savefile.h"
 #include "ui/support/modal.h"
 
 #include <QClipboard>
@@ -116,34 +117,9 @@ private:
 
     BetBuilder& builder() { return window->builder(); }
 
-    void markWorkedExample() {
-        const struct {
-            int leg;
-            std::vector<int> selected;
-            int topRater;
-        } legs[] = {{1, {1, 5}, 3}, {2, {2}, 7}, {3, {8, 13}, 4}, {4, {6}, 1}};
-        for (const auto& leg : legs) {
-            for (int runner : leg.selected) {
-                spaceRunner(*selection, leg.leg, runner);
-            }
-            doubleClickRunner(*selection, leg.leg, leg.topRater);
-        }
-    }
-
-    // The forecast row that costs the given dollars; 0 when none does.
-    int rowCosting(double dollars) {
-        const MemoryTable* table = forecast->tableModel().table();
-        for (int r = 1; table != nullptr && r <= static_cast<int>(table->recordCount()); ++r) {
-            if (table->value(std::size_t(r), 2) == FieldValue(dollars)) {
-                return r;
-            }
-        }
-        return 0;
-    }
-
     void calcWithRowCosting(double dollars) {
         clickButton(*window, "ONFORECASTCOSTS");
-        const int row = rowCosting(dollars);
+        const int row = forecastRowCosting(*forecast, dollars);
         QVERIFY(row > 0);
         doubleClickCell(*forecast, row, 2);
         QCOMPARE(builder().SLEDOLLARS2INVEST(), dollars);
@@ -214,7 +190,7 @@ private slots:
     // The worked example covers 12, 12, 4 and 4 combinations: $40 splits evenly, $3 leaves the last
     // two tickets at $0 and the tickets totalling $2.
     void aCalcWithRoundedTicketsLeavesOneLineInTheShell() {
-        markWorkedExample();
+        markWorkedExample(*selection);
         calcWithRowCosting(3);
         QCOMPARE(builder().BetCounter(), 1);
         QCOMPARE(note(),
@@ -246,10 +222,10 @@ private slots:
     }
 
     void eachForecastRowPreviewsItsSplit() {
-        markWorkedExample();
+        markWorkedExample(*selection);
         clickButton(*window, "ONFORECASTCOSTS");
-        const int forty = rowCosting(40);
-        const int three = rowCosting(3);
+        const int forty = forecastRowCosting(*forecast, 40);
+        const int three = forecastRowCosting(*forecast, 3);
         QVERIFY(forty > 0 && three > 0);
         auto tip = [this](int row, int column) {
             return forecast->model()->index(row - 1, column - 1).data(Qt::ToolTipRole).toString();
@@ -258,7 +234,7 @@ private slots:
         QCOMPARE(tip(forty, 2), tip(forty, 1));
         QCOMPARE(tip(three, 2), QStringLiteral("Tickets: $1, $1, $0, $0 = $2; tickets 3 and 4 would be $0"));
         // A row costing nothing cannot be bet: it has no tool-tip.
-        QCOMPARE(rowCosting(0), 1);
+        QCOMPARE(forecastRowCosting(*forecast, 0), 1);
         QCOMPARE(tip(1, 1), QString());
         // Taking a row changes no tool-tip; the rows follow a new forecast.
         doubleClickCell(*forecast, forty, 2);
@@ -392,7 +368,7 @@ private slots:
 
     void saveTabBetsWritesWhatCopyPutsOnTheClipboard() {
         QTemporaryDir dir;
-        markWorkedExample();
+        markWorkedExample(*selection);
         calcWithRowCosting(40);
         calcWithRowCosting(3);
         // A line typed by hand is part of the results text too.
@@ -435,7 +411,10 @@ private slots:
         QVERIFY(alert.has_value());
         QCOMPARE(alert->caption, QStringLiteral("Save TAB Bets As"));
         QVERIFY(alert->text.contains(bad));
-        QVERIFY(alert->text.endsWith(QStringLiteral("Not a directory")));
+        // The reason as the system words it ("Not a directory" in English).
+        const std::optional<QString> reason = ui::writeFileWhole(bad, "x");
+        QVERIFY(reason.has_value());
+        QVERIFY(alert->text.endsWith(*reason));
         QCOMPARE(readAll(path), copied);
     }
 
