@@ -1,5 +1,5 @@
-#include "ui/support/modal.h"
 #include "ui/foundation/messagebox.h"
+#include "ui/support/modal.h"
 
 #include <QMessageBox>
 #include <QPushButton>
