@@ -16,7 +16,7 @@ struct Outcome {
     std::string err;
 };
 
-Outcome run(std::vector<std::string> args) {
+Outcome run(const std::vector<std::string>& args) {
     std::ostringstream out;
     std::ostringstream err;
     const int code = norq::cli::main(args, out, err);

@@ -30,7 +30,7 @@ struct Bet {
     TicketType ticket;
 
     Bet(std::vector<Leg> legs, BetType b = BetType::Quaddie, TicketType t = TicketType::Vexter,
-        std::string tote = "NSW")
+        const std::string& tote = "NSW")
         : bet(b), ticket(t) {
         for (std::size_t k = 0; k < legs.size(); ++k) {
             for (int r : legs[k].runners) {
