@@ -60,11 +60,11 @@ public:
     void setToolTips(CellTextFunction toolTips);
 
     // The colours a cell is drawn with: the callback's, else the column's.
-    CellLook cellLook(std::size_t record, int column) const;
+    CellLook cellLook(std::size_t record, int number) const;
 
     // The text a cell shows: a number through the column's picture or its field's own format
     // (its decimals, "." and no grouping), a character field whole, an expression column's text.
-    QString cellText(std::size_t record, int column) const;
+    QString cellText(std::size_t record, int number) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
