@@ -14,7 +14,7 @@ QHash<QString, WindowFactory>& registry() {
 
 void registerWindowClass(const QString& name, WindowFactory factory) {
     if (factory) {
-        registry().insert(name, std::move(factory));
+        registry().emplace(name, std::move(factory)); // insert() would copy: it takes no rvalue
     } else {
         registry().remove(name);
     }
