@@ -308,7 +308,7 @@ TableScan::TableScan(MemoryTable& table) : table_(table), saved_(table.recNo()) 
     table_.goTop();
 }
 
-TableScan::~TableScan() {
+TableScan::~TableScan() { // NOLINT(bugprone-exception-escape): see the declaration
     if (table_.isOpen() && saved_ > 0 && saved_ <= table_.recordCount()) {
         table_.goTo(saved_);
     }

@@ -128,7 +128,9 @@ private:
 class TableScan {
 public:
     explicit TableScan(MemoryTable& table);
-    ~TableScan();
+    // Moves only to a record that exists in an open table; an observer that throws from the
+    // resumed notices ends the program, as from any destructor.
+    ~TableScan(); // NOLINT(bugprone-exception-escape)
     TableScan(const TableScan&) = delete;
     TableScan& operator=(const TableScan&) = delete;
 

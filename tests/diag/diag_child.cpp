@@ -175,12 +175,13 @@ int quitInModal(int argc, char** argv, const std::string& kind) {
 [[noreturn]] void failInNoexcept() noexcept(false) {
     throw std::logic_error("escaped a noexcept");
 }
-void terminateNow() noexcept {
+void terminateNow() noexcept { // NOLINT(bugprone-exception-escape): terminates on purpose
     failInNoexcept();
 }
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the modes end the process through its error handling
 int main(int argc, char** argv) {
     if (argc < 3 || ::chdir(argv[1]) != 0) {
         return 100;
