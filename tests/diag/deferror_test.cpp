@@ -17,18 +17,18 @@ namespace {
 int callLine[8] = {};
 Value answerOfLevel7;
 
-__attribute__((noipa)) int level7() {
+NORQ_OWN_FRAME int level7() {
     ErrorRecord r = sampleRecord("nested seven deep");
     answerOfLevel7 = raiseError(r);
     return 7;
 }
 // clang-format off
-__attribute__((noipa)) int level6() { callLine[6] = __LINE__; const int n = level7(); return n + 1; }
-__attribute__((noipa)) int level5() { callLine[5] = __LINE__; const int n = level6(); return n + 1; }
-__attribute__((noipa)) int level4() { callLine[4] = __LINE__; const int n = level5(); return n + 1; }
-__attribute__((noipa)) int level3() { callLine[3] = __LINE__; const int n = level4(); return n + 1; }
-__attribute__((noipa)) int level2() { callLine[2] = __LINE__; const int n = level3(); return n + 1; }
-__attribute__((noipa)) int level1() { callLine[1] = __LINE__; const int n = level2(); return n + 1; }
+NORQ_OWN_FRAME int level6() { callLine[6] = __LINE__; const int n = level7(); return n + 1; }
+NORQ_OWN_FRAME int level5() { callLine[5] = __LINE__; const int n = level6(); return n + 1; }
+NORQ_OWN_FRAME int level4() { callLine[4] = __LINE__; const int n = level5(); return n + 1; }
+NORQ_OWN_FRAME int level3() { callLine[3] = __LINE__; const int n = level4(); return n + 1; }
+NORQ_OWN_FRAME int level2() { callLine[2] = __LINE__; const int n = level3(); return n + 1; }
+NORQ_OWN_FRAME int level1() { callLine[1] = __LINE__; const int n = level2(); return n + 1; }
 // clang-format on
 
 using Hook = ErrorBoxHook;
@@ -97,7 +97,7 @@ TEST_F(DiagTest, AFailureSevenLevelsDeepListsExactlyFiveCallers) {
 }
 
 // A failed write of the program's own, thrown where it happens.
-__attribute__((noipa)) void writeReport() {
+NORQ_OWN_FRAME void writeReport() {
     ErrorRecord r;
     r.GenCode = gencodes::Write;
     r.Severity = SeverityError;
@@ -109,7 +109,7 @@ __attribute__((noipa)) void writeReport() {
     r.Description = "No space left on device";
     throw Error(r);
 }
-__attribute__((noipa)) int saveReport() {
+NORQ_OWN_FRAME int saveReport() {
     writeReport();
     return 1;
 }

@@ -121,7 +121,7 @@ TEST_F(DiagTest, AnExceptionOfNoKindOfOursOffersOnlyQuitAndNamesItsType) {
 }
 
 // A caller of the engine of the test's own, so that the call stack holds a known function.
-__attribute__((noipa)) double readRecordFive(const MemoryTable& table) {
+NORQ_OWN_FRAME double readRecordFive(const MemoryTable& table) {
     return std::get<double>(table.value(5, 1));
 }
 

@@ -9,6 +9,15 @@
 #include <string>
 #include <vector>
 
+// Keeps a test function a frame of its own in the call stacks the tests read: GCC neither inlines
+// nor clones it, nor lets its callers see through it; Clang has no noipa, so noinline is the
+// nearest it offers.
+#if defined(__clang__)
+#define NORQ_OWN_FRAME __attribute__((noinline))
+#else
+#define NORQ_OWN_FRAME __attribute__((noipa))
+#endif
+
 namespace norq::diag::test {
 
 // Each test works in a fresh folder of its own, which is the working folder while it runs, with

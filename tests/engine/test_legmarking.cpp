@@ -104,7 +104,7 @@ TEST_F(LegMarking, MarksTheFieldAndKeepsTheTopRaterFromAnyStart) {
             }
         }
     }
-    EXPECT_TRUE(host.alerts.size() > 0); // second Top Raters were refused along the way
+    EXPECT_FALSE(host.alerts.empty()); // second Top Raters were refused along the way
 }
 
 TEST_F(LegMarking, TheFourthLegOfATrebleIsNotOffered) {

@@ -32,7 +32,7 @@ QString saveFailedText(const QString& path, const QString& reason) {
 }
 
 QString saveBytesAs(QWidget* owner, const SaveRequest& request, const QByteArray& bytes) {
-    const QString path = KitSaveFileName(owner, request.caption, request.suggestedName, request.filter);
+    QString path = KitSaveFileName(owner, request.caption, request.suggestedName, request.filter);
     if (path.isEmpty()) {
         return QString();
     }
