@@ -2,10 +2,10 @@
 
 #include "bethost.h"
 #include "conventions.h"
+#include "failure.h"
 #include "totes.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace norq {
 
@@ -200,8 +200,8 @@ void BetBuilder::clearLeg(int leg) {
 
 ColumnLook BetBuilder::columnLook(int dataColumn) const {
     if (dataColumn < 1 || dataColumn > static_cast<int>(RunnerFields)) {
-        throw std::out_of_range("columnLook: data column " + conventions::formatWhole(dataColumn) +
-                                " is outside 1 to 8");
+        throw BoundFailure("columnLook: data column " + conventions::formatWhole(dataColumn) +
+                           " is outside 1 to 8");
     }
     if (!legLocked(legOfField(static_cast<std::size_t>(dataColumn)))) {
         return {};

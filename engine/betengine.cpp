@@ -70,8 +70,8 @@ StateField stateFieldOf(int leg, int runner) {
 
 Runner runnerOfField(std::size_t record, std::size_t runnerField) {
     if (record < 1 || record > SelectionRecords || runnerField < 1 || runnerField > RunnerFields) {
-        throw std::out_of_range("no runner in record " + num(static_cast<long long>(record)) + ", field " +
-                                num(static_cast<long long>(runnerField)));
+        throw BoundFailure("no runner in record " + num(static_cast<long long>(record)) + ", field " +
+                           num(static_cast<long long>(runnerField)));
     }
     const bool secondHalf = runnerField % 2 == 0; // runners 13 to 24
     const int r = static_cast<int>(record);

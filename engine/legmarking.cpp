@@ -2,8 +2,8 @@
 
 #include "betbuilder.h"
 #include "conventions.h"
+#include "failure.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace norq {
@@ -35,8 +35,8 @@ bool legMarkingOffered(const BetBuilder& builder, int leg) {
 
 void selectRunnersUpTo(BetBuilder& builder, int leg, int last) {
     if (last < 1 || last > FieldSizeMaximum) {
-        throw std::out_of_range("selectRunnersUpTo: runner " + conventions::formatWhole(last) +
-                                " is outside 1 to 24");
+        throw BoundFailure("selectRunnersUpTo: runner " + conventions::formatWhole(last) +
+                           " is outside 1 to 24");
     }
     markUpTo(builder, leg, last);
 }

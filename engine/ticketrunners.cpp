@@ -2,8 +2,7 @@
 
 #include "betengine.h"
 #include "conventions.h"
-
-#include <stdexcept>
+#include "failure.h"
 
 namespace norq {
 
@@ -12,8 +11,8 @@ std::vector<std::vector<int>> ticketRunners(const BetEngine& engine, BetType bet
     const int legs = legsOf(bet);
     const int tickets = ticket == TicketType::Vexter ? legs : 1;
     if (number < 1 || number > tickets) {
-        throw std::out_of_range("ticket " + conventions::formatWhole(number) + " is outside 1 to " +
-                                conventions::formatWhole(tickets));
+        throw BoundFailure("ticket " + conventions::formatWhole(number) + " is outside 1 to " +
+                           conventions::formatWhole(tickets));
     }
     std::vector<std::vector<int>> runners(static_cast<std::size_t>(legs));
     for (int leg = 1; leg <= legs; ++leg) {

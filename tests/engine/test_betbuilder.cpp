@@ -1,10 +1,14 @@
 #include "recordinghost.h"
 
 #include "engine/betbuilder.h"
+#include "engine/failure.h"
+#include "engine/legmarking.h"
+#include "engine/ticketrunners.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 using namespace norq;
@@ -527,4 +531,56 @@ TEST_F(Builder, ExitAsksAndStakeNeedsAForecast) {
     EXPECT_THROW(b.columnLook(9), std::out_of_range);
     EXPECT_THROW(b.toggleSelected(5, 1), std::out_of_range);
     EXPECT_THROW(b.toggleTopRater(1, 25), std::out_of_range);
+}
+
+// Every engine call given a leg, runner, field, column or ticket outside its range throws a
+// failure that tells its kind and its text, so that the error log names it (not a bare
+// std::out_of_range, which it could only file as a foreign exception).
+TEST_F(Builder, ArgumentsOutOfRangeAreBoundFailures) {
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"data column 9",
+         [&] {
+             (void)b.columnLook(9);
+         }},
+        {"leg 5",
+         [&] {
+             b.toggleSelected(5, 1);
+         }},
+        {"runner 25",
+         [&] {
+             b.toggleTopRater(1, 25);
+         }},
+        {"runner 25",
+         [&] {
+             selectRunnersUpTo(b, 1, 25);
+         }},
+        {"field 9",
+         [&] {
+             (void)runnerOfField(1, 9);
+         }},
+        {"record 13",
+         [&] {
+             (void)runnerOfField(13, 1);
+         }},
+        {"ticket 5",
+         [&] {
+             (void)ticketRunners(b.engine(), BetType::Quaddie, TicketType::Vexter, 5);
+         }},
+        {"ticket 2",
+         [&] {
+             (void)ticketRunners(b.engine(), BetType::Treble, TicketType::AllWays, 2);
+         }},
+    };
+    for (const auto& [expected, call] : calls) {
+        SCOPED_TRACE(expected);
+        try {
+            call();
+            ADD_FAILURE() << "no failure thrown";
+        } catch (const std::out_of_range& e) {
+            const auto* failure = dynamic_cast<const Failure*>(&e);
+            ASSERT_NE(failure, nullptr) << e.what();
+            EXPECT_EQ(failure->kind(), FailureKind::Bound);
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
+    }
 }
