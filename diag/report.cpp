@@ -2,14 +2,12 @@
 
 #include "engine/conventions.h"
 
+#include "norq/version.h"
+
 #include <array>
 #include <cerrno>
 #include <ctime>
 #include <unistd.h>
-
-#ifndef NORQ_VERSION
-#define NORQ_VERSION "0"
-#endif
 
 namespace norq::diag {
 
@@ -185,7 +183,7 @@ std::string applicationName() {
 }
 
 std::string versionText() {
-    return "NORQ Quaddie Vexter " NORQ_VERSION;
+    return build::VersionLine;
 }
 
 LogHeader currentLogHeader() {

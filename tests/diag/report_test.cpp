@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 namespace norq::diag::test {
 namespace {
 
@@ -147,6 +149,20 @@ TEST(LogRecord, AProcessorExceptionAddsTheExceptionLinesInHexadecimal) {
                              "ExceptionInfo   :00000000000000A8\r\n"
                              "OsCode          :11\r\n");
     EXPECT_NE(at, std::string::npos) << log;
+}
+
+// The header of a record written now names the program with its built version (never a stand-in),
+// the time in the process's format and the running file's name.
+TEST(LogRecord, TheHeaderOfNowNamesTheBuiltVersionTheTimeAndTheProgram) {
+    const auto matches = [](const std::string& text, const char* pattern) {
+        const QRegularExpression whole(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)));
+        return whole.match(QString::fromStdString(text)).hasMatch();
+    };
+    const LogHeader header = currentLogHeader();
+    EXPECT_TRUE(matches(header.version, R"(NORQ Quaddie Vexter [1-9]\d*\.\d+\.\d+)")) << header.version;
+    EXPECT_TRUE(matches(header.dateTime, R"([0-3]\d/[01]\d/\d{4} [0-2]\d:[0-5]\d:[0-5]\d)"))
+        << header.dateTime;
+    EXPECT_EQ(header.application, "norq_diag_tests");
 }
 
 } // namespace
