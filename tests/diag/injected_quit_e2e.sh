@@ -8,18 +8,9 @@ set -euo pipefail
 
 program=$1
 preload=$2
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
+source "$(dirname "$0")/../e2e/x11session.sh"
 
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+# Shows the program log and error log of every case so far.
 fail() {
     echo "FAIL: $*" >&2
     for f in "$work"/*/program.log "$work"/*/QXERROR.LOG; do
@@ -39,16 +30,7 @@ window() {
     return 1
 }
 
-exec 3<> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-display=$(head -1 "$work/display")
-[ -n "$display" ] || fail "Xvfb did not start"
-export DISPLAY=:$display
+start_xvfb
 
 run_case() {
     local name=$1 keys=$2 modal=$3 count=$4

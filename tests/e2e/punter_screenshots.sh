@@ -10,73 +10,12 @@ set -euo pipefail
 program=$1
 tooltip_png=$2
 menu_png=$3
-work=$(mktemp -d)
-report=$work/geometry.txt
-xvfb_pid=
-program_pid=
+here=$(dirname "$0")
+source "$here/x11session.sh"
+source "$here/clicks.sh"
 
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-exec 3<> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-display=$(head -1 "$work/display")
-[ -n "$display" ] || fail "Xvfb did not start"
-export DISPLAY=:$display
-
-NORQ_GEOMETRY_REPORT=$report QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-
-shell=$(xdotool search --sync --onlyvisible --name '^NORQ' | head -1)
-[ -n "$shell" ] || fail "the shell window did not appear"
-xdotool windowfocus --sync "$shell"
-sleep 0.3
-xdotool key alt+q
-for _ in $(seq 100); do
-    grep -q '^control BBROWSER1 ' "$report" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q '^control BBROWSER1 ' "$report" 2>/dev/null || fail "the bet builder did not open"
-
-settle() { sleep 0.35; }
-cell_centre() {
-    awk -v g="$1" -v r="$2" -v c="$3" '$1 == "cell" && $2 == g && $3 == r && $4 == c { print $5, $6 }' "$report"
-}
-control_centre() {
-    awk -v n="$1" '$1 == "control" && $2 == n { printf "%d %d", $3 + $5 / 2, $4 + $6 / 2 }' "$report"
-}
-click_at() { xdotool mousemove --sync $1 $2 click 1; }
-click_control() {
-    click_at $(control_centre "$1")
-    settle
-}
-runner_cell() {
-    local leg=$1 runner=$2 row col
-    if [ "$runner" -le 12 ]; then row=$runner; col=$((3 * leg - 1)); else row=$((runner - 12)); col=$((3 * leg)); fi
-    cell_centre BBROWSER1 $row $col
-}
-space_runner() {
-    click_at $(runner_cell "$1" "$2")
-    xdotool key space
-}
-top_rater() {
-    xdotool mousemove --sync $(runner_cell "$1" "$2") click --repeat 2 --delay 80 1
-}
+start_xvfb
+start_program "$program"
 
 # The worked example: tickets of 12, 12, 4 and 4 combinations.
 space_runner 1 1; space_runner 1 5; top_rater 1 3
@@ -96,15 +35,13 @@ xdotool mousemove --sync $at
 sleep 0.2
 xdotool mousemove --sync $(( ${at% *} + 2 )) ${at#* }
 sleep 1.5
-size=$(awk '$1 == "control" { if ($3 + $5 > w) w = $3 + $5; if ($4 + $6 > h) h = $4 + $6 }
-            END { printf "%dx%d", w + 12, h + 12 }' "$report")
-import -window root -crop "$size+0+0" +repage "$tooltip_png"
+screenshot_builder "$tooltip_png"
 
 # The leg menu from the keyboard: put the cursor on runner 9 of leg 2, press the Menu key.
 click_at $(runner_cell 2 9)
 settle
 xdotool key Menu
 sleep 0.8
-import -window root -crop "$size+0+0" +repage "$menu_png"
+screenshot_builder "$menu_png"
 xdotool key Escape
 echo "PASS: $tooltip_png $menu_png"

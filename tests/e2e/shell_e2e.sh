@@ -17,23 +17,11 @@ set -euo pipefail
 program=$1
 with_wm=0
 [ "${2:-}" = "--window-manager" ] && with_wm=1
-work=$(mktemp -d)
-report=$work/geometry.txt
-xvfb_pid=
-wm_pid=
-program_pid=
 screen_w=1280
 screen_h=800
+source "$(dirname "$0")/x11session.sh"
 
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+# Shows the tail of every log, and grabs the screen when NORQ_E2E_DEBUG names a file.
 fail() {
     echo "FAIL: $*" >&2
     for log in "$work"/*.log; do
@@ -52,12 +40,7 @@ wait_for() {
     return 1
 }
 
-# A display of our own; Xvfb tells which number it took.
-exec 3<> "$work/display"
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$work/display")
+start_xvfb "${screen_w}x${screen_h}"
 wait_for xprop -root || fail "the display :${DISPLAY#:} does not answer"
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }

@@ -1,15 +1,18 @@
 # Shared by the end-to-end scripts that drive the real program on a virtual X display. Source it,
-# then call start_xvfb and start_program. Cleans up on exit: the program, Xvfb and the work folder.
+# then call start_xvfb and start_program. Cleans up on exit: the program, the window manager (a
+# script that starts one keeps its process id in wm_pid), Xvfb and the work folder.
 #   work        a fresh folder for logs and the geometry report
 #   report      the geometry report the program writes (NORQ_GEOMETRY_REPORT)
 
 work=$(mktemp -d)
 report=$work/geometry.txt
 xvfb_pid=
+wm_pid=
 program_pid=
 
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -25,10 +28,11 @@ fail() {
     exit 1
 }
 
-# A display of our own; Xvfb tells which number it took. Exports DISPLAY.
+# A display of our own, 1280x800 unless a size is given; Xvfb tells which number it took. Exports
+# DISPLAY.
 start_xvfb() {
     exec 3<> "$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
