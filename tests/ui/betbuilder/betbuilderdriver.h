@@ -5,7 +5,9 @@
 
 #include "ui/betbuilder/routing.h"
 #include "ui/betbuilder/winquaddie.h"
+#include "ui/foundation/dialogunits.h"
 #include "ui/foundation/grid/norqbbrowser.h"
+#include "ui/foundation/messagebox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -103,6 +105,38 @@ inline std::unique_ptr<WINQUADDIE> openBetBuilder() {
     }
     return window;
 }
+
+// For initTestCase: the program's font substitutes and its bet builder window class.
+inline void prepareProgram() {
+    ui::installFontSubstitutes();
+    ui::betbuilder::registerBetBuilderWindow();
+}
+
+// For init: no message box answered in advance, none shown so far.
+inline void resetMessageBoxes() {
+    ui::MessageBoxHook::clearNextAnswer();
+    ui::MessageBoxHook::resetHistory();
+}
+
+// The window of a test function. A test class derives from QObject and from this, and calls
+// openWindow() in init (or in the test functions that want a window) and closeWindow() in cleanup.
+class BetBuilderWindowTest {
+protected:
+    std::unique_ptr<WINQUADDIE> window;
+    NORQBBROWSER* selection = nullptr;
+
+    // A window of its own, shown and active, with its selection grid.
+    void openWindow() {
+        window = openBetBuilder();
+        QVERIFY(window != nullptr);
+        selection = gridOf(*window, "BBROWSER1");
+        QVERIFY(selection != nullptr);
+    }
+    void closeWindow() {
+        window.reset();
+        selection = nullptr;
+    }
+};
 
 // The worked example's runners: per leg the runners marked Selected and the Top Rater.
 struct WorkedLeg {

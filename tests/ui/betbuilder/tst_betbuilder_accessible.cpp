@@ -33,25 +33,16 @@ QString runnerWords(NORQBBROWSER& grid, int leg, int runner) {
 
 } // namespace
 
-class TestBetBuilderAccessible : public QObject {
+class TestBetBuilderAccessible : public QObject, BetBuilderWindowTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<WINQUADDIE> window;
-    NORQBBROWSER* selection = nullptr;
-
 private slots:
-    void initTestCase() {
-        ui::installFontSubstitutes();
-        ui::betbuilder::registerBetBuilderWindow();
-    }
+    void initTestCase() { prepareProgram(); }
     void init() {
-        ui::MessageBoxHook::clearNextAnswer();
-        window = openBetBuilder();
-        QVERIFY(window != nullptr);
-        selection = gridOf(*window, "BBROWSER1");
+        resetMessageBoxes();
+        openWindow();
     }
-    void cleanup() { window.reset(); }
+    void cleanup() { closeWindow(); }
 
     void everyControlHasANameAndItsRole_data() {
         QTest::addColumn<QString>("name");

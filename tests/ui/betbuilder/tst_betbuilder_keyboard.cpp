@@ -38,20 +38,10 @@ bool tabTo(const char* name) {
 
 } // namespace
 
-class TestBetBuilderKeyboard : public QObject {
+class TestBetBuilderKeyboard : public QObject, BetBuilderWindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WINQUADDIE> window;
-    NORQBBROWSER* selection = nullptr;
-
-    void openWindow() {
-        window = openBetBuilder();
-        QVERIFY(window != nullptr);
-        QTRY_COMPARE(focusedName(), QStringLiteral("RBTTVEXTER"));
-        selection = gridOf(*window, "BBROWSER1");
-    }
-
     SelectionState stateOf(int leg, int runner) const {
         return window->builder().engine().state(leg, runner);
     }
@@ -105,16 +95,13 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        ui::installFontSubstitutes();
-        ui::betbuilder::registerBetBuilderWindow();
-    }
+    void initTestCase() { prepareProgram(); }
     void init() {
-        MessageBoxHook::clearNextAnswer();
-        MessageBoxHook::resetHistory();
+        resetMessageBoxes();
         openWindow();
+        QTRY_COMPARE(focusedName(), QStringLiteral("RBTTVEXTER"));
     }
-    void cleanup() { window.reset(); }
+    void cleanup() { closeWindow(); }
 
     void enterOnRunnerTogglesTopRaterAsDoubleClickDoes() {
         QVERIFY(tabTo("BBROWSER1"));

@@ -86,19 +86,10 @@ QString describe(const QString& what, const Measured& m) {
 
 } // namespace
 
-class TestBetBuilderReadable : public QObject {
+class TestBetBuilderReadable : public QObject, BetBuilderWindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WINQUADDIE> window;
-    NORQBBROWSER* selection = nullptr;
-
-    void openWindow() {
-        window = openBetBuilder();
-        QVERIFY(window != nullptr);
-        selection = gridOf(*window, "BBROWSER1");
-    }
-
     // The worked example's bet, twice: runners marked, the meeting MR, the $40 forecast row taken
     // and calculated, so that every grid has rows; then a new forecast to fill the forecast grid.
     void fillEveryGrid() {
@@ -187,12 +178,11 @@ private slots:
                 QFont::insertSubstitution(QString::fromLatin1(name), family);
             }
         }
-        ui::installFontSubstitutes();
-        ui::betbuilder::registerBetBuilderWindow();
+        prepareProgram();
     }
-    void init() { ui::MessageBoxHook::clearNextAnswer(); }
+    void init() { resetMessageBoxes(); }
     void cleanup() {
-        window.reset();
+        closeWindow();
         QApplication::setPalette(QPalette());
     }
 

@@ -138,14 +138,10 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        ui::installFontSubstitutes();
-        ui::betbuilder::registerBetBuilderWindow();
-    }
+    void initTestCase() { prepareProgram(); }
 
     void init() {
-        MessageBoxHook::clearNextAnswer();
-        MessageBoxHook::resetHistory();
+        resetMessageBoxes();
         FileDialogHook::clearNextAnswer();
         FileDialogHook::resetHistory();
         NumberDialogHook::clearNextAnswer();

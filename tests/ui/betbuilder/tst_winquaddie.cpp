@@ -50,20 +50,10 @@ template <typename T> T* child(const QWidget& window, const char* name) {
 
 } // namespace
 
-class TestWinQuaddie : public QObject {
+class TestWinQuaddie : public QObject, BetBuilderWindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WINQUADDIE> window;
-    NORQBBROWSER* selection = nullptr;
-
-    void openWindow() {
-        window = openBetBuilder();
-        QVERIFY(window != nullptr);
-        selection = gridOf(*window, "BBROWSER1");
-        QVERIFY(selection != nullptr);
-    }
-
     void markWorkedExample() { testing::markWorkedExample(*selection); }
 
     // Forecasts, then double-clicks the first forecast row that costs the given dollars.
@@ -77,19 +67,12 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        ui::installFontSubstitutes();
-        ui::betbuilder::registerBetBuilderWindow();
-    }
+    void initTestCase() { prepareProgram(); }
     void init() {
-        MessageBoxHook::clearNextAnswer();
-        MessageBoxHook::resetHistory();
+        resetMessageBoxes();
         openWindow();
     }
-    void cleanup() {
-        window.reset();
-        selection = nullptr;
-    }
+    void cleanup() { closeWindow(); }
 
     // --- The form against its template ------------------------------------------------------
 

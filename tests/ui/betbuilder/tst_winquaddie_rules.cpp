@@ -60,22 +60,8 @@ void calculateABet(WINQUADDIE& window) {
 
 } // namespace
 
-class TestWinQuaddieRules : public QObject {
+class TestWinQuaddieRules : public QObject, BetBuilderWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<WINQUADDIE> window;
-    NORQBBROWSER* selection = nullptr;
-
-    void openWindow() {
-        window = std::make_unique<WINQUADDIE>();
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        selection = gridOf(*window, "BBROWSER1");
-        QVERIFY(selection != nullptr);
-    }
 
     // An MDI shell with one bet builder window in it.
     struct ShellWithWindow {
@@ -99,18 +85,9 @@ class TestWinQuaddieRules : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        ui::installFontSubstitutes();
-        ui::betbuilder::registerBetBuilderWindow();
-    }
-    void init() {
-        MessageBoxHook::clearNextAnswer();
-        MessageBoxHook::resetHistory();
-    }
-    void cleanup() {
-        window.reset();
-        selection = nullptr;
-    }
+    void initTestCase() { prepareProgram(); }
+    void init() { resetMessageBoxes(); }
+    void cleanup() { closeWindow(); }
 
     // --- The cursor's colour ------------------------------------------------------------------
 
