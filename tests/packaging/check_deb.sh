@@ -70,6 +70,7 @@ expected="./usr/bin/norq-bet
 ./usr/share/applications/$app_id.desktop
 ./usr/share/icons/hicolor/scalable/apps/$app_id.svg
 ./usr/share/man/man1/norq-bet.1
+./usr/share/man/man1/norq-vexter.1
 ./usr/share/metainfo/$app_id.metainfo.xml"
 actual=$(cd "$root" && find . -type f -o -type l | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "installed files differ: $(diff <(echo "$expected") <(echo "$actual") | grep '^[<>]' | tr '\n' ' ')"
@@ -129,12 +130,23 @@ print("metainfo: wrong " + ", ".join(bad) if bad else "metainfo fields ok", file
 sys.exit(1 if bad else 0)
 EOF
 
-# --- man page ------------------------------------------------------------------------------------
-manpage="$root/usr/share/man/man1/norq-bet.1"
-warnings=$(groff -man -Tutf8 -ww -z "$manpage" 2>&1)
-[ -z "$warnings" ] || fail "groff warns about norq-bet.1: $warnings"
-rendered=$(groff -man -Tascii -P-cbou "$manpage" 2>/dev/null)
-printf '%s\n' "$rendered" | grep -q '^ *norq-bet - ' || fail "the man page has no NAME line"
+# --- man pages -----------------------------------------------------------------------------------
+render() { groff -man -Tascii -P-cbou "$root/usr/share/man/man1/$1.1" 2>/dev/null; }
+for program in norq-bet norq-vexter; do
+  warnings=$(groff -man -Tutf8 -ww -z "$root/usr/share/man/man1/$program.1" 2>&1)
+  [ -z "$warnings" ] || fail "groff warns about $program.1: $warnings"
+  render "$program" | grep -q "^ *$program - " || fail "the man page of $program has no NAME line"
+done
+rendered=$(render norq-vexter)
+printf '%s\n' "$rendered" | grep -qE -- "^ +--version( |$)" || fail "norq-vexter.1 does not describe --version"
+# Every shortcut of the main window's menus is among the keys the page describes.
+shortcuts=$(grep -oE '\\t[A-Za-z0-9+]+"' "$src/app/shellmenu.h" | sed 's/^\\t//; s/"$//')
+[ -n "$shortcuts" ] || fail "no shortcuts found in app/shellmenu.h"
+for key in $shortcuts; do
+  printf '%s\n' "$rendered" | awk -v key="$key" '$1 == key { found = 1 } END { exit !found }' ||
+    fail "norq-vexter.1 does not describe $key"
+done
+rendered=$(render norq-bet)
 # Every option norq-bet's help (or, without --help, its usage text) names is described.
 if help=$("$root/usr/bin/norq-bet" --help 2>/dev/null); then
   options=$(printf '%s\n' "$help" | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u)
