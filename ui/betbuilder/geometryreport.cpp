@@ -7,7 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
+#include <QSaveFile>
 #include <QTimer>
 
 namespace norq::ui::betbuilder {
@@ -115,14 +115,12 @@ void GeometryReport::write() {
         return;
     }
     last_ = text;
-    // Written beside the file, then renamed over it, so a reader never sees half a report.
-    const QString partial = path_ + QStringLiteral(".part");
-    QFile file(partial);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Written beside the file, then renamed over it in one step, so a reader always finds the
+    // whole of the last report or the whole of the one before.
+    QSaveFile file(path_);
+    if (file.open(QIODevice::WriteOnly)) {
         file.write(text.toUtf8());
-        file.close();
-        QFile::remove(path_);
-        QFile::rename(partial, path_);
+        file.commit();
     }
 }
 
