@@ -21,16 +21,7 @@ space_runner 3 8; space_runner 3 13; top_rater 3 4
 space_runner 4 6; top_rater 4 1
 settle
 
-# The meeting chooser: focus it, then the arrow keys walk to "MR".
-items=$(awk '$1 == "items" && $2 == "CBXMEETING" { $1 = ""; $2 = ""; print substr($0, 3) }' "$report")
-current=${items%%|*}
-list=${items#*|}
-target=$(echo "$list" | tr '|' '\n' | grep -n -x 'MR' | cut -d: -f1)
-[ -n "$target" ] || fail "no meeting MR"
-click_control CBXMEETING
-xdotool key Escape
-for _ in $(seq $((target - 1 - current))); do xdotool key Down; done
-settle
+choose_meeting MR
 
 click_control ONFORECASTCOSTS
 row=$(awk '$1 == "forecast" && $3 == 40 { print $2; exit }' "$report")
@@ -44,18 +35,12 @@ if [ -z "$at" ]; then
     at=$(cell_centre BBFORECASTCOSTS "$row" 2)
 fi
 [ -n "$at" ] || fail "forecast row $row is not on the screen"
-xdotool mousemove --sync $at click --repeat 2 --delay 80 1
+double_click_at $at
 settle
 
 click_control ONCALC
 [ -n "$screenshot" ] && { settle; screenshot_builder "$screenshot"; }
 click_control ONCOPYBETS
 
-expected=$(printf 'MR-QL-00015.0-F/3/2,7/4,8,13/1,6/\r\nMR-QL-00015.0-F/1,5/7/4,8,13/1,6/\r\nMR-QL-00005.0-F/1,5/2/4/1,6/\r\nMR-QL-00005.0-F/1,5/2/8,13/1/' | od -c)
-actual=$(xclip -o -selection clipboard | od -c)
-if [ "$actual" != "$expected" ]; then
-    echo "clipboard:" >&2
-    xclip -o -selection clipboard | od -c >&2 || true
-    fail "the clipboard does not hold the four bet-slip lines"
-fi
+expect_worked_example_on_clipboard
 echo "PASS: the clipboard holds the four NSW lines joined by CR LF"

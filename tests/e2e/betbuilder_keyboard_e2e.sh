@@ -63,12 +63,9 @@ select_runner 3 8; select_runner 3 13; top_rater 3 4
 select_runner 4 6; top_rater 4 1
 
 tab_to CBXMEETING
-items=$(awk '$1 == "items" && $2 == "CBXMEETING" { $1 = ""; $2 = ""; print substr($0, 3) }' "$report")
-current=${items%%|*}
-list=${items#*|}
-target=$(echo "$list" | tr '|' '\n' | grep -n -x 'MR' | cut -d: -f1)
-[ -n "$target" ] || fail "no meeting MR"
-for _ in $(seq $((target - 1 - current))); do key Down; done
+step_keys "$(meeting_steps MR)"
+for _ in $(seq 20); do meeting_shown MR && break; sleep 0.1; done
+meeting_shown MR || fail "the arrow keys did not choose meeting MR"
 
 tab_to ONFORECASTCOSTS
 key Return
@@ -88,11 +85,5 @@ tab_to ONCOPYBETS
 key Return
 settle
 
-expected=$(printf 'MR-QL-00015.0-F/3/2,7/4,8,13/1,6/\r\nMR-QL-00015.0-F/1,5/7/4,8,13/1,6/\r\nMR-QL-00005.0-F/1,5/2/4/1,6/\r\nMR-QL-00005.0-F/1,5/2/8,13/1/' | od -c)
-actual=$(xclip -o -selection clipboard | od -c)
-if [ "$actual" != "$expected" ]; then
-    echo "clipboard:" >&2
-    xclip -o -selection clipboard | od -c >&2 || true
-    fail "the clipboard does not hold the four bet-slip lines"
-fi
+expect_worked_example_on_clipboard
 echo "PASS: a whole bet by keyboard: the clipboard holds the four NSW lines joined by CR LF"

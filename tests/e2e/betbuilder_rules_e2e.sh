@@ -39,28 +39,35 @@ echo "PASS: after Treble the cursor on leg $leg runner $runner is drawn $colour"
 # --- A bet, then Close All --------------------------------------------------------------------------
 for leg in 1 2 3; do space_runner "$leg" 2; top_rater "$leg" 1; done
 settle
-# The chooser's first meeting code, below the tote's heading.
-click_control CBXMEETING
-xdotool key Escape Down
-settle
+choose_meeting MR
 click_control ONFORECASTCOSTS
 # The first row that costs a dollar or more.
 row=$(awk '$1 == "forecast" && $3 >= 1 { print $2; exit }' "$report")
 [ -n "$row" ] && at=$(cell_centre BBFORECASTCOSTS "$row" 2) && [ -n "$at" ] || fail "no forecast row of \$1 in view"
-xdotool mousemove --sync $at click --repeat 2 --delay 80 1
+double_click_at $at
 settle
 click_control ONCALC
 settle
+wait_for_report '^cell BBBETLIST 1 ' || fail "CALC put no bet into the tally"
 
 question() { xdotool search --onlyvisible --name '^Close Program$' 2>/dev/null | head -1; }
+# Close All from the Window menu, by its mnemonics; true when the question comes within five
+# seconds. A menu that opened too late for its mnemonic is closed, and the whole is tried again,
+# up to the number of tries given (three by default).
 ask_close() {
-    click_control MLERESULTS
-    xdotool key alt+w
-    sleep 0.3
-    xdotool key l
-    for _ in $(seq 50); do
-        [ -n "$(question)" ] && return 0
-        sleep 0.1
+    local deadline
+    for _ in $(seq "${1:-3}"); do
+        click_control MLERESULTS
+        xdotool key alt+w
+        sleep 0.5
+        xdotool key l
+        deadline=$((SECONDS + 5))
+        while [ "$SECONDS" -lt "$deadline" ]; do
+            [ -n "$(question)" ] && return 0
+            sleep 0.1
+        done
+        xdotool key Escape
+        settle
     done
     return 1
 }
@@ -79,5 +86,5 @@ settle
 ask_close || fail "after No the window is gone"
 answer alt+y
 settle
-if ask_close; then fail "after Yes the window is still there"; fi
+if ask_close 1; then fail "after Yes the window is still there"; fi
 echo "PASS: Close All asks before closing a window that holds a bet; No keeps it, Yes closes it"

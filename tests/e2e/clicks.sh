@@ -10,7 +10,15 @@ control_centre() {
 cell_centre() {
     awk -v g="$1" -v r="$2" -v c="$3" '$1 == "cell" && $2 == g && $3 == r && $4 == c { print $5, $6 }' "$report"
 }
-click_at() { xdotool mousemove --sync $1 $2 click 1; }
+click_at() {
+    pointer_to "$1" "$2"
+    xdotool click 1
+}
+# A double click, slow enough for any double-click interval's lower end.
+double_click_at() {
+    pointer_to "$1" "$2"
+    xdotool click --repeat 2 --delay 80 1
+}
 click_control() {
     local at
     at=$(control_centre "$1")
@@ -33,5 +41,24 @@ space_runner() {
 top_rater() {
     local at
     at=$(runner_cell "$1" "$2")
-    xdotool mousemove --sync $at click --repeat 2 --delay 80 1
+    double_click_at $at
+}
+
+# Chooses a meeting as a punter does with the mouse and the keyboard: a click on the chooser (which
+# opens its list), Escape, then the arrow keys. On a busy machine the list can open after the
+# Escape and take the arrows itself, so the choice is checked in the report and made again.
+choose_meeting() {
+    for _ in 1 2 3; do
+        meeting_shown "$1" && return 0
+        click_control CBXMEETING
+        sleep 0.3
+        xdotool key Escape
+        settle
+        step_keys "$(meeting_steps "$1")"
+        for _ in $(seq 20); do
+            meeting_shown "$1" && return 0
+            sleep 0.1
+        done
+    done
+    fail "meeting $1 could not be chosen"
 }

@@ -31,9 +31,9 @@ row=$(awk '$1 == "forecast" && $3 == 3 { print $2; exit }' "$report")
 at=$(cell_centre BBFORECASTCOSTS "$row" 2)
 [ -n "$at" ] || fail "forecast row $row is not on the screen"
 # Rest the pointer on the row until its tool-tip shows.
-xdotool mousemove --sync $at
+pointer_to $at
 sleep 0.2
-xdotool mousemove --sync $(( ${at% *} + 2 )) ${at#* }
+pointer_to $(( ${at% *} + 2 )) ${at#* }
 sleep 1.5
 screenshot_builder "$tooltip_png"
 

@@ -128,7 +128,8 @@ xdotool key alt+q
 wait_for grep -q '^control MLERESULTS ' "$report" || fail "the bet builder did not open"
 sleep 0.3
 at=$(awk '$1 == "control" && $2 == "MLERESULTS" { printf "%d %d", $3 + $5 / 2, $4 + $6 / 2 }' "$report")
-xdotool mousemove --sync $at click 1
+pointer_to $at
+xdotool click 1
 xdotool type --delay 20 'MR'
 sleep 0.2
 xdotool key ctrl+a
@@ -162,7 +163,8 @@ if [ "$with_wm" = 1 ]; then
     # The close box: the right-most button of the title bar.
     read -r cx cy cw ch < <(client_rect "$shell")
     read -r fl fr ft fb < <(frame_extents "$shell")
-    xdotool mousemove --sync $((cx + cw + fr - ft / 2 - 2)) $((cy - ft / 2)) click 1
+    pointer_to $((cx + cw + fr - ft / 2 - 2)) $((cy - ft / 2))
+    xdotool click 1
     answer_no "the frame's close box"
 fi
 

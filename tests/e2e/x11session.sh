@@ -80,3 +80,50 @@ screenshot_builder() {
                 END { printf "%dx%d", w + 12, h + 12 }' "$report")
     import -window root -crop "$size+0+0" +repage "$1"
 }
+
+# Fails unless the clipboard holds the worked example's four NSW lines ($40 on meeting MR), joined
+# by CR LF.
+expect_worked_example_on_clipboard() {
+    local expected actual
+    expected=$(printf 'MR-QL-00015.0-F/3/2,7/4,8,13/1,6/\r\nMR-QL-00015.0-F/1,5/7/4,8,13/1,6/\r\nMR-QL-00005.0-F/1,5/2/4/1,6/\r\nMR-QL-00005.0-F/1,5/2/8,13/1/' | od -c)
+    actual=$(xclip -o -selection clipboard | od -c)
+    if [ "$actual" != "$expected" ]; then
+        echo "clipboard:" >&2
+        xclip -o -selection clipboard | od -c >&2 || true
+        fail "the clipboard does not hold the four bet-slip lines"
+    fi
+}
+
+# How many steps down the meeting chooser's list (negative: up) lead from its current item to the
+# meeting code given, as the report shows the chooser; fails when the tote has no such meeting.
+meeting_steps() {
+    local items current target
+    items=$(awk '$1 == "items" && $2 == "CBXMEETING" { $1 = ""; $2 = ""; print substr($0, 3) }' "$report")
+    current=${items%%|*}
+    target=$(printf '%s\n' "${items#*|}" | tr '|' '\n' | grep -n -x "$1" | cut -d: -f1)
+    [ -n "$target" ] || fail "no meeting $1"
+    echo $((target - 1 - current))
+}
+
+# True once the report shows the meeting code given as the chooser's current item.
+meeting_shown() {
+    [ "$(meeting_steps "$1")" -eq 0 ]
+}
+
+# Presses Down (or Up) the given number of times; with a negative count, Up.
+step_keys() {
+    local n=$1
+    if [ "$n" -gt 0 ]; then
+        for _ in $(seq "$n"); do xdotool key Down; done
+    elif [ "$n" -lt 0 ]; then
+        for _ in $(seq $((-n))); do xdotool key Up; done
+    fi
+}
+
+# Moves the pointer to x y and waits until it is there. xdotool's own --sync waits in vain, for
+# many seconds, when the pointer is there already.
+pointer_to() {
+    local X Y SCREEN WINDOW
+    eval "$(xdotool getmouselocation --shell)"
+    [ "$X" = "$1" ] && [ "$Y" = "$2" ] || xdotool mousemove --sync "$1" "$2"
+}
