@@ -8,6 +8,11 @@
 
 namespace norq::test {
 
+// The alert of a change to the selections after a forecast, as the punter reads it.
+inline constexpr const char* SelectionsChangedText =
+    "You have changed your Selections!  \r\n  Please re Forecast Costs and     \r\n"
+    "    select your Investment..       ";
+
 // Records what the bet builder shows and answers its questions from a queue (Yes when empty).
 class RecordingHost : public BetHost {
 public:

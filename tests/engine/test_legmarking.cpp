@@ -10,12 +10,9 @@
 
 using namespace norq;
 using norq::test::RecordingHost;
+using norq::test::SelectionsChangedText;
 
 namespace {
-
-constexpr const char* SelectionsChangedText =
-    "You have changed your Selections!  \r\n  Please re Forecast Costs and     \r\n"
-    "    select your Investment..       ";
 
 using LegStates = std::array<SelectionState, 24>;
 
