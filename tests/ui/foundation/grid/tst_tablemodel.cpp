@@ -26,6 +26,14 @@ void addRow(MemoryTable& t, double no, double invested, const std::string& tote)
     t.putRecord({no, invested, tote});
 }
 
+// Bets 1 (NSW, $10) and 2 (VIC, $20).
+std::unique_ptr<MemoryTable> tallyOfTwo() {
+    auto t = tallyLike();
+    addRow(*t, 1, 10, "NSW");
+    addRow(*t, 2, 20, "VIC");
+    return t;
+}
+
 std::unique_ptr<QAbstractItemModelTester> tester(TableModel& model) {
     return std::make_unique<QAbstractItemModelTester>(&model,
                                                       QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -125,9 +133,7 @@ private slots:
 
     // A whole record written at once repaints its row once.
     void putRecordRepaintsItsRowOnce() {
-        auto table = tallyLike();
-        addRow(*table, 1, 10, "NSW");
-        addRow(*table, 2, 20, "VIC");
+        auto table = tallyOfTwo();
         Bound bound(*table);
         TableModel& model = bound.model;
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
@@ -206,9 +212,7 @@ private slots:
 
     // After a suspended scan: values only -> one repaint of everything; records -> one reset.
     void suspendedScans() {
-        auto table = tallyLike();
-        addRow(*table, 1, 10, "NSW");
-        addRow(*table, 2, 20, "VIC");
+        auto table = tallyOfTwo();
         Bound bound(*table);
         TableModel& model = bound.model;
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
@@ -339,9 +343,7 @@ private slots:
 
     // The colour callback wins over the column's colours, which fill in what it leaves unset.
     void cellColours() {
-        auto table = tallyLike();
-        addRow(*table, 1, 10, "NSW");
-        addRow(*table, 2, 20, "VIC");
+        auto table = tallyOfTwo();
         Bound bound(*table);
         TableModel& model = bound.model;
         model.editColumn(1, [](GridColumn& c) {
