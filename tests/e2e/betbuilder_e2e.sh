@@ -15,11 +15,7 @@ start_program "$program"
 
 source "$(dirname "$0")/clicks.sh"
 
-space_runner 1 1; space_runner 1 5; top_rater 1 3
-space_runner 2 2; top_rater 2 7
-space_runner 3 8; space_runner 3 13; top_rater 3 4
-space_runner 4 6; top_rater 4 1
-settle
+mark_worked_example
 
 choose_meeting MR
 

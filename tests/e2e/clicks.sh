@@ -44,6 +44,16 @@ top_rater() {
     double_click_at $at
 }
 
+# The worked example, marked with the space bar and double clicks: tickets of 12, 12, 4 and 4
+# combinations.
+mark_worked_example() {
+    space_runner 1 1; space_runner 1 5; top_rater 1 3
+    space_runner 2 2; top_rater 2 7
+    space_runner 3 8; space_runner 3 13; top_rater 3 4
+    space_runner 4 6; top_rater 4 1
+    settle
+}
+
 # Chooses a meeting as a punter does with the mouse and the keyboard: a click on the chooser (which
 # opens its list), Escape, then the arrow keys. On a busy machine the list can open after the
 # Escape and take the arrows itself, so the choice is checked in the report and made again.

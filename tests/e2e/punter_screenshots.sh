@@ -17,12 +17,7 @@ source "$here/clicks.sh"
 start_xvfb
 start_program "$program"
 
-# The worked example: tickets of 12, 12, 4 and 4 combinations.
-space_runner 1 1; space_runner 1 5; top_rater 1 3
-space_runner 2 2; top_rater 2 7
-space_runner 3 8; space_runner 3 13; top_rater 3 4
-space_runner 4 6; top_rater 4 1
-settle
+mark_worked_example
 
 click_control ONFORECASTCOSTS
 # A row that leaves tickets at $0: $3 (tickets of $1, $1, $0 and $0).
