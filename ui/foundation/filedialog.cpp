@@ -7,16 +7,10 @@
 namespace norq::ui {
 namespace {
 
-struct HookState {
-    std::optional<QString> nextAnswer;
-    std::optional<FileDialogHook::Shown> last;
-    int count = 0;
-    QString folder; // the session's last folder; empty until the first question
-};
-
-HookState& hookState() {
-    static HookState state;
-    return state;
+// The session's last folder; empty until the first question.
+QString& sessionFolder() {
+    static QString folder;
+    return folder;
 }
 
 QString askInDialog(QWidget* owner, const QString& caption, const QString& folder, const QString& name,
@@ -36,51 +30,23 @@ QString askInDialog(QWidget* owner, const QString& caption, const QString& folde
 
 QString KitSaveFileName(QWidget* owner, const QString& caption, const QString& suggestedName,
                         const QString& filter) {
-    HookState& state = hookState();
     const QString folder = FileDialogHook::lastFolder();
-    ++state.count;
-    QString answer;
-    if (state.nextAnswer) {
-        answer = *state.nextAnswer;
-        state.nextAnswer.reset();
-    } else {
-        answer = askInDialog(owner, caption, folder, suggestedName, filter);
-    }
-    state.last = FileDialogHook::Shown{caption, folder, suggestedName, filter, answer};
+    const std::optional<QString> given = FileDialogHook::takeNextAnswer();
+    QString answer = given ? *given : askInDialog(owner, caption, folder, suggestedName, filter);
+    FileDialogHook::recordShown({caption, folder, suggestedName, filter, answer});
     if (!answer.isEmpty()) {
-        state.folder = QFileInfo(answer).absolutePath();
+        sessionFolder() = QFileInfo(answer).absolutePath();
     }
     return answer;
 }
 
-void FileDialogHook::setNextAnswer(const QString& path) {
-    hookState().nextAnswer = path;
-}
-
-void FileDialogHook::clearNextAnswer() {
-    hookState().nextAnswer.reset();
-}
-
-std::optional<FileDialogHook::Shown> FileDialogHook::lastShown() {
-    return hookState().last;
-}
-
-int FileDialogHook::shownCount() {
-    return hookState().count;
-}
-
-void FileDialogHook::resetHistory() {
-    hookState().last.reset();
-    hookState().count = 0;
-}
-
 QString FileDialogHook::lastFolder() {
-    const QString& folder = hookState().folder;
+    const QString& folder = sessionFolder();
     return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
 void FileDialogHook::setLastFolder(const QString& folder) {
-    hookState().folder = folder;
+    sessionFolder() = folder;
 }
 
 } // namespace norq::ui

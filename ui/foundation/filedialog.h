@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialoghook.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,25 +16,18 @@ namespace norq::ui {
 QString KitSaveFileName(QWidget* owner, const QString& caption, const QString& suggestedName,
                         const QString& filter);
 
-// Test hooks, as for the message boxes: a test answers the next question in advance (an empty
-// path answers Cancel); the dialog is then not shown. Without an advance answer the dialog is a
-// real modal QFileDialog that a test may find through QApplication::activeModalWidget().
-class FileDialogHook {
+struct FileDialogShown {
+    QString caption;
+    QString folder;        // where the dialog started
+    QString suggestedName; // the file name it offered
+    QString filter;
+    QString answer; // the path chosen; empty when cancelled
+};
+
+// Test hooks (see DialogHook): an advance answer of an empty path answers Cancel. Without one the
+// dialog is a real modal QFileDialog.
+class FileDialogHook : public DialogHook<QString, FileDialogShown> {
 public:
-    static void setNextAnswer(const QString& path);
-    static void clearNextAnswer();
-
-    struct Shown {
-        QString caption;
-        QString folder;        // where the dialog started
-        QString suggestedName; // the file name it offered
-        QString filter;
-        QString answer; // the path chosen; empty when cancelled
-    };
-    static std::optional<Shown> lastShown();
-    static int shownCount();
-    static void resetHistory();
-
     // The folder the next question starts in.
     static QString lastFolder();
     static void setLastFolder(const QString& folder);

@@ -8,17 +8,6 @@
 namespace norq::ui {
 namespace {
 
-struct HookState {
-    std::optional<QMessageBox::StandardButton> nextAnswer;
-    std::optional<MessageBoxHook::Shown> last;
-    int count = 0;
-};
-
-HookState& hookState() {
-    static HookState state;
-    return state;
-}
-
 QString textOrDefault(const QString& value, const QString& fallback) {
     return value.isNull() ? fallback : value;
 }
@@ -33,14 +22,10 @@ QMessageBox::StandardButton runBox(const QString& text, const QString& caption, 
     // Windows without a native window yet are left where the platform puts them.
     KitCenterWindow(box);
 
-    MessageBoxHook::Shown shown{text, caption, icon, buttons, defaultButton, QMessageBox::NoButton};
-    HookState& state = hookState();
-    ++state.count;
-
+    MessageBoxShown shown{text, caption, icon, buttons, defaultButton, QMessageBox::NoButton};
     QMessageBox::StandardButton answer = QMessageBox::NoButton;
-    if (state.nextAnswer) {
-        answer = *state.nextAnswer;
-        state.nextAnswer.reset();
+    if (const auto given = MessageBoxHook::takeNextAnswer()) {
+        answer = *given;
     } else {
         box->exec();
         if (box) {
@@ -48,7 +33,7 @@ QMessageBox::StandardButton runBox(const QString& text, const QString& caption, 
         }
     }
     shown.answer = answer;
-    state.last = shown;
+    MessageBoxHook::recordShown(shown);
     delete box.data();
     return answer;
 }
@@ -79,27 +64,6 @@ void KitMessageAlert(std::string_view text, std::string_view caption, QWidget* o
 
 bool KitMessageYesNo(std::string_view text, std::string_view caption, int defaultButton, QWidget* owner) {
     return KitMessageYesNo(fromUtf8(text), fromUtf8(caption), defaultButton, owner);
-}
-
-void MessageBoxHook::setNextAnswer(QMessageBox::StandardButton button) {
-    hookState().nextAnswer = button;
-}
-
-void MessageBoxHook::clearNextAnswer() {
-    hookState().nextAnswer.reset();
-}
-
-std::optional<MessageBoxHook::Shown> MessageBoxHook::lastShown() {
-    return hookState().last;
-}
-
-int MessageBoxHook::shownCount() {
-    return hookState().count;
-}
-
-void MessageBoxHook::resetHistory() {
-    hookState().last.reset();
-    hookState().count = 0;
 }
 
 } // namespace norq::ui

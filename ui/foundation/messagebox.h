@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialoghook.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -33,27 +35,18 @@ void KitMessageAlert(std::string_view text, std::string_view caption, QWidget* o
 bool KitMessageYesNo(std::string_view text, std::string_view caption, int defaultButton,
                      QWidget* owner = nullptr);
 
-// Test hooks. A test answers the next box in advance: the box is built as usual (and counted),
-// but is not shown, and the given button counts as pressed. The answer is used once.
-// Without an advance answer the box is a real modal QMessageBox with real buttons; a test may
-// also find it through QApplication::activeModalWidget() and click a button or press a key.
-class MessageBoxHook {
-public:
-    static void setNextAnswer(QMessageBox::StandardButton button);
-    static void clearNextAnswer();
-
-    // What the last box built looked like, for tests that check texts, icons and defaults.
-    struct Shown {
-        QString text;
-        QString caption;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons buttons;
-        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-        QMessageBox::StandardButton answer = QMessageBox::NoButton;
-    };
-    static std::optional<Shown> lastShown();
-    static int shownCount();
-    static void resetHistory();
+// What a box looked like, for tests that check texts, icons and defaults.
+struct MessageBoxShown {
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
 };
+
+// Test hooks (see DialogHook): the advance answer is the button that counts as pressed. Without
+// one, a test may click a real button of the real box or press a key.
+class MessageBoxHook : public DialogHook<QMessageBox::StandardButton, MessageBoxShown> {};
 
 } // namespace norq::ui

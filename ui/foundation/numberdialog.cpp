@@ -14,17 +14,6 @@
 namespace norq::ui {
 namespace {
 
-struct HookState {
-    std::optional<std::optional<int>> nextAnswer;
-    std::optional<NumberDialogHook::Shown> last;
-    int count = 0;
-};
-
-HookState& hookState() {
-    static HookState state;
-    return state;
-}
-
 std::optional<int> askInDialog(QWidget* owner, const QString& caption, const QString& label, int minimum,
                                int maximum, int initial) {
     QDialog dialog(owner);
@@ -67,42 +56,18 @@ std::optional<int> askInDialog(QWidget* owner, const QString& caption, const QSt
 
 std::optional<int> KitAskNumber(QWidget* owner, const QString& caption, const QString& label, int minimum,
                                 int maximum, int initial) {
-    HookState& state = hookState();
-    ++state.count;
     std::optional<int> answer;
-    if (state.nextAnswer) {
+    if (const auto given = NumberDialogHook::takeNextAnswer()) {
         // An answer given in advance stays in range, as the spin box keeps a typed one.
-        answer = *state.nextAnswer;
+        answer = *given;
         if (answer) {
             answer = std::clamp(*answer, minimum, maximum);
         }
-        state.nextAnswer.reset();
     } else {
         answer = askInDialog(owner, caption, label, minimum, maximum, initial);
     }
-    state.last = NumberDialogHook::Shown{caption, label, minimum, maximum, initial, answer};
+    NumberDialogHook::recordShown({caption, label, minimum, maximum, initial, answer});
     return answer;
-}
-
-void NumberDialogHook::setNextAnswer(std::optional<int> answer) {
-    hookState().nextAnswer = answer;
-}
-
-void NumberDialogHook::clearNextAnswer() {
-    hookState().nextAnswer.reset();
-}
-
-std::optional<NumberDialogHook::Shown> NumberDialogHook::lastShown() {
-    return hookState().last;
-}
-
-int NumberDialogHook::shownCount() {
-    return hookState().count;
-}
-
-void NumberDialogHook::resetHistory() {
-    hookState().last.reset();
-    hookState().count = 0;
 }
 
 } // namespace norq::ui

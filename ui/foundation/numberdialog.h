@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialoghook.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,25 +16,17 @@ namespace norq::ui {
 std::optional<int> KitAskNumber(QWidget* owner, const QString& caption, const QString& label, int minimum,
                                 int maximum, int initial);
 
-// Test hooks, as for the message boxes: the next question answered in advance (nothing answers
-// Cancel) is built and counted but not shown. Without one the dialog is real and modal; a test may
-// find it through QApplication::activeModalWidget() and type into its spin box.
-class NumberDialogHook {
-public:
-    static void setNextAnswer(std::optional<int> answer);
-    static void clearNextAnswer();
-
-    struct Shown {
-        QString caption;
-        QString label;
-        int minimum = 0;
-        int maximum = 0;
-        int initial = 0;
-        std::optional<int> answer;
-    };
-    static std::optional<Shown> lastShown();
-    static int shownCount();
-    static void resetHistory();
+struct NumberDialogShown {
+    QString caption;
+    QString label;
+    int minimum = 0;
+    int maximum = 0;
+    int initial = 0;
+    std::optional<int> answer;
 };
+
+// Test hooks (see DialogHook): an advance answer of nothing answers Cancel. Without one, a test
+// may type into the real dialog's spin box.
+class NumberDialogHook : public DialogHook<std::optional<int>, NumberDialogShown> {};
 
 } // namespace norq::ui
