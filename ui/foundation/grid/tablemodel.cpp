@@ -156,7 +156,7 @@ CellLook TableModel::cellLook(std::size_t record, int number) const {
     return look;
 }
 
-QString TableModel::cellText(std::size_t record, int number) const {
+QString TableModel::cellText(std::size_t record, int number, CellFormat format) const {
     const GridColumn& c = column(number);
     if (table_ == nullptr || record < 1 || record > table_->recordCount()) {
         return QString();
@@ -170,7 +170,7 @@ QString TableModel::cellText(std::size_t record, int number) const {
         return QString::fromStdString(*text);
     }
     const double number_ = std::get<double>(value);
-    if (!c.picture.isEmpty()) {
+    if (format == CellFormat::Shown && !c.picture.isEmpty()) {
         return QString::fromStdString(conventions::formatPicture(number_, c.picture.toStdString()));
     }
     const int decimals = table_->structure()[field - 1].decimals;

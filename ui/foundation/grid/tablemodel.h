@@ -64,7 +64,9 @@ public:
 
     // The text a cell shows: a number through the column's picture or its field's own format
     // (its decimals, "." and no grouping), a character field whole, an expression column's text.
-    QString cellText(std::size_t record, int number) const;
+    // With Plain, a number is always in its field's own format, whatever the column's picture.
+    enum class CellFormat { Shown, Plain };
+    QString cellText(std::size_t record, int number, CellFormat format = CellFormat::Shown) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
