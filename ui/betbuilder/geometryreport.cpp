@@ -4,10 +4,10 @@
 #include "winquaddie.h"
 
 #include "ui/foundation/grid/norqbbrowser.h"
+#include "ui/foundation/savefile.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace norq::ui::betbuilder {
@@ -115,13 +115,9 @@ void GeometryReport::write() {
         return;
     }
     last_ = text;
-    // Written beside the file, then renamed over it in one step, so a reader always finds the
-    // whole of the last report or the whole of the one before.
-    QSaveFile file(path_);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text.toUtf8());
-        file.commit();
-    }
+    // Replaced in one step, so a reader always finds the whole of the last report or the whole of
+    // the one before. A report that cannot be written is skipped.
+    (void)writeFileWhole(path_, text.toUtf8());
 }
 
 } // namespace norq::ui::betbuilder
