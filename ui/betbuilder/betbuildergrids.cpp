@@ -27,15 +27,11 @@ constexpr BetListColumn BetListColumns[] = {
 
 constexpr char PercPicture[] = "###.##%";
 constexpr int ForecastColumnWidth = 75; // in the grid library's units (DialogUnits::gridX)
-constexpr int FooterHeight = 20;        // DialogUnits::gridY
 constexpr int RowPadding = 4;           // DialogUnits::gridY, above and below the text together
 
 // Rows as high as the cells' font needs, whatever font the machine has.
 void fitRowsToFont(NORQBBROWSER& grid, const QFont& cells) {
-    QHeaderView* rows = grid.verticalHeader();
-    rows->setMinimumSectionSize(1);
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(QFontMetrics(cells).height() + DialogUnits::standard().gridY(RowPadding));
+    setRowHeight(grid, QFontMetrics(cells).height() + DialogUnits::standard().gridY(RowPadding));
 }
 
 // Odd rows (order key numbers 1, 3, 5 ...) yellow; even rows keep the background given.
@@ -48,6 +44,13 @@ CellColourFunction shadeOddRows(std::optional<QColor> evenBackground) {
 }
 
 } // namespace
+
+void setRowHeight(NORQBBROWSER& grid, int pixels) {
+    QHeaderView* rows = grid.verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(pixels);
+}
 
 BetBuilderGrids::BetBuilderGrids(BetBuilder& builder, NORQBBROWSER& selection, NORQBBROWSER& forecast,
                                  NORQBBROWSER& betList)
@@ -125,7 +128,7 @@ void BetBuilderGrids::SETUPBROWSERBETLIST() {
     footer.text = QColor(Qt::blue);
     footer.background = QColor(221, 221, 221);
     footer.alignment = Qt::AlignCenter;
-    footer.height = DialogUnits::standard().gridY(FooterHeight);
+    footer.height = DialogUnits::standard().gridY(GridFooterHeight);
     grid.setFooterStyle(footer);
     grid.setFooterShown(true);
     grid.setRowSelector(false);

@@ -9,6 +9,13 @@
 
 namespace norq::ui::betbuilder {
 
+// The height of the footers of the selection grid and the bet list, in the grid library's units
+// (DialogUnits::gridY).
+inline constexpr int GridFooterHeight = 20;
+
+// Every row of the grid the given number of pixels high, whatever its contents.
+void setRowHeight(NORQBBROWSER& grid, int pixels);
+
 // The three grids of the bet builder: the selection grid BBROWSER1 over SelectionServer, the
 // forecast grid BBFORECASTCOSTS over ForecastServer and the bet list BBBETLIST over TallyServer.
 // It lays them out, shows the builder's footers, colours and column looks, and hands their events

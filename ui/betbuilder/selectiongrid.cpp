@@ -13,7 +13,6 @@ namespace {
 // In the grid library's units (DialogUnits::gridX, gridY): they follow the font.
 constexpr int RunnerWidth = 30;
 constexpr int SeparatorWidth = 10;
-constexpr int FooterHeight = 20;
 
 const char* const StateWords[] = {"Not Selected", "Selected", "Top Rater"};
 
@@ -53,9 +52,6 @@ void BetBuilderGrids::SETUPBROWSERVEXTER() {
                 .arg(runner.runner)
                 .arg(QString::fromLatin1(StateWords[state]));
         };
-        if (i % 2 == 1) {
-            c.footer = QString::number(builder_.engine().MarkedCount((i + 1) / 2));
-        }
         columns.push_back(std::move(c));
     }
     model.setColumns(std::move(columns));
@@ -91,15 +87,13 @@ void BetBuilderGrids::SETUPBROWSERVEXTER() {
     grid.horizontalHeader()->hide();
     FooterStyle footer = grid.footerStyle();
     footer.font = grid.font();
-    footer.height = DialogUnits::standard().gridY(FooterHeight);
+    footer.height = DialogUnits::standard().gridY(GridFooterHeight);
     grid.setFooterStyle(footer);
     grid.setFooterShown(true);
     // Twelve rows fill the grid above its footer.
     const int rows = SelectionRecords;
     const int room = grid.height() - 2 * grid.frameWidth() - footer.height;
-    grid.verticalHeader()->setMinimumSectionSize(1);
-    grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid.verticalHeader()->setDefaultSectionSize(std::max(1, room / rows));
+    setRowHeight(grid, std::max(1, room / rows));
     refreshSelectionGrid();
 }
 
