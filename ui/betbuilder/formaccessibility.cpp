@@ -51,12 +51,8 @@ QString accessibleNameOf(const WINQUADDIE_QX& form, Control control) {
         }
     }
     // The caption as the table gives it: a push button may show it on two lines.
-    for (const ControlSpec& spec : formControls()) {
-        if (spec.control == control && spec.caption != nullptr) {
-            return oneLine(QString::fromLatin1(spec.caption));
-        }
-    }
-    return QString();
+    const char* caption = controlSpec(control).caption;
+    return caption != nullptr ? oneLine(QString::fromLatin1(caption)) : QString();
 }
 
 void nameControls(WINQUADDIE_QX& form) {

@@ -92,6 +92,9 @@ constexpr std::array<BrushSpec, 4> Brushes{{
 std::span<const ControlSpec> formControls() {
     return Controls;
 }
+const ControlSpec& controlSpec(Control control) {
+    return Controls[static_cast<std::size_t>(control)];
+}
 std::span<const FontSpec> formFonts() {
     return Fonts;
 }

@@ -63,7 +63,8 @@ inline constexpr int TemplateHeight = 393;
 inline constexpr const char* FormCaption = build::ProgramName;
 
 std::span<const ControlSpec> formControls();
-std::span<const FontSpec> formFonts(); // all of the face "Microsoft Sans Serif"
+const ControlSpec& controlSpec(Control control); // its row of formControls()
+std::span<const FontSpec> formFonts();           // all of the face "Microsoft Sans Serif"
 std::span<const BrushSpec> formBrushes();
 
 } // namespace norq::ui::betbuilder

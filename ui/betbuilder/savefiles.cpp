@@ -7,13 +7,11 @@
 namespace norq::ui::betbuilder {
 
 QByteArray tabBetsFileBytes(const BetBuilder& builder) {
-    const std::string text = builder.MLERESULTS();
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    return QByteArray::fromStdString(builder.MLERESULTS());
 }
 
 QByteArray tallyCsvBytes(const TableModel& betList) {
-    const std::string text = tableCsv(betList);
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    return QByteArray::fromStdString(tableCsv(betList));
 }
 
 QString saveTabBetsAs(QWidget* owner, const BetBuilder& builder) {
