@@ -128,7 +128,6 @@ BetEngine::BetEngine(BetHost& host)
 void BetEngine::INITIALISE(std::string_view tote) {
     checkFailed_ = false;
     runnerCount_ = {0, 0, 0, 0};
-    ticketStake_ = {0.0, 0.0, 0.0, 0.0};
     split_ = TicketSplit{};
     for (auto* texts : {&topRaterText_, &othersText_, &legText_, &ticketText_}) {
         for (std::string& t : *texts) {
@@ -317,15 +316,12 @@ void BetEngine::vexterStakes(std::string_view op, BetType bet, double dollarsToI
     if (vexterCombinations_ <= 0 || vexterCombinations_ != sum) {
         throw StateFailure(std::string(op) + ": the Vexter count is not that of the selections; count first");
     }
-    setStakes(splitStake(ticketCombinations(*this, bet, TicketType::Vexter), dollarsToInvest));
+    split_ = splitStake(ticketCombinations(*this, bet, TicketType::Vexter), dollarsToInvest);
 }
 
-void BetEngine::setStakes(TicketSplit split) {
-    ticketStake_ = {0.0, 0.0, 0.0, 0.0};
-    for (std::size_t j = 0; j < split.shares.size(); ++j) {
-        ticketStake_[j] = split.shares[j];
-    }
-    split_ = std::move(split);
+double BetEngine::TicketStake(int slot) const {
+    const auto j = static_cast<std::size_t>(slotIndex(slot));
+    return j < split_.shares.size() ? split_.shares[j] : 0.0;
 }
 
 void BetEngine::buildLegTexts(int legs, bool vexter) {
@@ -402,7 +398,7 @@ void BetEngine::vexter(std::string_view op, BetType bet, double dollarsToInvest,
 void BetEngine::ALLWAYS(BetType bet, double dollarsToInvest, std::string_view tote,
                         std::string_view meeting) {
     requireGeneratorInput("ALLWAYS", legsOf(bet), false);
-    setStakes(splitStake({1}, dollarsToInvest));
+    split_ = splitStake({1}, dollarsToInvest);
     INITIALISESTRINGS(bet, tote, meeting);
     buildLegTexts(4, false);
     stripFinalSeparators();

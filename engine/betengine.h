@@ -113,7 +113,8 @@ public:
     long AllWaysCombinations() const { return allWaysCombinations_; }
     // The combinations of Vexter ticket j: the j-th term of the Vexter sum.
     long vexterTerm(BetType bet, int ticket) const;
-    double TicketStake(int slot) const { return ticketStake_[slotIndex(slot)]; }
+    // Ticket `slot`'s share of the stake before rounding; 0 for a slot without a ticket.
+    double TicketStake(int slot) const;
     // The whole-dollar split of the last generation: the stakes written, the $0 tickets and how far
     // their total is from the stake. Empty after INITIALISE.
     const TicketSplit& ticketSplit() const { return split_; }
@@ -142,7 +143,6 @@ private:
     void requireGeneratorInput(std::string_view op, int legs, bool vexter) const;
     void putState(int leg, int runner, SelectionState state);
     void vexterStakes(std::string_view op, BetType bet, double dollarsToInvest);
-    void setStakes(TicketSplit split);
     void buildLegTexts(int legs, bool vexter);
     void stripFinalSeparators();
 
@@ -157,7 +157,6 @@ private:
 
     long vexterCombinations_ = 0;
     long allWaysCombinations_ = 0;
-    std::array<double, LegCount> ticketStake_{};
     TicketSplit split_;
     std::array<std::string, LegCount> topRaterText_;
     std::array<std::string, LegCount> othersText_;
