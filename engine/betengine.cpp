@@ -5,6 +5,8 @@
 #include "failure.h"
 #include "totes.h"
 
+#include <numeric>
+
 namespace norq {
 
 namespace {
@@ -309,14 +311,11 @@ void BetEngine::requireGeneratorInput(std::string_view op, int legs, bool vexter
 }
 
 void BetEngine::vexterStakes(std::string_view op, BetType bet, double dollarsToInvest) {
-    long sum = 0;
-    for (int j = 1; j <= legsOf(bet); ++j) {
-        sum += vexterTerm(bet, j);
-    }
-    if (vexterCombinations_ <= 0 || vexterCombinations_ != sum) {
+    const std::vector<long> terms = ticketCombinations(*this, bet, TicketType::Vexter);
+    if (vexterCombinations_ <= 0 || vexterCombinations_ != std::accumulate(terms.begin(), terms.end(), 0L)) {
         throw StateFailure(std::string(op) + ": the Vexter count is not that of the selections; count first");
     }
-    split_ = splitStake(ticketCombinations(*this, bet, TicketType::Vexter), dollarsToInvest);
+    split_ = splitStake(terms, dollarsToInvest);
 }
 
 double BetEngine::TicketStake(int slot) const {
