@@ -397,7 +397,7 @@ void BetEngine::vexter(std::string_view op, BetType bet, double dollarsToInvest,
 void BetEngine::ALLWAYS(BetType bet, double dollarsToInvest, std::string_view tote,
                         std::string_view meeting) {
     requireGeneratorInput("ALLWAYS", legsOf(bet), false);
-    split_ = splitStake({1}, dollarsToInvest);
+    split_ = splitStake(ticketCombinations(*this, bet, TicketType::AllWays), dollarsToInvest);
     INITIALISESTRINGS(bet, tote, meeting);
     buildLegTexts(4, false);
     stripFinalSeparators();
