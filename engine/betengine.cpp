@@ -422,10 +422,8 @@ void BetEngine::INITIALISESTRINGS(BetType bet, std::string_view tote, std::strin
     for (std::size_t j = 0; j < split_.stakes.size(); ++j) {
         stake[j] = split_.stakes[j];
     }
-    double total = 0.0;
-    for (int j = 0; j < LegCount; ++j) {
-        total += static_cast<double>(stake[j]);
-        ticketSuffix_[j].clear();
+    for (std::string& suffix : ticketSuffix_) {
+        suffix.clear();
     }
     if (currentTote_ == "OZBET") {
         betCode_ = treble ? "T " : "H ";
@@ -440,7 +438,7 @@ void BetEngine::INITIALISESTRINGS(BetType bet, std::string_view tote, std::strin
             ticketPrefix_[j] = std::string(meeting) + betCode_ + stakeDigits(stake[j]) + ".0-F/";
         }
     }
-    betTotal_ = total;
+    betTotal_ = static_cast<double>(split_.total);
 }
 
 } // namespace norq
