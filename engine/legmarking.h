@@ -1,5 +1,7 @@
 #pragma once
 
+#include "betengine.h"
+
 namespace norq {
 
 class BetBuilder;
@@ -10,7 +12,7 @@ class BetBuilder;
 // and its place as Top Rater do not change. A runner already in the wanted state is not touched,
 // so a marking that changes nothing leaves the selections as they were.
 
-inline constexpr int FieldSizeMaximum = 24;
+inline constexpr int FieldSizeMaximum = RunnerCountPerLeg;
 
 // Whether the leg takes whole-leg marking: not the fourth leg while a Treble is chosen.
 bool legMarkingOffered(const BetBuilder& builder, int leg);
