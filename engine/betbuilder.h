@@ -189,7 +189,7 @@ public:
     double SLEUNITS2INVEST() const { return units_; }
     const std::optional<FieldSpec>& unitsFieldSpec() const { return unitsSpec_; }
     const std::string& FTUNITS2INVEST() const { return unitsCaption_; }
-    bool fourthLegShown() const { return bet_ == BetType::Quaddie; } // FTLEG4 and ONCLEARFOURTH
+    bool fourthLegShown() const { return !legLocked(LegCount); } // FTLEG4 and ONCLEARFOURTH
     std::string MLERESULTS() const { return results_->text(); }
     ResultsText& results() { return *results_; }
 
