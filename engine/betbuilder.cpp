@@ -173,12 +173,10 @@ void BetBuilder::toggleTopRater(int leg, int runner) {
     engine_.setSelectionsChanged(true);
     if (!legLocked(leg)) {
         cursor_ = Runner{leg, runner};
+        // A refusal has already alerted, set CheckFailed and given the focus to the selection grid.
         if (engine_.toggleTopRater(leg, runner)) {
             tell(Aspect::SelectionGrid);
         }
-    }
-    if (engine_.CheckFailed()) {
-        host_.focus(Control::BBROWSER1);
     }
 }
 
