@@ -33,6 +33,15 @@ bool legMarkingOffered(const BetBuilder& builder, int leg) {
     return !builder.legLocked(leg);
 }
 
+int fieldSizeSuggestion(const BetBuilder& builder, int leg) {
+    for (int runner = FieldSizeMaximum; runner >= 1; --runner) {
+        if (builder.engine().state(leg, runner) != SelectionState::NotSelected) {
+            return runner;
+        }
+    }
+    return DefaultFieldSize;
+}
+
 void selectRunnersUpTo(BetBuilder& builder, int leg, int last) {
     if (last < 1 || last > FieldSizeMaximum) {
         throw BoundFailure("selectRunnersUpTo: runner " + conventions::formatWhole(last) +

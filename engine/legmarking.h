@@ -13,6 +13,11 @@ class BetBuilder;
 // so a marking that changes nothing leaves the selections as they were.
 
 inline constexpr int FieldSizeMaximum = RunnerCountPerLeg;
+inline constexpr int DefaultFieldSize = 12;
+
+// The field size first offered for the leg: its highest marked runner (a Top Rater counts), or
+// DefaultFieldSize when the leg has none.
+int fieldSizeSuggestion(const BetBuilder& builder, int leg);
 
 // Whether the leg takes whole-leg marking: not the fourth leg while a Treble is chosen.
 bool legMarkingOffered(const BetBuilder& builder, int leg);

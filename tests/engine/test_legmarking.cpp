@@ -133,6 +133,22 @@ TEST_F(LegMarking, LegsAndFieldSizesOutsideTheirRangeAreRefused) {
     EXPECT_EQ(b.engine().MarkedCount(1), 0);
 }
 
+// The field size first offered: the leg's highest marked runner, a Top Rater as much as a
+// Selected one; 12 for a leg with none.
+TEST_F(LegMarking, TheFieldSizeOfferedIsTheHighestMarkedRunner) {
+    EXPECT_EQ(fieldSizeSuggestion(b, 1), 12);
+    b.toggleSelected(1, 5);
+    b.toggleSelected(1, 9);
+    EXPECT_EQ(fieldSizeSuggestion(b, 1), 9);
+    b.toggleTopRater(1, 17);
+    EXPECT_EQ(fieldSizeSuggestion(b, 1), 17);
+    b.toggleSelected(2, 3);
+    EXPECT_EQ(fieldSizeSuggestion(b, 2), 3);
+    EXPECT_EQ(fieldSizeSuggestion(b, 3), 12);
+    b.toggleTopRater(1, 17);
+    EXPECT_EQ(fieldSizeSuggestion(b, 1), 9);
+}
+
 // A marking after a forecast makes it stale, as the space bar does: CALC asks for a new one.
 TEST_F(LegMarking, AMarkingAfterAForecastNeedsANewForecast) {
     for (int leg = 1; leg <= 4; ++leg) {

@@ -12,8 +12,6 @@
 namespace norq::ui::betbuilder {
 namespace {
 
-constexpr int DefaultFieldSize = 12;
-
 QString legName(int leg) {
     return QStringLiteral("Leg %1").arg(leg);
 }
@@ -31,15 +29,6 @@ void recolourCursor(BetBuilder& builder, const NORQBBROWSER& grid, int leg) {
 
 QString selectRunnersText() {
     return QStringLiteral("Select runners 1 to N\u2026");
-}
-
-int fieldSizeSuggestion(const BetBuilder& builder, int leg) {
-    for (int runner = FieldSizeMaximum; runner >= 1; --runner) {
-        if (builder.engine().state(leg, runner) != SelectionState::NotSelected) {
-            return runner;
-        }
-    }
-    return DefaultFieldSize;
 }
 
 void execLegMenu(BetBuilder& builder, NORQBBROWSER& grid, int leg, const QPoint& where) {

@@ -22,9 +22,6 @@ inline constexpr char SelectAllText[] = "Select all 24";
 inline constexpr char ClearLegText[] = "Clear leg";
 inline constexpr char SelectRunnersCaption[] = "Select Runners";
 
-// The number the field-size question starts at: the leg's highest marked runner, or 12.
-int fieldSizeSuggestion(const BetBuilder& builder, int leg);
-
 // Shows the leg's menu at `where` (global coordinates) and carries out what is chosen. Nothing is
 // shown for a leg that takes no marking. The cursor keeps the colour of the runner under it.
 void execLegMenu(BetBuilder& builder, NORQBBROWSER& grid, int leg, const QPoint& where);
