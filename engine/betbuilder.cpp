@@ -180,6 +180,17 @@ void BetBuilder::toggleTopRater(int leg, int runner) {
     }
 }
 
+void BetBuilder::spaceOffRunner() {
+    engine_.setSelectionsChanged(true);
+}
+
+void BetBuilder::doubleClickOffData(bool selectionGrid) {
+    engine_.setCheckFailed(false);
+    if (selectionGrid) {
+        engine_.setSelectionsChanged(true);
+    }
+}
+
 void BetBuilder::cursorOn(int leg, int runner) {
     engine_.state(leg, runner); // checks the runner
     cursor_ = Runner{leg, runner};

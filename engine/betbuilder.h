@@ -129,6 +129,13 @@ public:
     // A double click on a runner: clears CheckFailed first, as every double click does; a refusal
     // leaves the focus on the selection grid.
     void toggleTopRater(int leg, int runner);
+    // The space bar off any runner (on a separator column): the selections count as changed, as
+    // after every space bar on the selection grid; nothing else happens.
+    void spaceOffRunner();
+    // A double click that falls on no runner of the selection grid (`selectionGrid`) or on no data
+    // cell of the forecast grid: CheckFailed is cleared, as at the start of every double click, and
+    // on the selection grid the selections count as changed; nothing else happens.
+    void doubleClickOffData(bool selectionGrid);
     // The cursor of the selection grid rests on this runner, whoever moved it there. The cursor's
     // colour follows that runner's state from then on, through every toggle, clear and Treble.
     void cursorOn(int leg, int runner);

@@ -53,7 +53,7 @@ void EVENTHANDLER_SPACE(BetBuilder& builder, int row, int gridColumn) {
     if (const auto runner = runnerAt(row, gridColumn)) {
         builder.toggleSelected(runner->leg, runner->runner);
     } else {
-        builder.engine().setSelectionsChanged(true);
+        builder.spaceOffRunner();
     }
 }
 
@@ -74,15 +74,14 @@ void CELLDOUBLECLICK(BetBuilder& builder, Grid grid, int row, int gridColumn) {
         if (const auto runner = runnerAt(row, gridColumn)) {
             builder.toggleTopRater(runner->leg, runner->runner);
         } else {
-            builder.engine().setCheckFailed(false);
-            builder.engine().setSelectionsChanged(true);
+            builder.doubleClickOffData(true);
         }
         break;
     case Grid::BBFORECASTCOSTS:
         if (row > 0 && gridColumn > 0) {
             builder.takeForecastRow(row);
         } else {
-            builder.engine().setCheckFailed(false);
+            builder.doubleClickOffData(false);
         }
         break;
     case Grid::BBBETLIST:
