@@ -114,21 +114,30 @@ std::string textReport(const BetReport& report) {
     return text;
 }
 
-std::string meetingListText(const std::optional<std::string>& tote) {
-    std::string text;
+std::vector<ToteMeetings> meetingCodes(const std::optional<std::string>& tote) {
+    std::vector<ToteMeetings> totes;
     for (const std::string& name : toteList()) {
         if (tote && name != *tote) {
             continue;
         }
         const auto& codes = *meetingList(name);
+        totes.push_back(
+            {name, std::vector<std::string>(codes.begin() + (codes.empty() ? 0 : 1), codes.end())});
+    }
+    return totes;
+}
+
+std::string meetingListText(const std::optional<std::string>& tote) {
+    std::string text;
+    for (const ToteMeetings& t : meetingCodes(tote)) {
         if (tote) {
-            for (std::size_t i = 1; i < codes.size(); ++i) {
-                text += codes[i] + "\n";
+            for (const std::string& code : t.codes) {
+                text += code + "\n";
             }
         } else {
-            text += name + ":";
-            for (std::size_t i = 1; i < codes.size(); ++i) {
-                text += " " + codes[i];
+            text += t.tote + ":";
+            for (const std::string& code : t.codes) {
+                text += " " + code;
             }
             text += "\n";
         }

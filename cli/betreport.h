@@ -5,6 +5,7 @@
 #include "engine/ticketsplit.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -52,6 +53,14 @@ std::string textReport(const BetReport& report);
 
 // The whole report as one JSON document.
 std::string jsonReport(const BetReport& report);
+
+// The meeting codes of one tote, or of every tote in the tote list's order: each tote with its
+// codes, without the heading item that opens the meeting chooser's list.
+struct ToteMeetings {
+    std::string tote;
+    std::vector<std::string> codes;
+};
+std::vector<ToteMeetings> meetingCodes(const std::optional<std::string>& tote);
 
 // The meeting codes of one tote, one a line, or of every tote, one tote a line.
 std::string meetingListText(const std::optional<std::string>& tote);

@@ -2,7 +2,6 @@
 #include "betreport.h"
 
 #include "engine/conventions.h"
-#include "engine/totes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -85,13 +84,8 @@ std::string jsonReport(const BetReport& report) {
 
 std::string meetingListJson(const std::optional<std::string>& tote) {
     Json totes = Json::array();
-    for (const std::string& name : toteList()) {
-        if (tote && name != *tote) {
-            continue;
-        }
-        const auto& codes = *meetingList(name);
-        totes.push_back(
-            {{"tote", name}, {"meetings", std::vector<std::string>(codes.begin() + 1, codes.end())}});
+    for (const ToteMeetings& t : meetingCodes(tote)) {
+        totes.push_back({{"tote", t.tote}, {"meetings", t.codes}});
     }
     return Json{{"totes", totes}}.dump(2) + "\n";
 }
