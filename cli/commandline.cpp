@@ -18,13 +18,22 @@ namespace norq::cli {
 
 namespace {
 
-constexpr std::string_view Help =
-    "norq-bet: work out Quaddie and Treble bets as the bet builder of NORQ Quaddie Vexter does.\n"
-    "\n"
+// The synopsis that both the usage text (after a malformed command line) and the help open with.
+constexpr std::string_view Synopsis =
     "usage: norq-bet [--treble] [--all-ways] [--tote NAME] [--meeting CODE] [--format text|json]\n"
     "                (--forecast | --stake DOLLARS) LEG1 LEG2 LEG3 [LEG4]\n"
     "       norq-bet --list-meetings [TOTE]\n"
-    "       norq-bet --help | --version\n"
+    "       norq-bet --help | --version\n";
+
+constexpr std::string_view UsageLegs =
+    "  LEG: runner numbers 1 to 24 separated by commas; a number followed by * is the leg's Top Rater "
+    "(1,3*,5)\n";
+
+constexpr std::string_view HelpTitle =
+    "norq-bet: work out Quaddie and Treble bets as the bet builder of NORQ Quaddie Vexter does.\n"
+    "\n";
+
+constexpr std::string_view HelpBody =
     "\n"
     "  LEG                     runner numbers 1 to 24 separated by commas; a number followed by *\n"
     "                          is the leg's Top Rater (1,3*,5). A Quaddie takes four legs, a Treble\n"
@@ -296,14 +305,15 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     try {
         auto parsed = parseCommandLine(args);
         if (auto* error = std::get_if<UsageError>(&parsed)) {
-            err << "norq-bet: " << error->reason << '\n' << Usage;
+            err << "norq-bet: " << error->reason << '\n' << Synopsis << UsageLegs;
             return Malformed;
         }
         const Options& options = std::get<Options>(parsed);
         const bool json = options.format == Format::Json;
         switch (options.mode) {
         case Options::Mode::Help:
-            return finish(Help, out, err, Done);
+            return finish(std::string(HelpTitle) + std::string(Synopsis) + std::string(HelpBody), out, err,
+                          Done);
         case Options::Mode::Version:
             return finish(std::string(build::VersionLine) + "\n", out, err, Done);
         case Options::Mode::ListMeetings:

@@ -20,14 +20,6 @@ enum ExitCode : int {
     InternalError = 4, // an unexpected error
 };
 
-inline constexpr std::string_view Usage =
-    "usage: norq-bet [--treble] [--all-ways] [--tote NAME] [--meeting CODE] [--format text|json]\n"
-    "                (--forecast | --stake DOLLARS) LEG1 LEG2 LEG3 [LEG4]\n"
-    "       norq-bet --list-meetings [TOTE]\n"
-    "       norq-bet --help | --version\n"
-    "  LEG: runner numbers 1 to 24 separated by commas; a number followed by * is the leg's Top Rater "
-    "(1,3*,5)\n";
-
 // One runner of a leg as given, in the order given.
 struct LegEntry {
     int runner = 0;
