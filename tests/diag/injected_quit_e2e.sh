@@ -19,15 +19,19 @@ fail() {
     exit 1
 }
 
+# The last visible window whose name matches: prints its id; false when there is none.
+last_window() {
+    local id
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
+    [ -n "$id" ] && echo "$id"
+}
 # Waits up to 10 s for a visible window whose name matches; prints its id.
 window() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
+    wait_tries 100 last_window "$1"
+}
+# True when at least the given number of visible windows have a name that matches.
+windows_shown() {
+    [ "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l)" -ge "$2" ]
 }
 
 start_xvfb
@@ -48,12 +52,7 @@ run_case() {
     sleep 0.3
     xdotool key "$keys"
     # The modal window: a second one of that name (the leave question has the shell's caption).
-    for _ in $(seq 100); do
-        [ "$(xdotool search --onlyvisible --name "$modal" 2>/dev/null | wc -l)" -ge "$count" ] && break
-        sleep 0.1
-    done
-    [ "$(xdotool search --onlyvisible --name "$modal" 2>/dev/null | wc -l)" -ge "$count" ] ||
-        fail "$name: the modal window did not open"
+    wait_tries 100 windows_shown "$modal" "$count" || fail "$name: the modal window did not open"
 
     touch "$dir/inject"
     local box
@@ -63,14 +62,8 @@ run_case() {
     # Quit is the only way on from an exception that is no error record, and the default button.
     xdotool key Return
 
-    local code=0
-    for _ in $(seq 200); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$program_pid" 2>/dev/null && fail "$name: the program did not end after Quit"
-    wait "$program_pid" || code=$?
-    program_pid=
+    await_program_end 200 || fail "$name: the program did not end after Quit"
+    local code=$program_status
 
     [ "$code" -eq 28 ] || fail "$name: exit code $code, not 28"
     local records

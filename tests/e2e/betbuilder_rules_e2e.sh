@@ -71,14 +71,11 @@ ask_close() {
     done
     return 1
 }
+question_gone() { [ -z "$(question)" ]; }
 answer() {
     xdotool windowfocus --sync "$(question)"
     xdotool key "$1"
-    for _ in $(seq 50); do
-        [ -z "$(question)" ] && return 0
-        sleep 0.1
-    done
-    fail "the question stayed after $1"
+    wait_tries 50 question_gone || fail "the question stayed after $1"
 }
 ask_close || fail "Close All closed a window holding a bet without asking"
 answer alt+n

@@ -33,11 +33,7 @@ fail() {
 
 # Waits up to 30 seconds for a command to succeed: the machine may be busy.
 wait_for() {
-    for _ in $(seq 300); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
+    wait_tries 300 "$@" >/dev/null 2>&1
 }
 
 start_xvfb "${screen_w}x${screen_h}"
@@ -175,13 +171,6 @@ answer_no "Alt+F4"
 focus_shell
 xdotool key alt+F4
 answer Return "Alt+F4, the second time,"
-for _ in $(seq 300); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "Yes to the leave question did not end the program"
-status=0
-wait "$program_pid" || status=$?
-program_pid=
-[ "$status" = 0 ] || fail "the program ended with status $status"
+await_program_end 300 || fail "Yes to the leave question did not end the program"
+[ "$program_status" = 0 ] || fail "the program ended with status $program_status"
 echo "PASS: Yes to the leave question ends the program"

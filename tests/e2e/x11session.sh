@@ -9,6 +9,7 @@ report=$work/geometry.txt
 xvfb_pid=
 wm_pid=
 program_pid=
+program_status=
 
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
@@ -18,6 +19,33 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Runs a command every tenth of a second until it succeeds, at most the given number of times;
+# false when it never did.
+#   wait_tries TRIES COMMAND [ARGUMENT...]
+wait_tries() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# True once the program started in the background (program_pid) has ended.
+program_ended() {
+    ! kill -0 "$program_pid" 2>/dev/null
+}
+
+# Waits the given number of tenths of a second for the program to end; false when it still runs.
+# Once it has ended, sets program_status to its exit status and forgets its process id.
+await_program_end() {
+    wait_tries "$1" program_ended || return 1
+    program_status=0
+    wait "$program_pid" || program_status=$?
+    program_pid=
+}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -34,10 +62,7 @@ start_xvfb() {
     exec 3<> "$work/display"
     Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
+    wait_tries 100 test -s "$work/display" || true
     local display
     display=$(head -1 "$work/display")
     [ -n "$display" ] || fail "Xvfb did not start"
@@ -61,11 +86,7 @@ start_program() {
 
 # Waits until a line of the geometry report matches; false after ten seconds.
 wait_for_report() {
-    for _ in $(seq 100); do
-        grep -q "$1" "$report" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
+    wait_tries 100 grep -q "$1" "$report" 2>/dev/null
 }
 
 # The control with the keyboard focus, as the report last said.
