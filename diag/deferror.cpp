@@ -312,10 +312,6 @@ void leaveEventLoops(int exitCode) {
     }
 }
 
-std::optional<int> leavingWith() {
-    return leavingCode;
-}
-
 Value handleFailure(const std::exception_ptr& failure) {
     ErrorRecord record;
     try {

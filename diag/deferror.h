@@ -121,8 +121,6 @@ bool canBreakOut();
 // its modal dialogs and popup menus are closed, and until the loops have ended every further
 // error unwinds to its event dispatch without a box or a record.
 void leaveEventLoops(int exitCode);
-// The exit code of a Quit whose loops are being left.
-std::optional<int> leavingWith();
 
 // The error hook: the way a caught exception becomes a record and reaches DefError. Returns
 // DefError's answer; when no record can be made, says so in a plain box and returns false.
