@@ -4,6 +4,7 @@
 #include "diag/errorbox.h"
 #include "diag/errorlog.h"
 #include "diag/report.h"
+#include "engine/failure.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,6 +17,8 @@
 #include <cxxabi.h>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <typeinfo>
 
 namespace norq::diag {
@@ -170,7 +173,26 @@ ErrorRecord wrapValue(const Value& value) {
     return record;
 }
 
-ErrorRecord recordFromFailure(const Failure& failure, const std::string& message) {
+namespace {
+
+// The demangled name of the type of the exception being handled.
+std::string currentExceptionTypeName() {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (type == nullptr) {
+        return {};
+    }
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type->name());
+}
+
+// The subsystem named in the records of the engine's failures.
+constexpr std::string_view EngineSubSystem = "ENGINE";
+
+// The record of an engine failure: the general code of its kind, its text as the description, the
+// call stack it took and the function that raised it.
+ErrorRecord recordFromFailure(const Failure& failure) {
     ErrorRecord record;
     switch (failure.kind()) {
     case FailureKind::Argument:
@@ -188,26 +210,14 @@ ErrorRecord recordFromFailure(const Failure& failure, const std::string& message
     // An engine operation checks before it changes anything, so its work can be abandoned; done
     // again it fails the same way.
     record.CanDefault = true;
-    record.Description = message;
+    // Every engine failure is also a standard exception (engine/failure.h), which holds its text.
+    const auto* standard = dynamic_cast<const std::exception*>(&failure);
+    record.Description = standard != nullptr ? standard->what() : std::string();
     record.CallStack = failure.callStack();
     if (const auto raiser = resolveCallStack(record.CallStack, 1); !raiser.empty()) {
         record.FuncSym = raiser.front().name;
     }
     return record;
-}
-
-namespace {
-
-// The demangled name of the type of the exception being handled.
-std::string currentExceptionTypeName() {
-    const std::type_info* type = abi::__cxa_current_exception_type();
-    if (type == nullptr) {
-        return {};
-    }
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type->name());
 }
 
 } // namespace
@@ -218,8 +228,7 @@ ErrorRecord recordFromException(const std::exception_ptr& failure) {
     } catch (const Error& error) {
         return error.record();
     } catch (const Failure& engineFailure) {
-        const auto* standard = dynamic_cast<const std::exception*>(&engineFailure);
-        return recordFromFailure(engineFailure, standard != nullptr ? standard->what() : std::string());
+        return recordFromFailure(engineFailure);
     } catch (const std::exception& other) {
         const char* text = other.what();
         if (text == nullptr) {

@@ -2,13 +2,10 @@
 
 #include "diag/errorrecord.h"
 
-#include "engine/failure.h"
-
 #include <exception>
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 
 // The handler of last resort. No code calls DefError to report an error of its own: an error that
@@ -45,16 +42,11 @@ Value raiseError(ErrorRecord record);
 // function DefError and the value as argument.
 ErrorRecord wrapValue(const Value& value);
 
-// The subsystem named in the records of the engine's failures.
-inline constexpr std::string_view EngineSubSystem = "ENGINE";
-// The record of an engine failure: the general code of its kind (argument 1, bound 2, state 30),
-// severity 2, its message as the description, the call stack it took and the function that raised
-// it; its work can be abandoned (Ignore), but it is not retried.
-ErrorRecord recordFromFailure(const Failure& failure, const std::string& message);
-
-// The record of an exception: an Error's own; an engine failure's; any other exception wrapped
-// like a value that is no record, as an object of its own type (the demangled name) with its
-// text. Throws when not even that can be made (an exception whose text is missing).
+// The record of an exception: an Error's own; an engine failure's (the general code of its kind:
+// argument 1, bound 2, state 30; severity 2; its text as the description; the call stack it took
+// and the function that raised it; its work can be abandoned, but it is not retried); any other
+// exception wrapped like a value that is no record, as an object of its own type (the demangled
+// name) with its text. Throws when not even that can be made (an exception whose text is missing).
 ErrorRecord recordFromException(const std::exception_ptr& failure);
 
 // Whether an open error that could default was settled silently as a sharing or lock violation.
