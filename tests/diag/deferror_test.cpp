@@ -82,9 +82,7 @@ TEST_F(DiagTest, AFailureSevenLevelsDeepListsExactlyFiveCallers) {
     EXPECT_EQ(answerOfLevel7, Value::logic(false));
 
     const std::string report = Hook::shown().at(0).request.text;
-    const auto at = report.find("CallStack: \r\n");
-    ASSERT_NE(at, std::string::npos) << report;
-    const auto entries = splitLines(report.substr(at + 13));
+    const auto entries = callStackOf(report);
     ASSERT_EQ(entries.size(), 5u) << report;
     // The function that raised comes first, then its callers outward.
     EXPECT_NE(entries[0].find("level7"), std::string::npos) << entries[0];
@@ -134,10 +132,9 @@ TEST_F(DiagTest, AThrownErrorKeepsItsRecordAndTheCallStackOfWhereItWasRaised) {
     const ErrorRecord raised = sampleRecord("raised here");
     raiseError(raised);
     const std::string report = Hook::shown().at(0).request.text;
-    const auto at = report.find("CallStack: \r\n");
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_TRUE(
-        report.substr(at + 13).starts_with("norq::diag::test::(anonymous namespace)::DiagTest_AThrown"))
+    const auto entries = callStackOf(report);
+    ASSERT_FALSE(entries.empty()) << report;
+    EXPECT_TRUE(entries[0].starts_with("norq::diag::test::(anonymous namespace)::DiagTest_AThrown"))
         << report;
 }
 

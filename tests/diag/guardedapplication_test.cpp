@@ -125,11 +125,6 @@ NORQ_OWN_FRAME double readRecordFive(const MemoryTable& table) {
     return std::get<double>(table.value(5, 1));
 }
 
-std::vector<std::string> callStackOf(const std::string& report) {
-    const auto at = report.find("CallStack: \r\n");
-    return at == std::string::npos ? std::vector<std::string>{} : splitLines(report.substr(at + 13));
-}
-
 // The engine's failures reach the handler with their kind: the general code, severity 2, the
 // message as the description, the function that raised and the call stack from there outward.
 TEST_F(DiagTest, AnEngineFailureKeepsItsKindMessageAndCallStack) {

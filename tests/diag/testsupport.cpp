@@ -77,6 +77,13 @@ std::string field(const std::string& record, const std::string& label) {
     return "<missing>";
 }
 
+std::vector<std::string> callStackOf(const std::string& report) {
+    const std::string heading = "CallStack: \r\n";
+    const auto at = report.find(heading);
+    return at == std::string::npos ? std::vector<std::string>{}
+                                   : splitLines(report.substr(at + heading.size()));
+}
+
 ErrorRecord sampleRecord(const std::string& description) {
     ErrorRecord r;
     r.GenCode = gencodes::Read;

@@ -41,6 +41,9 @@ std::vector<std::string> splitRecords(const std::string& log);
 std::vector<std::string> splitLines(const std::string& text);
 // The value after "Label...:" in a record, or "<missing>".
 std::string field(const std::string& record, const std::string& label);
+// The entries of the call stack that ends an error report (the lines after "CallStack: "); none
+// when the report has no call stack.
+std::vector<std::string> callStackOf(const std::string& report);
 
 // A record that allows going on, with a text to find it by.
 ErrorRecord sampleRecord(const std::string& description);
