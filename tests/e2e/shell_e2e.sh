@@ -20,6 +20,7 @@ with_wm=0
 screen_w=1280
 screen_h=800
 source "$(dirname "$0")/x11session.sh"
+source "$(dirname "$0")/clicks.sh"
 
 # Shows the tail of every log, and grabs the screen when NORQ_E2E_DEBUG names a file.
 fail() {
@@ -40,6 +41,8 @@ start_xvfb "${screen_w}x${screen_h}"
 wait_for xprop -root || fail "the display :${DISPLAY#:} does not answer"
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# True once the window manager has taken the display or has given up.
+wm_running_or_gone() { wm_running || ! kill -0 "$wm_pid"; }
 if [ "$with_wm" = 1 ]; then
     # Openbox with its stock configuration, its own files kept in the work folder; started again
     # should it give up early on a busy machine.
@@ -47,7 +50,7 @@ if [ "$with_wm" = 1 ]; then
         HOME=$work XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache openbox --sm-disable \
             >>"$work/openbox.log" 2>&1 &
         wm_pid=$!
-        wait_for sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || ! kill -0 $wm_pid" || true
+        wait_for wm_running_or_gone || true
         wm_running && break
     done
     wm_running || fail "openbox did not take the display"
@@ -123,22 +126,22 @@ focus_shell
 xdotool key alt+q
 wait_for grep -q '^control MLERESULTS ' "$report" || fail "the bet builder did not open"
 sleep 0.3
-at=$(awk '$1 == "control" && $2 == "MLERESULTS" { printf "%d %d", $3 + $5 / 2, $4 + $6 / 2 }' "$report")
-pointer_to $at
-xdotool click 1
+click_at $(control_centre MLERESULTS)
 xdotool type --delay 20 'MR'
 sleep 0.2
 xdotool key ctrl+a
 about=$(timeout 30 xdotool search --sync --onlyvisible --name '^About Application$' | head -1) || true
 [ -n "$about" ] || fail "Ctrl+A in the results box did not open the about box"
 xdotool key --window "$about" Return 2>/dev/null || xdotool key Return
-wait_for sh -c "! xdotool search --onlyvisible --name '^About Application\$'" || fail "the about box did not close"
+about_closed() { ! xdotool search --onlyvisible --name '^About Application$'; }
+wait_for about_closed || fail "the about box did not close"
 echo "PASS: Ctrl+A in the focused results box opens the about box"
 
 # 3. The leave question: a second window titled like the shell, on top of it.
 question() {
     xdotool search --onlyvisible --name '^NORQ Quaddie Vexter$' | grep -vx "$shell" | head -1
 }
+question_gone() { [ -z "$(question)" ]; }
 # Answers the question with a key: Escape is No, Return the default Yes.
 answer() {
     local box
@@ -149,18 +152,15 @@ answer() {
 }
 answer_no() {
     answer Escape "$1"
-    wait_for sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^NORQ Quaddie Vexter\$' | grep -vx $shell)\" ]" ||
-        fail "the leave question did not go away after No"
+    wait_for question_gone || fail "the leave question did not go away after No"
     kill -0 "$program_pid" 2>/dev/null || fail "No to the leave question ended the program"
     echo "PASS: $1 asks the leave question; No keeps the program running"
 }
 
 if [ "$with_wm" = 1 ]; then
     # The close box: the right-most button of the title bar.
-    read -r cx cy cw ch < <(client_rect "$shell")
-    read -r fl fr ft fb < <(frame_extents "$shell")
-    pointer_to $((cx + cw + fr - ft / 2 - 2)) $((cy - ft / 2))
-    xdotool click 1
+    measure
+    click_at $((cx + cw + fr - ft / 2 - 2)) $((cy - ft / 2))
     answer_no "the frame's close box"
 fi
 
