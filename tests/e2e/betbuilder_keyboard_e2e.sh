@@ -51,21 +51,16 @@ go_to_runner() {
     [ "$(cursor BBROWSER1)" = "$row $expected_column" ] ||
         fail "the cursor is on $(cursor BBROWSER1), not on runner $runner of leg $leg"
 }
-select_runner() { go_to_runner "$1" "$2"; key space; }
+space_runner() { go_to_runner "$1" "$2"; key space; }
 top_rater() { go_to_runner "$1" "$2"; key Return; }
 
 # The first paint puts the focus on the Vexter button.
 wait_for_report '^focus RBTTVEXTER' || fail "the focus is not on RBTTVEXTER"
 tab_to BBROWSER1
-select_runner 1 1; select_runner 1 5; top_rater 1 3
-select_runner 2 2; top_rater 2 7
-select_runner 3 8; select_runner 3 13; top_rater 3 4
-select_runner 4 6; top_rater 4 1
+mark_worked_example
 
 tab_to CBXMEETING
-step_keys "$(meeting_steps MR)"
-for _ in $(seq 20); do meeting_shown MR && break; sleep 0.1; done
-meeting_shown MR || fail "the arrow keys did not choose meeting MR"
+step_to_meeting MR || fail "the arrow keys did not choose meeting MR"
 
 tab_to ONFORECASTCOSTS
 key Return

@@ -31,6 +31,7 @@ click_control() {
 runner_cell() {
     awk -v k="$1" -v n="$2" '$1 == "runner" && $2 == k && $3 == n { print $4, $5 }' "$report"
 }
+# Runner n of leg k marked with a click and the space bar; a Top Rater with a double click.
 space_runner() {
     local at
     at=$(runner_cell "$1" "$2")
@@ -44,16 +45,6 @@ top_rater() {
     double_click_at $at
 }
 
-# The worked example, marked with the space bar and double clicks: tickets of 12, 12, 4 and 4
-# combinations.
-mark_worked_example() {
-    space_runner 1 1; space_runner 1 5; top_rater 1 3
-    space_runner 2 2; top_rater 2 7
-    space_runner 3 8; space_runner 3 13; top_rater 3 4
-    space_runner 4 6; top_rater 4 1
-    settle
-}
-
 # Chooses a meeting as a punter does with the mouse and the keyboard: a click on the chooser (which
 # opens its list), Escape, then the arrow keys. On a busy machine the list can open after the
 # Escape and take the arrows itself, so the choice is checked in the report and made again.
@@ -64,11 +55,7 @@ choose_meeting() {
         sleep 0.3
         xdotool key Escape
         settle
-        step_keys "$(meeting_steps "$1")"
-        for _ in $(seq 20); do
-            meeting_shown "$1" && return 0
-            sleep 0.1
-        done
+        step_to_meeting "$1" && return 0
     done
     fail "meeting $1 could not be chosen"
 }

@@ -141,6 +141,24 @@ step_keys() {
     fi
 }
 
+# With the meeting chooser focused and its list closed, presses the arrow keys that lead to the
+# meeting code given; false unless the report shows that meeting within two seconds.
+step_to_meeting() {
+    step_keys "$(meeting_steps "$1")"
+    wait_tries 20 meeting_shown "$1"
+}
+
+# The worked example: tickets of 12, 12, 4 and 4 combinations. Uses the calling script's own
+# space_runner LEG RUNNER (marks a runner), top_rater LEG RUNNER (makes a runner its leg's Top
+# Rater) and settle.
+mark_worked_example() {
+    space_runner 1 1; space_runner 1 5; top_rater 1 3
+    space_runner 2 2; top_rater 2 7
+    space_runner 3 8; space_runner 3 13; top_rater 3 4
+    space_runner 4 6; top_rater 4 1
+    settle
+}
+
 # Moves the pointer to x y and waits until it is there. xdotool's own --sync waits in vain, for
 # many seconds, when the pointer is there already.
 pointer_to() {
