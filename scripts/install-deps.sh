@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the project needs, in one of three modes:
+# Installs the Debian 12 packages the project needs, in one of four modes:
 #   build     what building and running the program needs (scripts/run.sh)
 #   headless  build, plus a virtual display to run the program where there is no display (scripts/run.sh)
-#   test      build, plus every tool the tests use, and the de_DE.UTF-8 test locale (scripts/test.sh)
+#   test      build, plus every tool the tests and the lint gate use, and the de_DE.UTF-8 test
+#             locale (scripts/test.sh)
+#   lint      build, plus the formatter and the linter (scripts/lint.sh)
 # Idempotent: installs only what is missing and changes nothing else on the system, except that the
 # test mode generates the de_DE.UTF-8 locale when it is not there yet.
 set -euo pipefail
@@ -25,21 +27,26 @@ headless_packages=(
 )
 
 # Tests only: unit and benchmark frameworks, X11 end-to-end tools, the window manager and the
-# accessibility bus for the desktop tests, packaging and its validators, formatting and linting.
+# accessibility bus for the desktop tests, packaging and its validators.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils imagemagick locales
   openbox python3-pyatspi at-spi2-core dbus dbus-x11
   dpkg-dev desktop-file-utils appstream groff-base
-  clang-format clang-tidy
+)
+
+# The lint gate: formatting and linting, and Python for the script that runs clang-tidy.
+lint_packages=(
+  clang-format clang-tidy python3
 )
 
 case "$mode" in
   build) packages=("${build_packages[@]}") ;;
   headless) packages=("${build_packages[@]}" "${headless_packages[@]}") ;;
-  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}" "${lint_packages[@]}") ;;
+  lint) packages=("${build_packages[@]}" "${lint_packages[@]}") ;;
   *)
-    echo "usage: $0 [build|headless|test]" >&2
+    echo "usage: $0 [build|headless|test|lint]" >&2
     exit 2
     ;;
 esac

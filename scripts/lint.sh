@@ -6,23 +6,15 @@
 #      with the compile commands of a build configured in build-lint/ (only its generated moc files
 #      are built, nothing is compiled). A file found clean is not checked again until it, a project
 #      header it includes, its compile command or the check list changes (scripts/lint_tidy.py).
-# Installs clang-format and clang-tidy when they are missing. Exits non-zero on any finding.
+# Installs what it needs when it is missing (scripts/install-deps.sh lint). Exits non-zero on any
+# finding.
 # Usage: bash scripts/lint.sh [FILE...]   (files limit both checks to those sources)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 
-bash scripts/install-deps.sh build # cmake, ninja and Qt, to configure the build tree below
-need=()
-command -v clang-format >/dev/null || need+=(clang-format)
-command -v clang-tidy >/dev/null || need+=(clang-tidy)
-command -v python3 >/dev/null || need+=(python3)
-if ((${#need[@]} > 0)); then
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+# cmake, ninja and Qt to configure the build tree below, clang-format, clang-tidy and python3.
+bash scripts/install-deps.sh lint
 
 dirs=(app bench cli diag engine tests ui)
 if (($# > 0)); then
