@@ -37,8 +37,7 @@ fi
 
 # A build tree for the compile commands and the moc files the sources include.
 build=build-lint
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNORQ_BUILD_BENCH=ON \
-      -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNORQ_BUILD_BENCH=ON >/dev/null
 # Only the moc step of each target, run directly: its build target would first build the
 # libraries the target links.
 find "$build" -path '*_autogen.dir/AutogenInfo.json' -print0 |

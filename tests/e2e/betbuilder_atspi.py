@@ -62,13 +62,13 @@ def descendants(node, skip_roles=("table cell", "list item", "table row header",
 
 
 def form_of(app):
-    """The accessible whose children are the 41 controls."""
+    """The accessible whose children are the form's controls, as many as CONTROLS lists."""
     for _ in range(100):
         for node in [app] + descendants(app):
-            if node.childCount == 41:
+            if node.childCount == len(CONTROLS):
                 return node
         time.sleep(0.1)
-    sys.exit("FAIL: no bet builder form with 41 controls on the AT-SPI bus")
+    sys.exit(f"FAIL: no bet builder form with {len(CONTROLS)} controls on the AT-SPI bus")
 
 
 def pump(seconds):
@@ -91,7 +91,7 @@ def main():
     controls = [(child.name, child.getRoleName()) for child in form]
     for expected in CONTROLS:
         check(expected in controls, f"no control named {expected[0]!r} with the role {expected[1]!r}")
-    check(len(controls) == 41 and all(name for name, _ in controls),
+    check(len(controls) == len(CONTROLS) and all(name for name, _ in controls),
           f"not every control has a name: {[c for c in controls if not c[0]]}")
 
     runners = next(child for child in form if child.name == "Runners")
@@ -134,7 +134,7 @@ def main():
     if failures:
         print("\n".join("FAIL: " + f for f in failures), file=sys.stderr)
         sys.exit(1)
-    print("PASS: 41 named controls with their roles; runner cells say and announce their state")
+    print(f"PASS: {len(CONTROLS)} named controls with their roles; runner cells say and announce their state")
 
 
 main()
