@@ -5,7 +5,9 @@
 #include "control.h"
 #include "fieldspec.h"
 #include "memorytable.h"
+#include "refusal.h"
 #include "tallyrecord.h"
+#include "ticket.h"
 
 #include <array>
 #include <memory>
@@ -80,8 +82,6 @@ CellColours stateColours(SelectionState state);
 
 // The question every destructive command asks first, with Yes as the default button.
 inline constexpr std::string_view AreYouSure = "Are you Sure?  ";
-
-inline constexpr int ForecastRows = 200;
 
 // The bet builder window's logic, held as plain values: every field, radio button, chooser,
 // caption and table that the window shows. It speaks in legs, runners, bet and ticket types; the
@@ -236,7 +236,7 @@ public:
 private:
     void count();
     void generate();
-    void refuseCalc(std::string_view text, Control focus);
+    void refuseCalc(const Refusal& refusal);
     void setInvestedFooter(std::string text);
     void tell(Aspect aspect);
 

@@ -3,6 +3,8 @@
 #include "bethost.h"
 #include "conventions.h"
 #include "failure.h"
+#include "refusal.h"
+#include "ticket.h"
 #include "totes.h"
 
 #include <numeric>
@@ -11,43 +13,8 @@ namespace norq {
 
 namespace {
 
-constexpr std::string_view CRLF = "\r\n";
-
-constexpr std::string_view TopRaterTwiceCaption = "ERROR! Top Rater Selected Twice.";
-constexpr std::string_view NoTopRaterCaption = "ERROR! Top Rater Not Selected";
-constexpr std::string_view TooFewRunnersCaption = "ERROR! Minmum Runners Not Selected";
-constexpr std::string_view TryAgainLine = "                       PLEASE TRY AGAIN!";
-
 std::string num(long long v) {
     return conventions::formatWhole(v);
-}
-
-std::string topRaterTwiceText(int topRater, int leg) {
-    std::string t = "You have already selected Number ( " + num(topRater) + " ) ";
-    t += CRLF;
-    t += "as yout Top Rater for Leg No: " + num(leg);
-    t += CRLF;
-    t += CRLF;
-    t += "Will RESET this selection to its Previous";
-    t += CRLF;
-    t += "STATE. Please de-select your previous Top";
-    t += CRLF;
-    t += "Rater first, if you want this selection to";
-    t += CRLF;
-    t += "be your Top Rater for this Leg.";
-    return t;
-}
-
-// " 1, 3," becomes "[ 1, 3 ]   " inside the leg check messages.
-std::string legCheckText(std::string_view lead, std::string list) {
-    list.pop_back();
-    std::string t(lead);
-    t += "[" + list + " ]   ";
-    t += CRLF;
-    t += CRLF;
-    t += TryAgainLine;
-    t += CRLF;
-    return t;
 }
 
 // A whole-dollar stake in the five-digit field of a ticket head, with leading zeros. A stake of
@@ -188,7 +155,8 @@ std::optional<SelectionState> BetEngine::toggleTopRater(int leg, int runner) {
         }
     } else {
         checkFailed_ = true;
-        host_.KitMessageAlert(topRaterTwiceText(topRater_[k], leg), TopRaterTwiceCaption);
+        const Refusal refusal = topRaterTwice(topRater_[k], leg);
+        host_.KitMessageAlert(refusal.text, refusal.caption);
         host_.focus(Control::BBROWSER1);
         return std::nullopt;
     }
@@ -213,20 +181,23 @@ void BetEngine::clearLeg(int leg) {
 }
 
 void BetEngine::CHECKTOPRATERS(BetType bet, TicketType ticket) {
-    if (ticket == TicketType::AllWays) {
-        return;
-    }
-    std::string list;
-    for (int leg = 1; leg <= legsOf(bet); ++leg) {
-        if (topRater_[leg - 1] == 0) {
-            list += " " + num(leg) + ",";
-        }
-    }
-    if (!list.empty()) {
-        host_.KitMessageAlert(legCheckText("You have NOT selected a TOP RATER in Leg/s ", list),
-                              NoTopRaterCaption);
+    if (const auto refusal = checkTopRaters(this->bet(bet, ticket))) {
+        host_.KitMessageAlert(refusal->text, refusal->caption);
         checkFailed_ = true;
     }
+}
+
+Bet BetEngine::bet(BetType type, TicketType ticket) const {
+    Bet b = emptyBet(type, ticket);
+    for (int leg = 1; leg <= b.legCount(); ++leg) {
+        for (int r = 1; r <= RunnerCountPerLeg; ++r) {
+            const SelectionState s = state(leg, r);
+            if (s != SelectionState::NotSelected) {
+                b.leg(leg).mark(r, s == SelectionState::TopRater ? Grade::A : Grade::B);
+            }
+        }
+    }
+    return b;
 }
 
 void BetEngine::CHECKSELECTIONS(BetType bet, TicketType ticket) {
@@ -243,16 +214,8 @@ void BetEngine::CHECKSELECTIONS(BetType bet, TicketType ticket) {
             }
         }
     }
-    const int minimum = ticket == TicketType::AllWays ? 1 : 2;
-    std::string list;
-    for (int leg = 1; leg <= legsOf(bet); ++leg) {
-        if (runnerCount_[leg - 1] < minimum) {
-            list += " " + num(leg) + ",";
-        }
-    }
-    if (!list.empty()) {
-        host_.KitMessageAlert(legCheckText("You have NOT selected enough Runners in Leg/s ", list),
-                              TooFewRunnersCaption);
+    if (const auto refusal = checkRunners(this->bet(bet, ticket))) {
+        host_.KitMessageAlert(refusal->text, refusal->caption);
         checkFailed_ = true;
     }
 }
@@ -381,16 +344,14 @@ void BetEngine::vexter(std::string_view op, BetType bet, double dollarsToInvest,
     INITIALISESTRINGS(bet, tote, meeting);
     buildLegTexts(legs, true);
     stripFinalSeparators();
-    // Ticket j: the other runners in the legs before j, the Top Rater alone in leg j, every runner
-    // after; every leg, the last one included, is followed by the leg separator.
-    for (int j = 1; j <= legs; ++j) {
-        std::string& text = ticketText_[j - 1];
-        text = ticketPrefix_[j - 1];
-        for (int leg = 1; leg <= legs; ++leg) {
-            const auto& texts = leg < j ? othersText_ : (leg == j ? topRaterText_ : legText_);
-            text += texts[leg - 1] + legSeparator_;
-        }
-        text += ticketSuffix_[j - 1];
+    writeTickets(bet, TicketType::Vexter, meeting);
+}
+
+void BetEngine::writeTickets(BetType type, TicketType ticket, std::string_view meeting) {
+    const Bet b = bet(type, ticket);
+    const std::vector<Ticket> tickets = betTickets(b);
+    for (std::size_t j = 0; j < tickets.size(); ++j) {
+        ticketText_[j] = betSlipLine(tickets[j], type, currentTote_, meeting, split_.stakes[j]);
     }
 }
 
@@ -401,17 +362,7 @@ void BetEngine::ALLWAYS(BetType bet, double dollarsToInvest, std::string_view to
     INITIALISESTRINGS(bet, tote, meeting);
     buildLegTexts(4, false);
     stripFinalSeparators();
-    for (int leg = 1; leg <= 3; ++leg) {
-        legText_[leg - 1] += legSeparator_;
-    }
-    if (!conventions::trim(legText_[3]).empty()) {
-        legText_[3] += legSeparator_;
-    }
-    ticketText_[0] = ticketPrefix_[0] + legText_[0] + legText_[1] + legText_[2];
-    if (bet == BetType::Quaddie) {
-        ticketText_[0] += legText_[3];
-    }
-    ticketText_[0] += ticketSuffix_[0];
+    writeTickets(bet, TicketType::AllWays, meeting);
 }
 
 void BetEngine::INITIALISESTRINGS(BetType bet, std::string_view tote, std::string_view meeting) {

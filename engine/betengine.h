@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bet.h"
 #include "memorytable.h"
 #include "ticketsplit.h"
 
@@ -12,9 +13,6 @@
 namespace norq {
 
 class BetHost;
-
-enum class BetType { Quaddie, Treble };
-enum class TicketType { Vexter, AllWays };
 
 // Selection state of one runner in one leg, as SelectionServer stores it (0, 1, 2).
 enum class SelectionState : int { NotSelected = 0, Selected = 1, TopRater = 2 };
@@ -29,10 +27,6 @@ struct Runner {
     int runner = 0;
     bool operator==(const Runner&) const = default;
 };
-
-inline int legsOf(BetType bet) {
-    return bet == BetType::Quaddie ? 4 : 3;
-}
 
 // The layout of SelectionServer. Record r offers runner r of leg k in the runner field COL(2k-1)
 // and runner r + 12 in COL(2k); each runner field's state is RunnerFields places on (COL1D..COL8D).
@@ -86,6 +80,8 @@ public:
     // when a leg of the bet has too few runners. Resets nothing else: the forecast runs INITIALISE
     // before its checks.
     void CHECKSELECTIONS(BetType bet, TicketType ticket);
+    // The legs of the bet as marked, the Top Raters graded A.
+    Bet bet(BetType bet, TicketType ticket) const;
 
     int TopRater(int leg) const { return topRater_[legIndex(leg)]; }
     int MarkedCount(int leg) const { return markedCount_[legIndex(leg)]; }
@@ -145,6 +141,8 @@ private:
     void vexterStakes(std::string_view op, BetType bet, double dollarsToInvest);
     void buildLegTexts(int legs, bool vexter);
     void stripFinalSeparators();
+    // The bet-slip line of every ticket of the split just made.
+    void writeTickets(BetType type, TicketType ticket, std::string_view meeting);
 
     BetHost& host_;
     std::unique_ptr<MemoryTable> selectionServer_;

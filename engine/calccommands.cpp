@@ -4,21 +4,13 @@
 #include "bethost.h"
 #include "conventions.h"
 #include "failure.h"
+#include "refusal.h"
 #include "totes.h"
 
 namespace norq {
 
 namespace {
 
-constexpr std::string_view CalcCaption = "Calculate ERROR!";
-constexpr std::string_view SelectionsChangedText = "You have changed your Selections!  \r\n"
-                                                   "  Please re Forecast Costs and     \r\n"
-                                                   "    select your Investment..       ";
-constexpr std::string_view SelectToteText = "PLEASE SELECT TOTE  ";
-constexpr std::string_view SelectMeetingText = "PLEASE SELECT MEETING  ";
-constexpr std::string_view EnterAmountText = "PLEASE ENTER AMOUNT to INVEST  ";
-constexpr std::string_view TotalAmountText = "PLEASE ENTER THE TOTAL AMOUNT YOU WANT TO BET  ";
-constexpr std::string_view UnitsText = "PLEASE ENTER THE UNITS or PERCANTAGE AMOUNT YOU WANT TO BET  ";
 constexpr std::string_view ClearBetsCaption = "Clear ALL TAB BETS";
 constexpr std::string_view CRLF = "\r\n";
 
@@ -67,13 +59,10 @@ void BetBuilder::DISPLAYFORECASTS() {
                            "; count the selections first");
     }
     auto table = std::make_unique<MemoryTable>(forecastStructure());
-    for (int step = 1; step <= ForecastRows; ++step) {
-        // Multiply first, then divide; the percentage is that of the rounded cost.
-        const double cost = conventions::roundHalfUp(base * step / 100.0);
-        const double perc = cost / base * 100.0;
+    for (const ForecastRow& row : forecast(static_cast<long long>(base))) {
         if (table->append()) {
-            table->put(1, perc);
-            table->put(2, cost);
+            table->put(1, row.percentage);
+            table->put(2, row.cost);
         }
     }
     table->goTop();
@@ -123,37 +112,29 @@ void BetBuilder::takeStake(double dollars) {
 
 // --- CALC --------------------------------------------------------------------------------------
 
-void BetBuilder::refuseCalc(std::string_view text, Control focus) {
-    lastMessage_ = std::string(text);
-    host_.KitMessageAlert(text, CalcCaption);
-    host_.focus(focus);
+void BetBuilder::refuseCalc(const Refusal& refusal) {
+    lastMessage_ = refusal.text;
+    host_.KitMessageAlert(refusal.text, refusal.caption);
+    switch (refusal.kind) {
+    case RefusalKind::SelectionsChanged:
+    case RefusalKind::NoTote:
+        host_.focus(Control::CBXTOTE);
+        break;
+    case RefusalKind::NoMeeting:
+        host_.focus(Control::CBXMEETING);
+        break;
+    default:
+        host_.focus(Control::ONFORECASTCOSTS);
+        break;
+    }
 }
 
 void BetBuilder::ONCALC() {
     engine_.setCheckFailed(false);
-    if (engine_.SelectionsChanged()) {
-        refuseCalc(SelectionsChangedText, Control::CBXTOTE);
-        return;
-    }
-    if (tote_.text().empty()) {
-        refuseCalc(SelectToteText, Control::CBXTOTE);
-        return;
-    }
-    // A heading item names the tote and is no meeting code: no tote takes it on a bet slip.
-    if (meeting_.text().empty() || isHeadingItem(meeting_.text())) {
-        refuseCalc(SelectMeetingText, Control::CBXMEETING);
-        return;
-    }
-    if (dollars_ == 0.0) {
-        refuseCalc(EnterAmountText, Control::ONFORECASTCOSTS);
-        return;
-    }
-    if (dollars_ < 1.0) {
-        refuseCalc(TotalAmountText, Control::ONFORECASTCOSTS);
-        return;
-    }
-    if (units_ == 0.0) {
-        refuseCalc(UnitsText, Control::ONFORECASTCOSTS);
+    const std::string tote = tote_.text();
+    const std::string meeting = meeting_.text();
+    if (const auto refusal = checkCalc({engine_.SelectionsChanged(), tote, meeting, dollars_, units_})) {
+        refuseCalc(*refusal);
         return;
     }
     count();

@@ -17,20 +17,20 @@ using norq::test::RecordingHost;
 
 namespace {
 
-struct Leg {
+struct MarkedLeg {
     std::vector<int> runners;
     int topRater = 0;
 };
 
 // Marks the legs through the selection operations and runs the forecast's checks and counts.
-struct Bet {
+struct MarkedBet {
     RecordingHost host;
     BetEngine engine{host};
     BetType bet;
     TicketType ticket;
 
-    Bet(std::vector<Leg> legs, BetType b = BetType::Quaddie, TicketType t = TicketType::Vexter,
-        const std::string& tote = "NSW")
+    MarkedBet(std::vector<MarkedLeg> legs, BetType b = BetType::Quaddie, TicketType t = TicketType::Vexter,
+              const std::string& tote = "NSW")
         : bet(b), ticket(t) {
         for (std::size_t k = 0; k < legs.size(); ++k) {
             for (int r : legs[k].runners) {
@@ -69,30 +69,31 @@ struct Bet {
     }
 };
 
-Leg twoRunners() {
+MarkedLeg twoRunners() {
     return {{1, 2}, 1};
 }
 
-std::vector<Leg> workedExample() {
+std::vector<MarkedLeg> workedExample() {
     return {{{1, 3, 5}, 3}, {{2, 7}, 7}, {{4, 8, 13}, 4}, {{1, 6}, 1}};
 }
 
 } // namespace
 
 TEST(Counts, TwoRunnersEveryLeg) {
-    Bet q({twoRunners(), twoRunners(), twoRunners(), twoRunners()});
+    MarkedBet q({twoRunners(), twoRunners(), twoRunners(), twoRunners()});
     EXPECT_EQ(q.engine.VexterCombinations(), 15);
     EXPECT_EQ(q.engine.AllWaysCombinations(), 16);
-    Bet t({twoRunners(), twoRunners(), twoRunners()}, BetType::Treble);
+    MarkedBet t({twoRunners(), twoRunners(), twoRunners()}, BetType::Treble);
     EXPECT_EQ(t.engine.VexterCombinations(), 7);
     EXPECT_EQ(t.engine.AllWaysCombinations(), 8);
-    Bet a({twoRunners(), twoRunners(), twoRunners(), twoRunners()}, BetType::Quaddie, TicketType::AllWays);
+    MarkedBet a({twoRunners(), twoRunners(), twoRunners(), twoRunners()}, BetType::Quaddie,
+                TicketType::AllWays);
     EXPECT_EQ(a.engine.VexterCombinations(), 0);
     EXPECT_EQ(a.engine.AllWaysCombinations(), 16);
 }
 
 TEST(Tickets, WorkedQuaddieInEveryFormat) {
-    Bet b(workedExample());
+    MarkedBet b(workedExample());
     EXPECT_EQ(b.engine.VexterCombinations(), 32);
     EXPECT_EQ(b.engine.AllWaysCombinations(), 36);
     EXPECT_EQ(
@@ -101,36 +102,36 @@ TEST(Tickets, WorkedQuaddieInEveryFormat) {
                                   "MR-QL-00005.0-F/1,5/2/4/1,6/", "MR-QL-00005.0-F/1,5/2/8,13/1/"}));
     EXPECT_EQ(b.engine.BetTotal(), 40.0);
     for (const char* tote : {"UNI", "VIC", "THE TOTE"}) {
-        Bet other(workedExample(), BetType::Quaddie, TicketType::Vexter, tote);
+        MarkedBet other(workedExample(), BetType::Quaddie, TicketType::Vexter, tote);
         EXPECT_EQ(other.generate(40, tote, "MR").front(), "MR-QL-00015.0-F/3/2,7/4,8,13/1,6/") << tote;
     }
-    Bet oz(workedExample(), BetType::Quaddie, TicketType::Vexter, "OZBET");
+    MarkedBet oz(workedExample(), BetType::Quaddie, TicketType::Vexter, "OZBET");
     const auto lines = oz.generate(40, "OZBET", "MR");
     EXPECT_EQ(lines.front(), "MRH 3..2.7..4.8.13..1.6..15F");
     EXPECT_EQ(lines.back(), "MRH 1.5..2..8.13..1..5F");
 }
 
 TEST(Tickets, WorkedAllWaysAndTreble) {
-    std::vector<Leg> legs = workedExample();
-    for (Leg& l : legs) {
+    std::vector<MarkedLeg> legs = workedExample();
+    for (MarkedLeg& l : legs) {
         l.topRater = 0;
     }
-    Bet a(legs, BetType::Quaddie, TicketType::AllWays, "OZBET");
+    MarkedBet a(legs, BetType::Quaddie, TicketType::AllWays, "OZBET");
     EXPECT_EQ(a.generate(36, "OZBET", "MR"), std::vector<std::string>{"MRH 1.3.5..2.7..4.8.13..1.6..36F"});
-    Bet an(legs, BetType::Quaddie, TicketType::AllWays, "NSW");
+    MarkedBet an(legs, BetType::Quaddie, TicketType::AllWays, "NSW");
     EXPECT_EQ(an.generate(36, "NSW", "MR"),
               std::vector<std::string>{"MR-QL-00036.0-F/1,3,5/2,7/4,8,13/1,6/"});
-    Bet at(legs, BetType::Treble, TicketType::AllWays, "NSW");
+    MarkedBet at(legs, BetType::Treble, TicketType::AllWays, "NSW");
     EXPECT_EQ(at.generate(6, "NSW", "BR"), std::vector<std::string>{"BR-TL-00006.0-F/1,3,5/2,7/4,8,13/"});
 
-    const std::vector<Leg> treble = {{{2, 9}, 2}, {{1, 4, 11}, 4}, {{6, 15}, 6}};
-    Bet t(treble, BetType::Treble);
+    const std::vector<MarkedLeg> treble = {{{2, 9}, 2}, {{1, 4, 11}, 4}, {{6, 15}, 6}};
+    MarkedBet t(treble, BetType::Treble);
     EXPECT_EQ(t.engine.VexterCombinations(), 10);
     EXPECT_EQ(t.generate(20, "NSW", "BR"),
               (std::vector<std::string>{"BR-TL-00012.0-F/2/1,4,11/6,15/", "BR-TL-00004.0-F/9/4/6,15/",
                                         "BR-TL-00004.0-F/9/1,11/6/"}));
     EXPECT_EQ(t.engine.BetTotal(), 20.0);
-    Bet tz(treble, BetType::Treble, TicketType::Vexter, "OZBET");
+    MarkedBet tz(treble, BetType::Treble, TicketType::Vexter, "OZBET");
     EXPECT_EQ(tz.generate(20, "OZBET", "BR").front(), "BRT 2..1.4.11..6.15..12F");
 }
 
@@ -142,7 +143,7 @@ TEST(Tickets, StakesRoundHalvesUpAndTotalTheRoundedStakes) {
     };
     for (const Case& c :
          {Case{30, {16, 8, 4, 2}, 30}, Case{10, {5, 3, 1, 1}, 10}, Case{7, {4, 2, 1, 0}, 7}}) {
-        Bet b({twoRunners(), twoRunners(), twoRunners(), twoRunners()});
+        MarkedBet b({twoRunners(), twoRunners(), twoRunners(), twoRunners()});
         const auto lines = b.generate(c.dollars, "NSW", "AR");
         for (int j = 1; j <= 4; ++j) {
             std::ostringstream expected;
@@ -155,7 +156,7 @@ TEST(Tickets, StakesRoundHalvesUpAndTotalTheRoundedStakes) {
 }
 
 TEST(Tickets, HeadsAndTailsOfEachTote) {
-    Bet b({twoRunners(), twoRunners(), twoRunners()}, BetType::Treble, TicketType::AllWays);
+    MarkedBet b({twoRunners(), twoRunners(), twoRunners()}, BetType::Treble, TicketType::AllWays);
     b.generate(15.5, "NSW", "MR");
     EXPECT_EQ(b.engine.TicketPrefix(1), "MR-TL-00016.0-F/");
     b.generate(15.49, "OZBET", "MR");
@@ -169,7 +170,7 @@ TEST(Tickets, HeadsAndTailsOfEachTote) {
 }
 
 TEST(Tickets, LegTextsListRunnersInAscendingOrder) {
-    Bet b({{{20, 14, 2}, 14}, twoRunners(), twoRunners(), twoRunners()});
+    MarkedBet b({{{20, 14, 2}, 14}, twoRunners(), twoRunners(), twoRunners()});
     b.generate(15, "NSW", "MR");
     EXPECT_EQ(b.engine.LegText(1), "2,14,20");
     EXPECT_EQ(b.engine.OthersText(1), "2,20");
@@ -182,11 +183,12 @@ TEST(Tickets, GeneratorsRefuseToRunAgainstTheirPrecondition) {
     EXPECT_THROW(e.VEXTERQUADDIE(10, "NSW", "MR"), std::logic_error); // nothing marked, V = 0
     EXPECT_THROW(e.ALLWAYS(BetType::Treble, 10, "NSW", "MR"), std::logic_error);
     // Marked after the last count: the counts are out of date.
-    Bet b({twoRunners(), twoRunners(), twoRunners(), twoRunners()});
+    MarkedBet b({twoRunners(), twoRunners(), twoRunners(), twoRunners()});
     b.engine.toggleSelected(1, 9);
     EXPECT_THROW(b.engine.VEXTERQUADDIE(10, "NSW", "MR"), std::logic_error);
     // A Vexter leg without a Top Rater.
-    Bet noTop({{{1, 2}, 0}, twoRunners(), twoRunners(), twoRunners()}, BetType::Quaddie, TicketType::AllWays);
+    MarkedBet noTop({{{1, 2}, 0}, twoRunners(), twoRunners(), twoRunners()}, BetType::Quaddie,
+                    TicketType::AllWays);
     noTop.engine.COSTQUADDIE(TicketType::Vexter);
     EXPECT_THROW(noTop.engine.VEXTERQUADDIE(10, "NSW", "MR"), std::logic_error);
     EXPECT_EQ(noTop.engine.BetTotal(), 0.0); // refused before anything was set
@@ -218,18 +220,18 @@ TEST(VexterSplit, TicketsPartitionTheCombinationsWithATopRaterWinner) {
     for (int round = 0; round < 300; ++round) {
         const BetType bet = round % 3 == 0 ? BetType::Treble : BetType::Quaddie;
         const int legs = legsOf(bet);
-        std::vector<Leg> chosen;
+        std::vector<MarkedLeg> chosen;
         for (int k = 0; k < legs; ++k) {
             std::vector<int> all(24);
             std::iota(all.begin(), all.end(), 1);
             std::shuffle(all.begin(), all.end(), rng);
             const int n = std::uniform_int_distribution<int>(2, round % 60 == 0 ? 24 : 6)(rng);
-            Leg leg{{all.begin(), all.begin() + n}, 0};
+            MarkedLeg leg{{all.begin(), all.begin() + n}, 0};
             leg.topRater =
                 leg.runners[std::uniform_int_distribution<std::size_t>(0, leg.runners.size() - 1)(rng)];
             chosen.push_back(leg);
         }
-        Bet b(chosen, bet);
+        MarkedBet b(chosen, bet);
         ASSERT_TRUE(b.host.alerts.empty());
         const auto lines = b.generate(100, "NSW", "MR");
         ASSERT_EQ(lines.size(), std::size_t(legs));

@@ -1,0 +1,125 @@
+#include "refusal.h"
+
+#include "conventions.h"
+#include "totes.h"
+
+namespace norq {
+
+namespace {
+
+constexpr std::string_view CRLF = "\r\n";
+constexpr std::string_view TopRaterTwiceCaption = "ERROR! Top Rater Selected Twice.";
+constexpr std::string_view NoTopRaterCaption = "ERROR! Top Rater Not Selected";
+constexpr std::string_view TooFewRunnersCaption = "ERROR! Minmum Runners Not Selected";
+constexpr std::string_view TryAgainLine = "                       PLEASE TRY AGAIN!";
+constexpr std::string_view CalcCaption = "Calculate ERROR!";
+constexpr std::string_view SelectionsChangedText = "You have changed your Selections!  \r\n"
+                                                   "  Please re Forecast Costs and     \r\n"
+                                                   "    select your Investment..       ";
+constexpr std::string_view SelectToteText = "PLEASE SELECT TOTE  ";
+constexpr std::string_view SelectMeetingText = "PLEASE SELECT MEETING  ";
+constexpr std::string_view EnterAmountText = "PLEASE ENTER AMOUNT to INVEST  ";
+constexpr std::string_view TotalAmountText = "PLEASE ENTER THE TOTAL AMOUNT YOU WANT TO BET  ";
+constexpr std::string_view UnitsText = "PLEASE ENTER THE UNITS or PERCANTAGE AMOUNT YOU WANT TO BET  ";
+
+std::string num(long long v) {
+    return conventions::formatWhole(v);
+}
+
+// " 1, 3," becomes "[ 1, 3 ]   " inside the leg check messages.
+std::string legCheckText(std::string_view lead, std::string list) {
+    list.pop_back();
+    std::string t(lead);
+    t += "[" + list + " ]   ";
+    t += CRLF;
+    t += CRLF;
+    t += TryAgainLine;
+    t += CRLF;
+    return t;
+}
+
+template <class Failing>
+std::optional<Refusal> legCheck(const Bet& bet, Failing failing, RefusalKind kind, std::string_view lead,
+                                std::string_view caption) {
+    std::string list;
+    for (int leg = 1; leg <= bet.legCount(); ++leg) {
+        if (failing(bet.leg(leg))) {
+            list += " " + num(leg) + ",";
+        }
+    }
+    if (list.empty()) {
+        return std::nullopt;
+    }
+    return Refusal{kind, legCheckText(lead, list), std::string(caption)};
+}
+
+Refusal calcRefusal(RefusalKind kind, std::string_view text) {
+    return {kind, std::string(text), std::string(CalcCaption)};
+}
+
+} // namespace
+
+Refusal topRaterTwice(int topRater, int leg) {
+    std::string t = "You have already selected Number ( " + num(topRater) + " ) ";
+    t += CRLF;
+    t += "as yout Top Rater for Leg No: " + num(leg);
+    t += CRLF;
+    t += CRLF;
+    t += "Will RESET this selection to its Previous";
+    t += CRLF;
+    t += "STATE. Please de-select your previous Top";
+    t += CRLF;
+    t += "Rater first, if you want this selection to";
+    t += CRLF;
+    t += "be your Top Rater for this Leg.";
+    return {RefusalKind::TopRaterTwice, t, std::string(TopRaterTwiceCaption)};
+}
+
+std::optional<Refusal> checkTopRaters(const Bet& bet) {
+    if (bet.ticket == TicketType::AllWays) {
+        return std::nullopt;
+    }
+    return legCheck(
+        bet, [](const Leg& leg) { return !leg.topRater(); }, RefusalKind::NoTopRater,
+        "You have NOT selected a TOP RATER in Leg/s ", NoTopRaterCaption);
+}
+
+std::optional<Refusal> checkRunners(const Bet& bet) {
+    const int minimum = bet.ticket == TicketType::AllWays ? 1 : 2;
+    return legCheck(
+        bet, [minimum](const Leg& leg) { return leg.count() < minimum; }, RefusalKind::TooFewRunners,
+        "You have NOT selected enough Runners in Leg/s ", TooFewRunnersCaption);
+}
+
+std::optional<Refusal> checkSelections(const Bet& bet) {
+    if (auto refusal = checkTopRaters(bet)) {
+        return refusal;
+    }
+    return checkRunners(bet);
+}
+
+std::optional<Refusal> checkCalc(const CalcEntry& entry) {
+    using enum RefusalKind;
+    if (entry.selectionsChanged) {
+        return calcRefusal(SelectionsChanged, SelectionsChangedText);
+    }
+    if (entry.tote.empty()) {
+        return calcRefusal(NoTote, SelectToteText);
+    }
+    // A heading item names the tote and is no meeting code: no tote takes it on a bet slip.
+    if (entry.meeting.empty() || isHeadingItem(entry.meeting)) {
+        return calcRefusal(NoMeeting, SelectMeetingText);
+    }
+    if (entry.dollars == 0.0) {
+        return calcRefusal(NoAmount, EnterAmountText);
+    }
+    if (entry.dollars < 1.0) {
+        return calcRefusal(AmountBelowOne, TotalAmountText);
+    }
+    if (entry.units == 0.0) {
+        return calcRefusal(NoUnits, UnitsText);
+    }
+    return std::nullopt;
+}
+
+} // namespace norq
