@@ -12,7 +12,8 @@
 namespace norq {
 
 enum class BetType { Quaddie, Treble };
-enum class TicketType { Vexter, AllWays };
+// Vexter and All Ways are the bet builder's; a graded structure takes its tickets from its terms.
+enum class TicketType { Vexter, AllWays, Structure };
 
 inline constexpr int MaxRunners = 24; // runners of a leg are numbered 1 to 24
 inline constexpr int QuaddieLegs = 4;
@@ -63,6 +64,7 @@ struct Bet {
     BetType type = BetType::Quaddie;
     TicketType ticket = TicketType::Vexter;
     std::vector<Leg> legs = std::vector<Leg>(QuaddieLegs); // as many as the bet has
+    std::string structure; // the terms of a graded structure ("a>=2,c<=1"); empty for the others
     std::string tote;
     std::string meeting;
 

@@ -93,10 +93,15 @@ Ticket allWaysTicket(const std::vector<Leg>& legs) {
 }
 
 std::vector<Ticket> betTickets(const Bet& bet) {
-    if (bet.ticket == TicketType::Vexter) {
+    switch (bet.ticket) {
+    case TicketType::Vexter:
         return vexterTickets(bet.legs);
+    case TicketType::AllWays:
+        return {allWaysTicket(bet.legs)};
+    case TicketType::Structure:
+        break;
     }
-    return {allWaysTicket(bet.legs)};
+    throw StateFailure("bet tickets: a graded structure is not supported yet");
 }
 
 Split splitTickets(std::vector<Ticket> tickets, double dollars) {

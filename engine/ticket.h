@@ -66,4 +66,16 @@ std::string betSlipLine(const Ticket& ticket, BetType bet, std::string_view tote
 std::vector<std::string> betSlipLines(const Split& split, BetType bet, std::string_view tote,
                                       std::string_view meeting);
 
+// A bet as calculated: the bet, its tickets with their stakes, the stake taken with the percentage of
+// the base cost it buys, and the bet-slip lines as written.
+struct PlacedBet {
+    Bet bet;
+    Split split;
+    double stake = 0.0;      // dollars, as taken
+    double percentage = 0.0; // of the base cost
+    std::vector<std::string> lines;
+
+    long long total() const { return split.stakes.total; } // the whole-dollar stakes written
+};
+
 } // namespace norq
