@@ -6,7 +6,7 @@
 
 #include "app/norqwindow.h"
 #include "app/shellstatusbar.h"
-#include "engine/betbuilder.h"
+#include "ui/betbuilder/betbuilder.h"
 #include "ui/betbuilder/contextmenus.h"
 #include "ui/betbuilder/legmenu.h"
 #include "ui/foundation/dialogunits.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/recordinghost.h"
+#include "ui/betbuilder/recordinghost.h"
 
-#include "engine/betbuilder.h"
+#include "ui/betbuilder/betbuilder.h"
 #include "ui/betbuilder/routing.h"
 #include "ui/foundation/grid/norqbbrowser.h"
 
