@@ -1,6 +1,6 @@
 // The engine alone: one whole bet on the largest field, and a long run of bets into one tally.
-#include "engine/betbuilder.h"
-#include "engine/bethost.h"
+#include "ui/betbuilder/betbuilder.h"
+#include "ui/betbuilder/bethost.h"
 
 #include <benchmark/benchmark.h>
 

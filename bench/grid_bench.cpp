@@ -1,10 +1,10 @@
-// The space bar on a runner cell of the 12 x 12 selection grid, from the key event to the grid
-// repainted (offscreen). Goal: median under 2 ms.
+// The space bar on a runner cell of the 12 x 12 selection grid, as the bet builder window sets it
+// up, from the key event to the grid repainted (offscreen). Goal: median under 2 ms.
 //
 // Run: build with -DNORQ_BUILD_BENCH=ON (a Release build without sanitizers for real figures), then
 //   QT_QPA_PLATFORM=offscreen build/bench/grid_bench --benchmark_repetitions=5
 
-#include "ui/foundation/grid/selectiongrid.h"
+#include "tests/ui/support/selectiongrid.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -36,7 +36,8 @@ void spaceBarToRepaint(benchmark::State& state, bool wholeGrid) {
     s.grid.resize(400, 440);
     s.grid.show();
     settle();
-    s.grid.setCurrentCell(5, 6); // leg 2, runner 17
+    const auto cell = norq::ui::betbuilder::cellOf(2, 17);
+    s.grid.setCurrentCell(cell.row, cell.column);
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     PaintCounter counter;
     s.grid.viewport()->installEventFilter(&counter);

@@ -1,15 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace norq {
-
-class BetBuilder;
-class BetEngine;
-enum class BetType;
-enum class TicketType;
 
 // How a bet's stake is split among its tickets once each share is rounded to whole dollars, as the
 // bet slips carry it. Rounding can leave a ticket at $0 (the tote takes no bet for it, so its
@@ -40,16 +34,6 @@ long long roundedShare(long combinations, long total, double dollars);
 // the stake itself. A share of exactly 0 becomes $1, as the generators write it. Throws
 // std::invalid_argument for no tickets, a negative count or a total of 0.
 TicketSplit splitStake(const std::vector<long>& combinations, double dollars);
-
-// The combinations of each ticket of the bet from the engine's last counts: the terms of the Vexter
-// sum, or the one All Ways ticket.
-std::vector<long> ticketCombinations(const BetEngine& engine, BetType bet, TicketType ticket);
-
-// The split that CALC would write for a stake, or for a row of the forecast shown, changing nothing.
-// nullopt when no forecast is shown for the selections as they stand, for a row outside the table,
-// and for a stake below $1 (CALC refuses it).
-std::optional<TicketSplit> previewStake(const BetBuilder& builder, double dollars);
-std::optional<TicketSplit> previewForecastRow(const BetBuilder& builder, int row);
 
 // "$40", "$1,234", "$40.50" (cents only when there are some).
 std::string dollarText(double dollars);

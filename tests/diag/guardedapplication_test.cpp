@@ -4,7 +4,7 @@
 #include "testsupport.h"
 
 #include "engine/conventions.h"
-#include "engine/memorytable.h"
+#include "ui/foundation/grid/memorytable.h"
 
 #include <gtest/gtest.h>
 

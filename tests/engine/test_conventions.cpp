@@ -1,5 +1,4 @@
 #include "engine/conventions.h"
-#include "engine/fieldspec.h"
 
 #include <gtest/gtest.h>
 
@@ -61,18 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureCase{50.617283, "999.99%", " 50.62%"}, PictureCase{0, "999.99%", "  0.00%"},
                     PictureCase{-5, "###.#", " -5.0"}, PictureCase{-123, "###", "-123"},
                     PictureCase{81.4, "$999,999", "$     81"}));
-
-TEST(FieldSpecs, TheFamilyShowsValuesByItsPictures) {
-    EXPECT_EQ(norqReal().format(32), "$     32"); // two decimals declared, none shown
-    EXPECT_EQ(norqDollars().format(40), "$     40.0");
-    EXPECT_EQ(norqPercent().format(12.5), " 12.50%");
-    EXPECT_EQ(norqUnits().decimals, 1);
-    EXPECT_NE(norqUnits().format(7.25).find("7.3"), std::string::npos);
-    EXPECT_EQ(norqReal().typeDiagnostic, " ");
-    EXPECT_EQ(norqDollars().width, 10);
-    EXPECT_EQ(percentEntrySpec().picture, "999.99%");
-    EXPECT_EQ(unitsEntrySpec().picture, "999.9");
-}
 
 TEST(Conventions, OutputIgnoresTheUserLocale) {
     // Under the second run of these tests LC_ALL names a comma-decimal locale; take it on as a

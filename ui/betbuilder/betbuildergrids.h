@@ -2,7 +2,7 @@
 
 #include "routing.h"
 
-#include "engine/betbuilder.h"
+#include "ui/betbuilder/betbuilder.h"
 #include "ui/foundation/grid/norqbbrowser.h"
 
 #include <QObject>

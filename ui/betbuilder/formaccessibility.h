@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/control.h"
+#include "ui/betbuilder/control.h"
 
 #include <QString>
 

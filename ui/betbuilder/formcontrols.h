@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/colours.h"
-#include "engine/control.h"
-#include "engine/fieldspec.h"
 #include "norq/version.h"
+#include "ui/betbuilder/colours.h"
+#include "ui/betbuilder/control.h"
+#include "ui/betbuilder/fieldspec.h"
 
 #include <span>
 

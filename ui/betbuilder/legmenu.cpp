@@ -2,8 +2,8 @@
 
 #include "routing.h"
 
-#include "engine/betbuilder.h"
-#include "engine/legmarking.h"
+#include "ui/betbuilder/betbuilder.h"
+#include "ui/betbuilder/legmarking.h"
 #include "ui/foundation/grid/norqbbrowser.h"
 #include "ui/foundation/numberdialog.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/fieldspec.h"
+#include "ui/betbuilder/fieldspec.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/betbuilder.h"
+#include "ui/betbuilder/betbuilder.h"
 
 class QPlainTextEdit;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/betbuilder.h"
-#include "engine/control.h"
+#include "ui/betbuilder/betbuilder.h"
+#include "ui/betbuilder/control.h"
 #include "ui/foundation/grid/currentaction.h"
 
 #include <optional>

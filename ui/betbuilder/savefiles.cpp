@@ -1,6 +1,6 @@
 #include "savefiles.h"
 
-#include "engine/betbuilder.h"
+#include "ui/betbuilder/betbuilder.h"
 #include "ui/foundation/grid/tablecsv.h"
 #include "ui/foundation/savefile.h"
 

@@ -1,7 +1,7 @@
 #include "ticketnotes.h"
 
-#include "engine/betbuilder.h"
-#include "engine/ticketsplit.h"
+#include "stakepreview.h"
+#include "ui/betbuilder/betbuilder.h"
 #include "ui/foundation/grid/tablemodel.h"
 
 namespace norq::ui::betbuilder {

@@ -2,8 +2,8 @@
 
 #include "winquaddie_qx.h"
 
-#include "engine/betbuilder.h"
-#include "engine/bethost.h"
+#include "ui/betbuilder/betbuilder.h"
+#include "ui/betbuilder/bethost.h"
 
 #include <memory>
 

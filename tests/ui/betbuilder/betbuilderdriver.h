@@ -24,8 +24,8 @@ namespace norq::testing {
 using norq::ui::NORQBBROWSER;
 using norq::ui::betbuilder::WINQUADDIE;
 
-inline NORQBBROWSER* gridOf(const WINQUADDIE& window, const char* name) {
-    return window.findChild<NORQBBROWSER*>(QString::fromLatin1(name));
+inline NORQBBROWSER* gridOf(const WINQUADDIE& window, Control grid) {
+    return window.control<NORQBBROWSER>(grid);
 }
 
 // The point at the middle of a cell (1-based row and column) in the grid's viewport, scrolled
@@ -59,9 +59,8 @@ inline void doubleClickRunner(NORQBBROWSER& grid, int leg, int runner) {
     doubleClickCell(grid, cell.row, cell.column);
 }
 
-inline void clickButton(const WINQUADDIE& window, const char* name) {
-    auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name));
-    QTest::mouseClick(button, Qt::LeftButton);
+inline void clickButton(const WINQUADDIE& window, Control button) {
+    QTest::mouseClick(window.control<QAbstractButton>(button), Qt::LeftButton);
 }
 
 // Opens the chooser's list with a click and clicks the item with that text.
@@ -129,7 +128,7 @@ protected:
     void openWindow() {
         window = openBetBuilder();
         QVERIFY(window != nullptr);
-        selection = gridOf(*window, "BBROWSER1");
+        selection = gridOf(*window, Control::BBROWSER1);
         QVERIFY(selection != nullptr);
     }
     void closeWindow() {

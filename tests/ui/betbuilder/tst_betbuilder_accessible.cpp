@@ -45,75 +45,77 @@ private slots:
     void cleanup() { closeWindow(); }
 
     void everyControlHasANameAndItsRole_data() {
+        QTest::addColumn<int>("control");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("role");
         using R = QAccessible::Role;
         const struct {
-            const char* control;
+            Control control;
             const char* name;
             R role;
         } rows[] = {
-            {"GBXTICKETTYPE", "Ticket Type", R::Grouping},
-            {"RBTTVEXTER", "Vexter", R::RadioButton},
-            {"RBTTALLWAYS", "All Ways", R::RadioButton},
-            {"GBXTREBLEORQUADDIE", "Treble or Quaddie", R::Grouping},
-            {"RBTQQUADDIE", "Quaddie", R::RadioButton},
-            {"RBTQTREBLE", "Treble", R::RadioButton},
-            {"BBROWSER1", "Runners", R::Table},
-            {"ONCLEARFIRST", "Clear 1st", R::Button},
-            {"ONCLEARSECOND", "Clear 2nd", R::Button},
-            {"ONCLEARTHIRD", "Clear 3rd", R::Button},
-            {"ONCLEARFOURTH", "Clear 4th", R::Button},
-            {"CBXTOTE", "Tote", R::ComboBox},
-            {"CBXMEETING", "Meeting", R::ComboBox},
-            {"ONFORECASTCOSTS", "Forecast Costs", R::Button},
-            {"BBFORECASTCOSTS", "ForeCast Costs", R::Table},
-            {"ONCALC", "CALC", R::Button},
-            {"ONCOPYBETS", "Copy TAB Bets", R::Button},
-            {"MLERESULTS", "TAB Bets", R::EditableText},
-            {"ONCLEARBETS", "Clear TAB Bets", R::Button},
-            {"ONEXIT", "Exit", R::Button},
-            {"BBBETLIST", "Bet List", R::Table},
-            {"SLEAFTERVEXTER", "After Vexter", R::EditableText},
-            {"SLEALLWAYS", "All Ways", R::EditableText},
-            {"SLEDOLLARS2INVEST", "$'s To Invest", R::EditableText},
-            {"SLEUNITS2INVEST", "Units To Invest", R::EditableText},
-            {"GBXFORECASTCOSTS", "Forecast Costs per $1 Unit", R::Grouping},
-            {"GBXLEGEND", "Colour Legend for Selections", R::Grouping},
-            {"FTNOTSELECTED", "Not Selected", R::StaticText},
-            {"FTSELECTED", "Selected", R::StaticText},
-            {"FTTOPRATER", "Top Rater", R::StaticText},
-            {"FTTOTE", "Tote", R::StaticText},
-            {"FTMEETING", "Meeting", R::StaticText},
-            {"FTALLWAYS", "All Ways", R::StaticText},
-            {"FTAFTERVEXTER", "After Vexter", R::StaticText},
-            {"FTDOLLS2INVEST", "$'s To Invest", R::StaticText},
-            {"FTUNITS2INVEST", "Units To Invest", R::StaticText},
-            {"FTLEG1", "Ist Leg", R::StaticText},
-            {"FTLEG2", "2nd Leg", R::StaticText},
-            {"FTLEG3", "3rd Leg", R::StaticText},
-            {"FTLEG4", "4th Leg", R::StaticText},
-            {"ONCLEARTALLY", "Clear Tally", R::Button},
+            {Control::GBXTICKETTYPE, "Ticket Type", R::Grouping},
+            {Control::RBTTVEXTER, "Vexter", R::RadioButton},
+            {Control::RBTTALLWAYS, "All Ways", R::RadioButton},
+            {Control::GBXTREBLEORQUADDIE, "Treble or Quaddie", R::Grouping},
+            {Control::RBTQQUADDIE, "Quaddie", R::RadioButton},
+            {Control::RBTQTREBLE, "Treble", R::RadioButton},
+            {Control::BBROWSER1, "Runners", R::Table},
+            {Control::ONCLEARFIRST, "Clear 1st", R::Button},
+            {Control::ONCLEARSECOND, "Clear 2nd", R::Button},
+            {Control::ONCLEARTHIRD, "Clear 3rd", R::Button},
+            {Control::ONCLEARFOURTH, "Clear 4th", R::Button},
+            {Control::CBXTOTE, "Tote", R::ComboBox},
+            {Control::CBXMEETING, "Meeting", R::ComboBox},
+            {Control::ONFORECASTCOSTS, "Forecast Costs", R::Button},
+            {Control::BBFORECASTCOSTS, "ForeCast Costs", R::Table},
+            {Control::ONCALC, "CALC", R::Button},
+            {Control::ONCOPYBETS, "Copy TAB Bets", R::Button},
+            {Control::MLERESULTS, "TAB Bets", R::EditableText},
+            {Control::ONCLEARBETS, "Clear TAB Bets", R::Button},
+            {Control::ONEXIT, "Exit", R::Button},
+            {Control::BBBETLIST, "Bet List", R::Table},
+            {Control::SLEAFTERVEXTER, "After Vexter", R::EditableText},
+            {Control::SLEALLWAYS, "All Ways", R::EditableText},
+            {Control::SLEDOLLARS2INVEST, "$'s To Invest", R::EditableText},
+            {Control::SLEUNITS2INVEST, "Units To Invest", R::EditableText},
+            {Control::GBXFORECASTCOSTS, "Forecast Costs per $1 Unit", R::Grouping},
+            {Control::GBXLEGEND, "Colour Legend for Selections", R::Grouping},
+            {Control::FTNOTSELECTED, "Not Selected", R::StaticText},
+            {Control::FTSELECTED, "Selected", R::StaticText},
+            {Control::FTTOPRATER, "Top Rater", R::StaticText},
+            {Control::FTTOTE, "Tote", R::StaticText},
+            {Control::FTMEETING, "Meeting", R::StaticText},
+            {Control::FTALLWAYS, "All Ways", R::StaticText},
+            {Control::FTAFTERVEXTER, "After Vexter", R::StaticText},
+            {Control::FTDOLLS2INVEST, "$'s To Invest", R::StaticText},
+            {Control::FTUNITS2INVEST, "Units To Invest", R::StaticText},
+            {Control::FTLEG1, "Ist Leg", R::StaticText},
+            {Control::FTLEG2, "2nd Leg", R::StaticText},
+            {Control::FTLEG3, "3rd Leg", R::StaticText},
+            {Control::FTLEG4, "4th Leg", R::StaticText},
+            {Control::ONCLEARTALLY, "Clear Tally", R::Button},
         };
         for (const auto& r : rows) {
-            QTest::newRow(r.control) << QString::fromLatin1(r.name) << static_cast<int>(r.role);
+            QTest::newRow(ui::betbuilder::controlSpec(r.control).name)
+                << static_cast<int>(r.control) << QString::fromLatin1(r.name) << static_cast<int>(r.role);
         }
     }
     void everyControlHasANameAndItsRole() {
+        QFETCH(int, control);
         QFETCH(QString, name);
         QFETCH(int, role);
-        QWidget* control = window->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
-        QVERIFY(control != nullptr);
-        QAccessibleInterface* accessible = accessibleOf(control);
+        QWidget* widget = window->control(static_cast<Control>(control));
+        QVERIFY(widget != nullptr);
+        QAccessibleInterface* accessible = accessibleOf(widget);
         QCOMPARE(accessible->text(QAccessible::Name), name);
         QCOMPARE(static_cast<int>(accessible->role()), role);
     }
 
     void labelledControlsFollowTheirLabel() {
         // The chooser's value is its current item, not its name.
-        QCOMPARE(
-            accessibleOf(window->findChild<QWidget*>(QStringLiteral("CBXTOTE")))->text(QAccessible::Value),
-            QStringLiteral("NSW"));
+        QCOMPARE(accessibleOf(window->control<QWidget>(Control::CBXTOTE))->text(QAccessible::Value),
+                 QStringLiteral("NSW"));
         // The units edit takes the units caption as it changes with a forecast.
         spaceRunner(*selection, 1, 1);
         doubleClickRunner(*selection, 1, 2);
@@ -121,14 +123,13 @@ private slots:
             spaceRunner(*selection, leg, 1);
             doubleClickRunner(*selection, leg, 2);
         }
-        clickButton(*window, "ONFORECASTCOSTS");
-        auto* caption = window->findChild<QLabel*>(QStringLiteral("FTUNITS2INVEST"));
+        clickButton(*window, Control::ONFORECASTCOSTS);
+        auto* caption = window->control<QLabel>(Control::FTUNITS2INVEST);
         QVERIFY(caption->text() != QStringLiteral("Units To Invest"));
-        QCOMPARE(accessibleOf(window->findChild<QWidget*>(QStringLiteral("SLEUNITS2INVEST")))
-                     ->text(QAccessible::Name),
+        QCOMPARE(accessibleOf(window->control<QWidget>(Control::SLEUNITS2INVEST))->text(QAccessible::Name),
                  caption->text());
         // A two-line caption is named on one line.
-        QVERIFY(window->findChild<QPushButton*>(QStringLiteral("ONFORECASTCOSTS"))->text().contains(u'\n'));
+        QVERIFY(window->control<QPushButton>(Control::ONFORECASTCOSTS)->text().contains(u'\n'));
     }
 
     void runnerCellsSayLegRunnerAndState() {
@@ -144,17 +145,16 @@ private slots:
 
     void forecastRowsSayCostAndPercentageBetListCellsTheirColumn() {
         markWorkedExample(*selection);
-        QVERIFY(
-            chooseItem(*window->findChild<QComboBox*>(QStringLiteral("CBXMEETING")), QStringLiteral("MR")));
-        clickButton(*window, "ONFORECASTCOSTS");
-        NORQBBROWSER* forecast = gridOf(*window, "BBFORECASTCOSTS");
+        QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXMEETING), QStringLiteral("MR")));
+        clickButton(*window, Control::ONFORECASTCOSTS);
+        NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
         const int row = forecastRowCosting(*forecast, 40);
         QVERIFY(row > 0);
         QCOMPARE(cellWords(*forecast, row, 1), QStringLiteral("$40, 125.00%"));
         QCOMPARE(cellWords(*forecast, row, 2), QStringLiteral("$40, 125.00%"));
         doubleClickCell(*forecast, row, 2);
-        clickButton(*window, "ONCALC");
-        NORQBBROWSER* betList = gridOf(*window, "BBBETLIST");
+        clickButton(*window, Control::ONCALC);
+        NORQBBROWSER* betList = gridOf(*window, Control::BBBETLIST);
         QCOMPARE(cellWords(*betList, 1, 1), QStringLiteral("No. 1"));
         QCOMPARE(cellWords(*betList, 1, 2), QStringLiteral("Invested 40.0"));
         QCOMPARE(cellWords(*betList, 1, 6), QStringLiteral("Tote NSW"));

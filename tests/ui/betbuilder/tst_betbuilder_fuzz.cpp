@@ -18,10 +18,10 @@ using norq::ui::MessageBoxHook;
 
 namespace {
 
-constexpr const char* PushButtons[] = {"ONCLEARFIRST",    "ONCLEARSECOND", "ONCLEARTHIRD", "ONCLEARFOURTH",
-                                       "ONFORECASTCOSTS", "ONCALC",        "ONCOPYBETS",   "ONCLEARBETS",
-                                       "ONCLEARTALLY",    "ONEXIT"};
-constexpr const char* RadioButtons[] = {"RBTTVEXTER", "RBTTALLWAYS", "RBTQQUADDIE", "RBTQTREBLE"};
+using enum Control;
+constexpr Control PushButtons[] = {ONCLEARFIRST, ONCLEARSECOND, ONCLEARTHIRD, ONCLEARFOURTH, ONFORECASTCOSTS,
+                                   ONCALC,       ONCOPYBETS,    ONCLEARBETS,  ONCLEARTALLY,  ONEXIT};
+constexpr Control RadioButtons[] = {RBTTVEXTER, RBTTALLWAYS, RBTQQUADDIE, RBTQTREBLE};
 constexpr Qt::Key GridKeys[] = {Qt::Key_Space, Qt::Key_Space, Qt::Key_Space, Qt::Key_Left, Qt::Key_Right,
                                 Qt::Key_Up,    Qt::Key_Down,  Qt::Key_Home,  Qt::Key_End,  Qt::Key_A};
 
@@ -67,7 +67,7 @@ class TestBetBuilderFuzz : public QObject {
 
     void randomEvent() {
         WINQUADDIE& w = *window_;
-        NORQBBROWSER& selection = *gridOf(w, "BBROWSER1");
+        NORQBBROWSER& selection = *gridOf(w, Control::BBROWSER1);
         const int kind = pick(100);
         if (kind < 25) {
             QTest::keyClick(&selection, GridKeys[pick(std::size(GridKeys))]);
@@ -76,31 +76,30 @@ class TestBetBuilderFuzz : public QObject {
         } else if (kind < 52) {
             clickGrid(selection, true);
         } else if (kind < 62) {
-            clickGrid(*gridOf(w, "BBFORECASTCOSTS"), true);
+            clickGrid(*gridOf(w, Control::BBFORECASTCOSTS), true);
         } else if (kind < 65) {
-            clickGrid(*gridOf(w, "BBBETLIST"), pick(2) == 0);
+            clickGrid(*gridOf(w, Control::BBBETLIST), pick(2) == 0);
         } else if (kind < 72) {
-            clickButton(w, "ONFORECASTCOSTS");
+            clickButton(w, Control::ONFORECASTCOSTS);
         } else if (kind < 79) {
-            clickButton(w, "ONCALC");
+            clickButton(w, Control::ONCALC);
         } else if (kind < 85) {
             clickButton(w, PushButtons[pick(std::size(PushButtons))]);
         } else if (kind < 90) {
             clickButton(w, RadioButtons[pick(std::size(RadioButtons))]);
         } else if (kind < 97) {
             // The choosers answer the arrow keys as a choice of the next or previous item.
-            auto* box =
-                w.findChild<QComboBox*>(kind < 92 ? QStringLiteral("CBXTOTE") : QStringLiteral("CBXMEETING"));
+            auto* box = w.control<QComboBox>(kind < 92 ? Control::CBXTOTE : Control::CBXMEETING);
             QTest::keyClick(box, pick(3) == 0 ? Qt::Key_Up : Qt::Key_Down);
         } else {
-            auto* results = w.findChild<QPlainTextEdit*>(QStringLiteral("MLERESULTS"));
+            auto* results = w.control<QPlainTextEdit>(Control::MLERESULTS);
             QTest::keyClick(results, pick(2) == 0 ? Qt::Key_Return : Qt::Key_X);
         }
     }
 
     void checkInvariants(int step) {
         WINQUADDIE& w = *window_;
-        NORQBBROWSER& selection = *gridOf(w, "BBROWSER1");
+        NORQBBROWSER& selection = *gridOf(w, Control::BBROWSER1);
         MemoryTable& server = w.builder().SelectionServer();
         for (int leg = 1; leg <= 4; ++leg) {
             int marked = 0;
@@ -136,7 +135,7 @@ class TestBetBuilderFuzz : public QObject {
                                     .arg(runner->runner)
                                     .arg(selection.highlightColour().name())));
         }
-        NORQBBROWSER& betList = *gridOf(w, "BBBETLIST");
+        NORQBBROWSER& betList = *gridOf(w, Control::BBBETLIST);
         MemoryTable& tally = w.builder().TallyServer();
         QCOMPARE(betList.model()->rowCount(), int(tally.recordCount()));
         double invested = 0.0;

@@ -20,20 +20,16 @@ QWidget* focused() {
     return QApplication::focusWidget();
 }
 
-QString focusedName() {
-    return focused() != nullptr ? focused()->objectName() : QString();
-}
-
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(focused(), k, modifiers);
 }
 
-// Tabs on until the named control has the focus; false after a round without it.
-bool tabTo(const char* name) {
-    for (int i = 0; i < 60 && focusedName() != QString::fromLatin1(name); ++i) {
+// Tabs on until the control has the focus; false after a round without it.
+bool tabTo(const QWidget* control) {
+    for (int i = 0; i < 60 && focused() != control; ++i) {
         key(Qt::Key_Tab);
     }
-    return focusedName() == QString::fromLatin1(name);
+    return focused() == control;
 }
 
 } // namespace
@@ -62,7 +58,7 @@ private:
     // The worked example marked with the space bar and Enter, meeting MR chosen with the arrows,
     // the forecast made and its $40 row taken with Enter.
     void forecastWorkedExampleByKeyboard() {
-        QVERIFY(tabTo("BBROWSER1"));
+        QVERIFY(tabTo(window->control(Control::BBROWSER1)));
         for (const WorkedLeg& leg : workedExample()) {
             for (int runner : leg.selected) {
                 walkTo(leg.leg, runner);
@@ -72,17 +68,17 @@ private:
             key(Qt::Key_Return);
             QCOMPARE(stateOf(leg.leg, leg.topRater), SelectionState::TopRater);
         }
-        QVERIFY(tabTo("CBXMEETING"));
-        auto* meeting = window->findChild<QComboBox*>(QStringLiteral("CBXMEETING"));
+        QVERIFY(tabTo(window->control(Control::CBXMEETING)));
+        auto* meeting = window->control<QComboBox>(Control::CBXMEETING);
         const int mr = meeting->findText(QStringLiteral("MR"));
         while (meeting->currentIndex() < mr) {
             key(Qt::Key_Down);
         }
         QCOMPARE(window->CBXMEETING(), QStringLiteral("MR"));
-        QVERIFY(tabTo("ONFORECASTCOSTS"));
+        QVERIFY(tabTo(window->control(Control::ONFORECASTCOSTS)));
         key(Qt::Key_Return);
-        QVERIFY(tabTo("BBFORECASTCOSTS"));
-        NORQBBROWSER* forecast = gridOf(*window, "BBFORECASTCOSTS");
+        QVERIFY(tabTo(window->control(Control::BBFORECASTCOSTS)));
+        NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
         QCOMPARE(forecast->model()->rowCount(), 200);
         while (forecast->tableModel().table()->value(std::size_t(forecast->currentRow()), 2) !=
                FieldValue(40.0)) {
@@ -99,12 +95,12 @@ private slots:
     void init() {
         resetMessageBoxes();
         openWindow();
-        QTRY_COMPARE(focusedName(), QStringLiteral("RBTTVEXTER"));
+        QTRY_COMPARE(focused(), window->control(Control::RBTTVEXTER));
     }
     void cleanup() { closeWindow(); }
 
     void enterOnRunnerTogglesTopRaterAsDoubleClickDoes() {
-        QVERIFY(tabTo("BBROWSER1"));
+        QVERIFY(tabTo(window->control(Control::BBROWSER1)));
         walkTo(2, 7);
         key(Qt::Key_Return);
         QCOMPARE(stateOf(2, 7), SelectionState::TopRater);
@@ -127,17 +123,17 @@ private slots:
 
     void wholeBetByKeyboardAndEnterInTheBetListDeletesAfterItsQuestion() {
         forecastWorkedExampleByKeyboard();
-        QVERIFY(tabTo("ONCALC"));
+        QVERIFY(tabTo(window->control(Control::ONCALC)));
         key(Qt::Key_Return);
         QCOMPARE(window->MLERESULTS().count(QStringLiteral("MR-QL-")), 4);
-        QVERIFY(tabTo("ONCOPYBETS"));
+        QVERIFY(tabTo(window->control(Control::ONCOPYBETS)));
         key(Qt::Key_Return);
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("MR-QL-00015.0-F/3/2,7/4,8,13/1,6/\r\nMR-QL-00015.0-F/1,5/7/4,8,13/1,6/\r\n"
                                 "MR-QL-00005.0-F/1,5/2/4/1,6/\r\nMR-QL-00005.0-F/1,5/2/8,13/1/"));
 
-        QVERIFY(tabTo("BBBETLIST"));
-        NORQBBROWSER* betList = gridOf(*window, "BBBETLIST");
+        QVERIFY(tabTo(window->control(Control::BBBETLIST)));
+        NORQBBROWSER* betList = gridOf(*window, Control::BBBETLIST);
         QCOMPARE(betList->model()->rowCount(), 1);
         MessageBoxHook::setNextAnswer(QMessageBox::No);
         key(Qt::Key_Return);
@@ -151,25 +147,25 @@ private slots:
 
     void tabReachesThePressedRadioButtonOfEachPairAndArrowsChangeIt() {
         key(Qt::Key_Tab);
-        QCOMPARE(focusedName(), QStringLiteral("RBTQQUADDIE")); // not All Ways: one stop per pair
+        QCOMPARE(focused(), window->control(Control::RBTQQUADDIE)); // not All Ways: one stop per pair
         key(Qt::Key_Down);
-        QCOMPARE(focusedName(), QStringLiteral("RBTQTREBLE"));
+        QCOMPARE(focused(), window->control(Control::RBTQTREBLE));
         QVERIFY(window->builder().RBTQTREBLE());
-        QVERIFY(!window->findChild<QWidget*>(QStringLiteral("FTLEG4"))->isVisible());
+        QVERIFY(!window->control<QWidget>(Control::FTLEG4)->isVisible());
         key(Qt::Key_Up);
         QVERIFY(window->builder().RBTQQUADDIE());
         key(Qt::Key_Backtab);
-        QCOMPARE(focusedName(), QStringLiteral("RBTTVEXTER"));
+        QCOMPARE(focused(), window->control(Control::RBTTVEXTER));
         key(Qt::Key_Down);
         QVERIFY(window->builder().RBTTALLWAYS());
-        QVERIFY(window->findChild<QRadioButton*>(QStringLiteral("RBTTALLWAYS"))->isChecked());
-        QVERIFY(!window->findChild<QRadioButton*>(QStringLiteral("RBTTVEXTER"))->isChecked());
+        QVERIFY(window->control<QRadioButton>(Control::RBTTALLWAYS)->isChecked());
+        QVERIFY(!window->control<QRadioButton>(Control::RBTTVEXTER)->isChecked());
         key(Qt::Key_Tab);
-        QCOMPARE(focusedName(), QStringLiteral("RBTQQUADDIE"));
+        QCOMPARE(focused(), window->control(Control::RBTQQUADDIE));
     }
 
     void enterPressesTheFocusedButton() {
-        QVERIFY(tabTo("ONEXIT"));
+        QVERIFY(tabTo(window->control(Control::ONEXIT)));
         MessageBoxHook::setNextAnswer(QMessageBox::No);
         key(Qt::Key_Return);
         QCOMPARE(MessageBoxHook::shownCount(), 1);
@@ -193,7 +189,7 @@ private slots:
             return shown;
         };
         QCOMPARE(frameShown(), 0);
-        QVERIFY(tabTo("BBROWSER1"));
+        QVERIFY(tabTo(window->control(Control::BBROWSER1)));
         QCOMPARE(frameShown(), 4);
         key(Qt::Key_Tab);
         QCOMPARE(frameShown(), 0);
@@ -211,7 +207,7 @@ private slots:
         QVERIFY(area->verticalScrollBar()->isVisible());
         QCOMPARE(canvas->size(), form);
         // A control out of sight is scrolled to when it takes the focus.
-        QVERIFY(tabTo("ONCLEARTALLY"));
+        QVERIFY(tabTo(window->control(Control::ONCLEARTALLY)));
         QWidget* tally = focused();
         QVERIFY(area->viewport()->rect().contains(
             QRect(tally->mapTo(area->viewport(), QPoint(0, 0)), tally->size())));

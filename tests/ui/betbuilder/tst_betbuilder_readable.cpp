@@ -94,16 +94,15 @@ private:
     // and calculated, so that every grid has rows; then a new forecast to fill the forecast grid.
     void fillEveryGrid() {
         markWorkedExample(*selection);
-        QVERIFY(
-            chooseItem(*window->findChild<QComboBox*>(QStringLiteral("CBXMEETING")), QStringLiteral("MR")));
+        QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXMEETING), QStringLiteral("MR")));
         for (int round = 0; round < 2; ++round) {
-            clickButton(*window, "ONFORECASTCOSTS");
-            NORQBBROWSER* forecast = gridOf(*window, "BBFORECASTCOSTS");
+            clickButton(*window, Control::ONFORECASTCOSTS);
+            NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
             QCOMPARE(forecast->model()->rowCount(), 200);
             doubleClickCell(*forecast, forecastRowCosting(*forecast, 40), 2);
-            clickButton(*window, "ONCALC");
+            clickButton(*window, Control::ONCALC);
         }
-        clickButton(*window, "ONFORECASTCOSTS");
+        clickButton(*window, Control::ONFORECASTCOSTS);
     }
 
     // Every cell, column caption and footer of a grid with text in it, measured on `image` (a
@@ -223,7 +222,7 @@ private slots:
         QApplication::setPalette(darkPalette());
         openWindow();
         fillEveryGrid();
-        NORQBBROWSER* betList = gridOf(*window, "BBBETLIST");
+        NORQBBROWSER* betList = gridOf(*window, Control::BBBETLIST);
         QVERIFY(betList->model()->rowCount() >= 2); // a shaded and a plain row
 
         QStringList failures;
@@ -243,7 +242,7 @@ private slots:
         if (const QString shot = qEnvironmentVariable("NORQ_DARK_SCREENSHOT"); !shot.isEmpty()) {
             QVERIFY(image.save(shot));
         }
-        checkGrid(image, *gridOf(*window, "BBFORECASTCOSTS"), failures, checked);
+        checkGrid(image, *gridOf(*window, Control::BBFORECASTCOSTS), failures, checked);
         checkGrid(image, *betList, failures, checked);
         checkCaptions(image, failures, checked);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
@@ -305,7 +304,7 @@ private slots:
         QVERIFY2(rows <= height && height - rows < selection->rowHeight(0),
                  qPrintable(QStringLiteral("%1 of %2").arg(rows).arg(height)));
         // Forecast and bet-list rows hold their font's text.
-        NORQBBROWSER* betList = gridOf(*window, "BBBETLIST");
+        NORQBBROWSER* betList = gridOf(*window, Control::BBBETLIST);
         QVERIFY(betList->verticalHeader()->defaultSectionSize() >=
                 QFontMetrics(ui::fixedFont(ui::SansSerifFontFamily, 8)).height());
         if (!qEnvironmentVariableIsEmpty("NORQ_TEST_FONT")) {

@@ -6,7 +6,7 @@
 
 #include "app/norqwindow.h"
 #include "app/shellstatusbar.h"
-#include "engine/betbuilder.h"
+#include "ui/betbuilder/betbuilder.h"
 #include "ui/betbuilder/contextmenus.h"
 #include "ui/betbuilder/legmenu.h"
 #include "ui/foundation/dialogunits.h"
@@ -118,12 +118,12 @@ private:
     BetBuilder& builder() { return window->builder(); }
 
     void calcWithRowCosting(double dollars) {
-        clickButton(*window, "ONFORECASTCOSTS");
+        clickButton(*window, Control::ONFORECASTCOSTS);
         const int row = forecastRowCosting(*forecast, dollars);
         QVERIFY(row > 0);
         doubleClickCell(*forecast, row, 2);
         QCOMPARE(builder().SLEDOLLARS2INVEST(), dollars);
-        clickButton(*window, "ONCALC");
+        clickButton(*window, Control::ONCALC);
     }
 
     QString note() const { return shell->shellStatusBar()->note(); }
@@ -161,13 +161,13 @@ private slots:
         window->update();
         QTRY_VERIFY(painted.seen);
         window->removeEventFilter(&painted);
-        selection = gridOf(*window, "BBROWSER1");
-        forecast = gridOf(*window, "BBFORECASTCOSTS");
-        betList = gridOf(*window, "BBBETLIST");
-        results = window->findChild<QPlainTextEdit*>(QStringLiteral("MLERESULTS"));
+        selection = gridOf(*window, Control::BBROWSER1);
+        forecast = gridOf(*window, Control::BBFORECASTCOSTS);
+        betList = gridOf(*window, Control::BBBETLIST);
+        results = window->control<QPlainTextEdit>(Control::MLERESULTS);
         QVERIFY(selection && forecast && betList && results);
         // The first meeting item is the tote's heading: the next one is a meeting.
-        auto* meeting = window->findChild<QComboBox*>(QStringLiteral("CBXMEETING"));
+        auto* meeting = window->control<QComboBox>(Control::CBXMEETING);
         QTest::keyClick(meeting, Qt::Key_Down);
         QCOMPARE(builder().CBXMEETING().current, 1);
     }
@@ -196,14 +196,14 @@ private slots:
 
         // A refused CALC is a CALC: the note goes.
         MessageBoxHook::setNextAnswer(QMessageBox::Ok);
-        clickButton(*window, "ONCALC");
+        clickButton(*window, Control::ONCALC);
         QCOMPARE(MessageBoxHook::shownCount(), 1);
         QCOMPARE(note(), QString());
 
         calcWithRowCosting(3);
         QVERIFY(!note().isEmpty());
         // The next forecast removes it; a CALC whose tickets total the stake leaves none.
-        clickButton(*window, "ONFORECASTCOSTS");
+        clickButton(*window, Control::ONFORECASTCOSTS);
         QCOMPARE(note(), QString());
         calcWithRowCosting(40);
         QCOMPARE(builder().BetCounter(), 3);
@@ -219,7 +219,7 @@ private slots:
 
     void eachForecastRowPreviewsItsSplit() {
         markWorkedExample(*selection);
-        clickButton(*window, "ONFORECASTCOSTS");
+        clickButton(*window, Control::ONFORECASTCOSTS);
         const int forty = forecastRowCosting(*forecast, 40);
         const int three = forecastRowCosting(*forecast, 3);
         QVERIFY(forty > 0 && three > 0);
@@ -246,7 +246,7 @@ private slots:
         QToolTip::hideText();
 
         // After CALC the grid is emptied; no row is left to preview.
-        clickButton(*window, "ONCALC");
+        clickButton(*window, Control::ONCALC);
         QCOMPARE(forecast->model()->rowCount(), 0);
     }
 
@@ -340,7 +340,7 @@ private slots:
     }
 
     void noLegMenuOnTheFourthLegOfATreble() {
-        clickButton(*window, "RBTQTREBLE");
+        clickButton(*window, Control::RBTQTREBLE);
         // Were a menu to open, the click would not return until something closed it.
         bool shown = false;
         QTimer::singleShot(200, this, [&shown] {
@@ -371,7 +371,7 @@ private slots:
         results->moveCursor(QTextCursor::End);
         QTest::keyClick(results, Qt::Key_Return);
         QTest::keyClicks(results, QStringLiteral("my note"));
-        clickButton(*window, "ONCOPYBETS");
+        clickButton(*window, Control::ONCOPYBETS);
         const QByteArray copied = QGuiApplication::clipboard()->text().toUtf8();
         QVERIFY(!copied.endsWith("\r\n"));
         QCOMPARE(copied.count("\r\n"), 8);
@@ -423,16 +423,15 @@ private slots:
             whenMenuAppears([](QMenu* menu) { clickAction(menu, QStringLiteral("Select all 24")); });
             openLegMenuOn(leg, 2);
         }
-        clickButton(*window, "ONFORECASTCOSTS");
+        clickButton(*window, Control::ONFORECASTCOSTS);
         doubleClickCell(*forecast, 1, 2);
-        clickButton(*window, "ONCALC");
-        QVERIFY(chooseItem(*window->findChild<QComboBox*>(QStringLiteral("CBXTOTE")),
-                           QStringLiteral("THE TOTE")));
-        QTest::keyClick(window->findChild<QComboBox*>(QStringLiteral("CBXMEETING")), Qt::Key_Down);
-        clickButton(*window, "RBTTALLWAYS");
-        clickButton(*window, "ONFORECASTCOSTS");
+        clickButton(*window, Control::ONCALC);
+        QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXTOTE), QStringLiteral("THE TOTE")));
+        QTest::keyClick(window->control<QComboBox>(Control::CBXMEETING), Qt::Key_Down);
+        clickButton(*window, Control::RBTTALLWAYS);
+        clickButton(*window, Control::ONFORECASTCOSTS);
         doubleClickCell(*forecast, 150, 2);
-        clickButton(*window, "ONCALC");
+        clickButton(*window, Control::ONCALC);
         QCOMPARE(builder().BetCounter(), 2);
         QVERIFY(betList->tableModel().cellText(2, 2).contains(u','));
 

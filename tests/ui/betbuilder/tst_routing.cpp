@@ -1,6 +1,6 @@
 // The window's side of the bet builder without a window: where a cell shows a runner, and how each
 // routed event becomes one typed call on the builder.
-#include "engine/recordinghost.h"
+#include "ui/betbuilder/recordinghost.h"
 
 #include "ui/betbuilder/routing.h"
 

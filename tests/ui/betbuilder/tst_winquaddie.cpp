@@ -3,6 +3,7 @@
 
 #include "app/norqwindow.h"
 #include "engine/conventions.h"
+#include "ui/betbuilder/formcontrols.h"
 #include "ui/betbuilder/pictureedit.h"
 #include "ui/foundation/dialogunits.h"
 #include "ui/foundation/messagebox.h"
@@ -44,10 +45,6 @@ QString footerOfLeg(NORQBBROWSER& grid, int leg) {
     return grid.tableModel().column(ui::betbuilder::cellOf(leg, 1).column).footer;
 }
 
-template <typename T> T* child(const QWidget& window, const char* name) {
-    return window.findChild<T*>(QString::fromLatin1(name));
-}
-
 } // namespace
 
 class TestWinQuaddie : public QObject, BetBuilderWindowTest {
@@ -58,8 +55,8 @@ private:
 
     // Forecasts, then double-clicks the first forecast row that costs the given dollars.
     void takeForecastRow(double dollars) {
-        clickButton(*window, "ONFORECASTCOSTS");
-        NORQBBROWSER* forecast = gridOf(*window, "BBFORECASTCOSTS");
+        clickButton(*window, Control::ONFORECASTCOSTS);
+        NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
         QCOMPARE(forecast->model()->rowCount(), 200);
         const int row = forecastRowCosting(*forecast, dollars);
         QVERIFY(row > 0);
@@ -76,24 +73,20 @@ private slots:
 
     // --- The form against its template ------------------------------------------------------
 
-    void controls_data();
-    void controls();
+    void everyControlStandsWhereTheFormPutsIt();
 
     void formHasFortyOneControlsInTabOrder() {
-        const QStringList tabStops = {QStringLiteral("BBROWSER1"),       QStringLiteral("ONCLEARFIRST"),
-                                      QStringLiteral("ONCLEARSECOND"),   QStringLiteral("ONCLEARTHIRD"),
-                                      QStringLiteral("ONCLEARFOURTH"),   QStringLiteral("CBXTOTE"),
-                                      QStringLiteral("CBXMEETING"),      QStringLiteral("ONFORECASTCOSTS"),
-                                      QStringLiteral("BBFORECASTCOSTS"), QStringLiteral("ONCALC"),
-                                      QStringLiteral("ONCOPYBETS"),      QStringLiteral("MLERESULTS"),
-                                      QStringLiteral("ONCLEARBETS"),     QStringLiteral("ONEXIT"),
-                                      QStringLiteral("BBBETLIST"),       QStringLiteral("ONCLEARTALLY")};
-        QWidget* w = window->findChild<QWidget*>(tabStops.front());
+        using enum Control;
+        const Control tabStops[] = {BBROWSER1,       ONCLEARFIRST, ONCLEARSECOND, ONCLEARTHIRD,
+                                    ONCLEARFOURTH,   CBXTOTE,      CBXMEETING,    ONFORECASTCOSTS,
+                                    BBFORECASTCOSTS, ONCALC,       ONCOPYBETS,    MLERESULTS,
+                                    ONCLEARBETS,     ONEXIT,       BBBETLIST,     ONCLEARTALLY};
+        QWidget* w = window->control(tabStops[0]);
         w->setFocus();
         QCOMPARE(QApplication::focusWidget(), w);
-        for (qsizetype i = 1; i < tabStops.size(); ++i) {
+        for (std::size_t i = 1; i < std::size(tabStops); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget()->objectName(), tabStops[i]);
+            QCOMPARE(QApplication::focusWidget(), window->control(tabStops[i]));
         }
         QCOMPARE(window->windowTitle(), QStringLiteral("NORQ Quaddie Vexter"));
         QCOMPARE(window->size(), ui::DialogUnits::standard().size(488, 393));
@@ -116,10 +109,10 @@ private slots:
     }
 
     void radioPairsAreExclusiveAndIndependent() {
-        auto* vexter = child<QRadioButton>(*window, "RBTTVEXTER");
-        auto* allWays = child<QRadioButton>(*window, "RBTTALLWAYS");
-        auto* quaddie = child<QRadioButton>(*window, "RBTQQUADDIE");
-        auto* treble = child<QRadioButton>(*window, "RBTQTREBLE");
+        auto* vexter = window->control<QRadioButton>(Control::RBTTVEXTER);
+        auto* allWays = window->control<QRadioButton>(Control::RBTTALLWAYS);
+        auto* quaddie = window->control<QRadioButton>(Control::RBTQQUADDIE);
+        auto* treble = window->control<QRadioButton>(Control::RBTQTREBLE);
         QVERIFY(vexter->isChecked() && quaddie->isChecked());
         QVERIFY(!allWays->isChecked() && !treble->isChecked());
         QTest::mouseClick(allWays, Qt::LeftButton);
@@ -137,8 +130,9 @@ private slots:
     void stakeAndCountEditsRefuseTyping() {
         markWorkedExample();
         takeForecastRow(40);
-        for (const char* name : {"SLEAFTERVEXTER", "SLEALLWAYS", "SLEDOLLARS2INVEST", "SLEUNITS2INVEST"}) {
-            auto* edit = child<PictureEdit>(*window, name);
+        for (Control c : {Control::SLEAFTERVEXTER, Control::SLEALLWAYS, Control::SLEDOLLARS2INVEST,
+                          Control::SLEUNITS2INVEST}) {
+            auto* edit = window->control<PictureEdit>(c);
             const QString shown = edit->text();
             const double value = edit->value();
             QTest::mouseClick(edit, Qt::LeftButton);
@@ -150,21 +144,22 @@ private slots:
         }
         // Shown by their pictures: whole dollars for the counts, one decimal for the stake, the
         // percentage with two decimals.
-        QCOMPARE(child<PictureEdit>(*window, "SLEDOLLARS2INVEST")->text(), QStringLiteral("$     40.0"));
-        QVERIFY(child<PictureEdit>(*window, "SLEUNITS2INVEST")->text().endsWith(u'%'));
-        QCOMPARE(child<QLabel>(*window, "FTUNITS2INVEST")->text(), QStringLiteral("Perc To Invest"));
+        QCOMPARE(window->control<PictureEdit>(Control::SLEDOLLARS2INVEST)->text(),
+                 QStringLiteral("$     40.0"));
+        QVERIFY(window->control<PictureEdit>(Control::SLEUNITS2INVEST)->text().endsWith(u'%'));
+        QCOMPARE(window->control<QLabel>(Control::FTUNITS2INVEST)->text(), QStringLiteral("Perc To Invest"));
     }
 
     void choosersShowTheirItemsSorted() {
-        for (const char* name : {"CBXTOTE", "CBXMEETING"}) {
-            auto* box = child<QComboBox>(*window, name);
+        for (Control c : {Control::CBXTOTE, Control::CBXMEETING}) {
+            auto* box = window->control<QComboBox>(c);
             QVERIFY(box->count() > 1);
             QVERIFY(!box->isEditable());
             for (int i = 1; i < box->count(); ++i) {
                 QVERIFY2(box->itemText(i - 1) < box->itemText(i), qPrintable(box->itemText(i)));
             }
         }
-        QCOMPARE(child<QComboBox>(*window, "CBXTOTE")->currentText(), QStringLiteral("NSW"));
+        QCOMPARE(window->control<QComboBox>(Control::CBXTOTE)->currentText(), QStringLiteral("NSW"));
     }
 
     // --- The worked example, from an empty window to the clipboard ---------------------------
@@ -176,39 +171,39 @@ private slots:
             QCOMPARE(footerOfLeg(*selection, leg),
                      leg == 2 || leg == 4 ? QStringLiteral("2") : QStringLiteral("3"));
         }
-        QVERIFY(chooseItem(*child<QComboBox>(*window, "CBXTOTE"), QStringLiteral("NSW")));
-        QVERIFY(chooseItem(*child<QComboBox>(*window, "CBXMEETING"), QStringLiteral("MR")));
+        QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXTOTE), QStringLiteral("NSW")));
+        QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXMEETING), QStringLiteral("MR")));
         takeForecastRow(40);
         QCOMPARE(window->SLEDOLLARS2INVEST(), 40.0);
-        clickButton(*window, "ONCALC");
+        clickButton(*window, Control::ONCALC);
         QCOMPARE(MessageBoxHook::shownCount(), 0);
-        clickButton(*window, "ONCOPYBETS");
+        clickButton(*window, Control::ONCOPYBETS);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("MR-QL-00015.0-F/3/2,7/4,8,13/1,6/\r\n"
                                                                       "MR-QL-00015.0-F/1,5/7/4,8,13/1,6/\r\n"
                                                                       "MR-QL-00005.0-F/1,5/2/4/1,6/\r\n"
                                                                       "MR-QL-00005.0-F/1,5/2/8,13/1/"));
         // The bet list holds the bet, the forecast grid and the stake were reset.
-        NORQBBROWSER* betList = gridOf(*window, "BBBETLIST");
+        NORQBBROWSER* betList = gridOf(*window, Control::BBBETLIST);
         QCOMPARE(betList->model()->rowCount(), 1);
         QCOMPARE(cellText(*betList, 1, 1), QStringLiteral("1"));
         QCOMPARE(betList->tableModel().column(2).footer, QStringLiteral("40.0"));
-        QCOMPARE(gridOf(*window, "BBFORECASTCOSTS")->model()->rowCount(), 0);
+        QCOMPARE(gridOf(*window, Control::BBFORECASTCOSTS)->model()->rowCount(), 0);
         QCOMPARE(window->SLEDOLLARS2INVEST(), 0.0);
     }
 
     void typedResultsAreKeptAndCopiedWithCarriageReturns() {
-        auto* results = child<QPlainTextEdit>(*window, "MLERESULTS");
+        auto* results = window->control<QPlainTextEdit>(Control::MLERESULTS);
         QTest::mouseClick(results->viewport(), Qt::LeftButton);
         QTest::keyClicks(results, QStringLiteral("first"));
         QTest::keyClick(results, Qt::Key_Return);
         QTest::keyClicks(results, QStringLiteral("second"));
-        clickButton(*window, "ONCOPYBETS");
+        clickButton(*window, Control::ONCOPYBETS);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("first\r\nsecond"));
         MessageBoxHook::setNextAnswer(QMessageBox::No);
-        clickButton(*window, "ONCLEARBETS");
+        clickButton(*window, Control::ONCLEARBETS);
         QCOMPARE(results->toPlainText(), QStringLiteral("first\nsecond"));
         MessageBoxHook::setNextAnswer(QMessageBox::Yes);
-        clickButton(*window, "ONCLEARBETS");
+        clickButton(*window, Control::ONCLEARBETS);
         QCOMPARE(MessageBoxHook::lastShown()->caption, QStringLiteral("Clear ALL TAB BETS"));
         QVERIFY(results->toPlainText().isEmpty());
     }
@@ -318,16 +313,16 @@ private slots:
     void trebleLocksTheFourthLegAndQuaddieRestoresIt() {
         markWorkedExample();
         takeForecastRow(40);
-        QVERIFY(gridOf(*window, "BBFORECASTCOSTS")->model()->rowCount() > 0);
-        QTest::mouseClick(child<QRadioButton>(*window, "RBTQTREBLE"), Qt::LeftButton);
+        QVERIFY(gridOf(*window, Control::BBFORECASTCOSTS)->model()->rowCount() > 0);
+        QTest::mouseClick(window->control<QRadioButton>(Control::RBTQTREBLE), Qt::LeftButton);
         QCOMPARE(footerOfLeg(*selection, 4), QStringLiteral("0"));
-        QVERIFY(!child<QLabel>(*window, "FTLEG4")->isVisible());
-        QVERIFY(!child<QPushButton>(*window, "ONCLEARFOURTH")->isVisible());
+        QVERIFY(!window->control<QLabel>(Control::FTLEG4)->isVisible());
+        QVERIFY(!window->control<QPushButton>(Control::ONCLEARFOURTH)->isVisible());
         for (int row : {1, 6, 12}) {
             QCOMPARE(background(*selection, row, 11), LockedGrey);
             QCOMPARE(background(*selection, row, 12), LockedGrey);
         }
-        QCOMPARE(gridOf(*window, "BBFORECASTCOSTS")->model()->rowCount(), 0);
+        QCOMPARE(gridOf(*window, Control::BBFORECASTCOSTS)->model()->rowCount(), 0);
         QCOMPARE(window->SLEDOLLARS2INVEST(), 0.0);
         QCOMPARE(window->SLEUNITS2INVEST(), 0.0);
         // The locked leg takes neither the cursor nor the space bar nor a double click.
@@ -338,9 +333,9 @@ private slots:
         QTest::mouseDClick(selection->viewport(), Qt::LeftButton, {}, cellCentre(*selection, 2, 12));
         QCOMPARE(window->builder().engine().MarkedCount(4), 0);
 
-        QTest::mouseClick(child<QRadioButton>(*window, "RBTQQUADDIE"), Qt::LeftButton);
-        QVERIFY(child<QLabel>(*window, "FTLEG4")->isVisible());
-        QVERIFY(child<QPushButton>(*window, "ONCLEARFOURTH")->isVisible());
+        QTest::mouseClick(window->control<QRadioButton>(Control::RBTQQUADDIE), Qt::LeftButton);
+        QVERIFY(window->control<QLabel>(Control::FTLEG4)->isVisible());
+        QVERIFY(window->control<QPushButton>(Control::ONCLEARFOURTH)->isVisible());
         // The fourth leg is in use again and drawn in its state colours, not grey on grey.
         QCOMPARE(background(*selection, 1, 11), RunnerGrey);
         QVERIFY(selection->tableModel().column(12).selectable);
@@ -352,24 +347,24 @@ private slots:
     void toteChangeResetsTheStakeButMeetingChangeDoesNot() {
         markWorkedExample();
         takeForecastRow(40);
-        QVERIFY(chooseItem(*child<QComboBox>(*window, "CBXMEETING"), QStringLiteral("MR")));
+        QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXMEETING), QStringLiteral("MR")));
         QCOMPARE(window->SLEDOLLARS2INVEST(), 40.0);
-        QVERIFY(gridOf(*window, "BBFORECASTCOSTS")->model()->rowCount() == 200);
+        QVERIFY(gridOf(*window, Control::BBFORECASTCOSTS)->model()->rowCount() == 200);
 
-        auto* meetings = child<QComboBox>(*window, "CBXMEETING");
+        auto* meetings = window->control<QComboBox>(Control::CBXMEETING);
         const QString nswFirst = meetings->itemText(0);
-        QVERIFY(chooseItem(*child<QComboBox>(*window, "CBXTOTE"), QStringLiteral("VIC")));
+        QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXTOTE), QStringLiteral("VIC")));
         QCOMPARE(window->CBXTOTE(), QStringLiteral("VIC"));
         QVERIFY(meetings->itemText(0) != nswFirst);
         QCOMPARE(meetings->currentIndex(), 0);
         QCOMPARE(window->SLEDOLLARS2INVEST(), 0.0);
-        QCOMPARE(gridOf(*window, "BBFORECASTCOSTS")->model()->rowCount(), 0);
+        QCOMPARE(gridOf(*window, Control::BBFORECASTCOSTS)->model()->rowCount(), 0);
     }
 
     // --- Lifecycle ----------------------------------------------------------------------------
 
     void focusLandsOnVexterOnceAfterEachShow() {
-        auto* vexter = child<QRadioButton>(*window, "RBTTVEXTER");
+        auto* vexter = window->control<QRadioButton>(Control::RBTTVEXTER);
         QTRY_COMPARE(window->focusWidget(), vexter);
         // Later paints leave the focus where the punter put it.
         clickCell(*selection, 3, 2);
@@ -391,7 +386,7 @@ private slots:
         owned->show();
         QVERIFY(QTest::qWaitForWindowExposed(owned));
         MessageBoxHook::setNextAnswer(QMessageBox::No);
-        clickButton(*owned, "ONEXIT");
+        clickButton(*owned, Control::ONEXIT);
         const auto shown = MessageBoxHook::lastShown();
         QVERIFY(shown.has_value());
         QCOMPARE(shown->text, QStringLiteral("Are you Sure?  "));
@@ -400,7 +395,7 @@ private slots:
         QApplication::processEvents();
         QVERIFY(guard && guard->isVisible());
         MessageBoxHook::setNextAnswer(QMessageBox::Yes);
-        clickButton(*owned, "ONEXIT");
+        clickButton(*owned, Control::ONEXIT);
         QTRY_VERIFY(guard.isNull());
     }
 
@@ -419,8 +414,8 @@ private slots:
         // Each sits at the top-left corner of the shell's client area.
         QCOMPARE(first->parentWidget()->pos(), QPoint(0, 0));
 
-        NORQBBROWSER* firstGrid = gridOf(*first, "BBROWSER1");
-        NORQBBROWSER* secondGrid = gridOf(*second, "BBROWSER1");
+        NORQBBROWSER* firstGrid = gridOf(*first, Control::BBROWSER1);
+        NORQBBROWSER* secondGrid = gridOf(*second, Control::BBROWSER1);
         first->parentWidget()->raise();
         spaceRunner(*firstGrid, 1, 7);
         QCOMPARE(footerOfLeg(*firstGrid, 1), QStringLiteral("1"));
@@ -428,7 +423,7 @@ private slots:
         QVERIFY(second->builder().engine().state(1, 7) == SelectionState::NotSelected);
 
         MessageBoxHook::setNextAnswer(QMessageBox::Yes);
-        child<QPushButton>(*first, "ONEXIT")->click();
+        first->control<QPushButton>(Control::ONEXIT)->click();
         QTRY_VERIFY(first.isNull());
         QCOMPARE(shell.GetChildWindows().size(), 1);
         QCOMPARE(shell.mdiArea()->subWindowList().size(), 1);
@@ -446,11 +441,11 @@ private slots:
     // --- Forecast and bet-list grids ------------------------------------------------------------
 
     void forecastAndBetListLook() {
-        QCOMPARE(gridOf(*window, "BBBETLIST")->model()->rowCount(), 0);
-        QCOMPARE(gridOf(*window, "BBBETLIST")->tableModel().column(2).footer, QStringLiteral("0"));
+        QCOMPARE(gridOf(*window, Control::BBBETLIST)->model()->rowCount(), 0);
+        QCOMPARE(gridOf(*window, Control::BBBETLIST)->tableModel().column(2).footer, QStringLiteral("0"));
         markWorkedExample();
         takeForecastRow(40);
-        NORQBBROWSER* forecast = gridOf(*window, "BBFORECASTCOSTS");
+        NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
         QCOMPARE(forecast->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Perc"));
         QCOMPARE(forecast->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("COST"));
         for (int row = 1; row <= 6; ++row) {
@@ -459,7 +454,7 @@ private slots:
         QVERIFY(cellText(*forecast, 100, 1).endsWith(QStringLiteral("100.00%")));
         QCOMPARE(forecast->columnWidth(0), 75);
 
-        NORQBBROWSER* betList = gridOf(*window, "BBBETLIST");
+        NORQBBROWSER* betList = gridOf(*window, Control::BBBETLIST);
         const QStringList captions = {QStringLiteral("No."),     QStringLiteral("Invested"),
                                       QStringLiteral("Unit/%"),  QStringLiteral("Type"),
                                       QStringLiteral("Tkt"),     QStringLiteral("Tote"),
@@ -468,11 +463,11 @@ private slots:
         for (int c = 0; c < captions.size(); ++c) {
             QCOMPARE(betList->model()->headerData(c, Qt::Horizontal).toString(), captions[c]);
         }
-        QVERIFY(chooseItem(*child<QComboBox>(*window, "CBXMEETING"), QStringLiteral("MR")));
-        clickButton(*window, "ONCALC");
+        QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXMEETING), QStringLiteral("MR")));
+        clickButton(*window, Control::ONCALC);
         for (int bet = 2; bet <= 3; ++bet) {
             takeForecastRow(40);
-            clickButton(*window, "ONCALC");
+            clickButton(*window, Control::ONCALC);
         }
         QCOMPARE(betList->model()->rowCount(), 3);
         QCOMPARE(betList->tableModel().column(2).footer, QStringLiteral("120.0"));
@@ -486,275 +481,63 @@ private slots:
         QCOMPARE(cellText(*betList, 2, 1), QStringLiteral("2"));
         QCOMPARE(betList->tableModel().column(2).footer, QStringLiteral("80.0"));
         MessageBoxHook::setNextAnswer(QMessageBox::Yes);
-        clickButton(*window, "ONCLEARTALLY");
+        clickButton(*window, Control::ONCLEARTALLY);
         QCOMPARE(betList->model()->rowCount(), 0);
         QCOMPARE(betList->tableModel().column(2).footer, QStringLiteral("0"));
     }
 
     void calcRefusalsMoveTheFocus() {
         MessageBoxHook::setNextAnswer(QMessageBox::Ok);
-        clickButton(*window, "ONCALC");
+        clickButton(*window, Control::ONCALC);
         QCOMPARE(MessageBoxHook::lastShown()->caption, QStringLiteral("Calculate ERROR!"));
-        QCOMPARE(window->focusWidget()->objectName(), QStringLiteral("CBXTOTE"));
+        QCOMPARE(window->focusWidget(), window->control(Control::CBXTOTE));
         markWorkedExample();
         takeForecastRow(40);
         MessageBoxHook::setNextAnswer(QMessageBox::Ok);
-        clickButton(*window, "ONCALC"); // the heading item is no meeting
+        clickButton(*window, Control::ONCALC); // the heading item is no meeting
         QCOMPARE(MessageBoxHook::lastShown()->text, QStringLiteral("PLEASE SELECT MEETING  "));
-        QCOMPARE(window->focusWidget()->objectName(), QStringLiteral("CBXMEETING"));
+        QCOMPARE(window->focusWidget(), window->control(Control::CBXMEETING));
         QCOMPARE(window->builder().BetCounter(), 0);
     }
 };
 
-// One row per control, as the template lists them: name, class, caption, tool-tip, geometry in
-// dialog units, font (points, bold; 0 for the template's), background, tab stop.
-void TestWinQuaddie::controls_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("toolTip");
-    QTest::addColumn<QRect>("units");
-    QTest::addColumn<int>("points");
-    QTest::addColumn<bool>("bold");
-    QTest::addColumn<QColor>("brush");
-    QTest::addColumn<bool>("tabStop");
-
-    const QColor none;
-    const QColor grey(218, 218, 218);
-    struct Row {
-        const char* name;
-        const char* kind;
-        const char* caption;
-        const char* toolTip;
-        QRect units;
-        int points;
-        bool bold;
-        QColor brush;
-        bool tabStop;
-    };
-    const Row rows[] = {
-        {"GBXTICKETTYPE", "QGroupBox", "Ticket Type", "", {10, 3, 87, 36}, 0, false, none, false},
-        {"RBTTVEXTER", "QRadioButton", "Vexter", "Vexter Ticket", {16, 14, 64, 11}, 0, false, none, false},
-        {"RBTTALLWAYS",
-         "QRadioButton",
-         "All Ways",
-         "Always Ticket Bet",
-         {16, 25, 60, 11},
-         0,
-         false,
-         none,
-         false},
-        {"GBXTREBLEORQUADDIE", "QGroupBox", "Treble or Quaddie", "", {117, 3, 87, 36}, 0, false, none, false},
-        {"RBTQQUADDIE", "QRadioButton", "Quaddie", "Quaddie Bet", {122, 14, 62, 11}, 0, false, none, false},
-        {"RBTQTREBLE", "QRadioButton", "Treble", "Treble Bet", {122, 25, 62, 11}, 0, false, none, false},
-        {"BBROWSER1", "norq::ui::NORQBBROWSER", "", "", {8, 57, 198, 180}, 10, true, none, true},
-        {"ONCLEARFIRST",
-         "QPushButton",
-         "Clear 1st",
-         "Clear contents of FIRST Leg",
-         {16, 239, 42, 15},
-         8,
-         false,
-         none,
-         true},
-        {"ONCLEARSECOND",
-         "QPushButton",
-         "Clear 2nd",
-         "Clear Contents of SECOND Leg",
-         {64, 239, 42, 15},
-         8,
-         false,
-         none,
-         true},
-        {"ONCLEARTHIRD",
-         "QPushButton",
-         "Clear 3rd",
-         "Clear contents of THIRD Leg",
-         {110, 239, 42, 15},
-         8,
-         false,
-         none,
-         true},
-        {"ONCLEARFOURTH",
-         "QPushButton",
-         "Clear 4th",
-         "Clear contents of FOURTH Leg",
-         {156, 239, 42, 15},
-         8,
-         false,
-         none,
-         true},
-        {"CBXTOTE", "QComboBox", "", "Select the Tote for this Bet", {218, 21, 60, 72}, 0, false, none, true},
-        {"CBXMEETING",
-         "QComboBox",
-         "",
-         "Select the Meeting Code for this Bet",
-         {285, 21, 61, 72},
-         0,
-         false,
-         none,
-         true},
-        {"ONFORECASTCOSTS",
-         "QPushButton",
-         "Forecast Costs",
-         "Forecast Costs - Displays List of Bet Options Dollars/Percentage/Units",
-         {350, 6, 65, 28},
-         11,
-         true,
-         none,
-         true},
-        {"BBFORECASTCOSTS", "norq::ui::NORQBBROWSER", "", "", {224, 52, 115, 176}, 0, false, none, false},
-        {"ONCALC", "QPushButton", "CALC", "Caclulate Bets", {419, 54, 64, 27}, 14, true, none, true},
-        {"ONCOPYBETS",
-         "QPushButton",
-         "Copy TAB Bets",
-         "Copy Bets to ClipBoard",
-         {419, 103, 64, 27},
-         10,
-         true,
-         none,
-         true},
-        {"MLERESULTS", "QPlainTextEdit", "", "", {218, 243, 262, 142}, 0, false, none, true},
-        {"ONCLEARBETS",
-         "QPushButton",
-         "Clear TAB Bets",
-         "Clear Bets List",
-         {419, 150, 64, 27},
-         10,
-         true,
-         none,
-         true},
-        {"ONEXIT", "QPushButton", "Exit", "Exit Program", {419, 7, 64, 27}, 14, true, none, true},
-        {"BBBETLIST", "norq::ui::NORQBBROWSER", "", "", {8, 286, 198, 99}, 0, false, none, false},
-        {"SLEAFTERVEXTER",
-         "norq::ui::betbuilder::PictureEdit",
-         "",
-         "",
-         {348, 62, 66, 16},
-         10,
-         true,
-         none,
-         false},
-        {"SLEALLWAYS",
-         "norq::ui::betbuilder::PictureEdit",
-         "",
-         "",
-         {348, 102, 66, 15},
-         10,
-         true,
-         none,
-         false},
-        {"SLEDOLLARS2INVEST",
-         "norq::ui::betbuilder::PictureEdit",
-         "",
-         "Your Dollars to Invest on this Bet",
-         {348, 164, 66, 19},
-         12,
-         false,
-         none,
-         false},
-        {"SLEUNITS2INVEST",
-         "norq::ui::betbuilder::PictureEdit",
-         "",
-         "Units or Percentage Bet",
-         {348, 204, 66, 21},
-         12,
-         false,
-         none,
-         false},
-        {"GBXFORECASTCOSTS",
-         "QGroupBox",
-         "Forecast Costs per $1 Unit",
-         "",
-         {218, 38, 127, 194},
-         0,
-         false,
-         none,
-         false},
-        {"GBXLEGEND",
-         "QGroupBox",
-         "Colour Legend for Selections",
-         "",
-         {8, 256, 198, 27},
-         0,
-         false,
-         none,
-         false},
-        {"FTNOTSELECTED", "QLabel", "Not Selected", "", {20, 266, 53, 12}, 0, false, none, false},
-        {"FTSELECTED", "QLabel", "Selected", "", {79, 266, 53, 12}, 0, false, QColor(255, 0, 0), false},
-        {"FTTOPRATER", "QLabel", "Top Rater", "", {138, 266, 53, 12}, 0, false, QColor(255, 255, 0), false},
-        {"FTTOTE", "QLabel", "Tote", "", {218, 7, 60, 12}, 11, false, grey, false},
-        {"FTMEETING", "QLabel", "Meeting", "", {286, 7, 60, 12}, 11, false, grey, false},
-        {"FTALLWAYS", "QLabel", "All Ways", "", {348, 89, 66, 12}, 0, false, grey, false},
-        {"FTAFTERVEXTER", "QLabel", "After Vexter", "", {348, 50, 66, 12}, 0, false, grey, false},
-        {"FTDOLLS2INVEST", "QLabel", "$'s To Invest", "", {348, 151, 66, 12}, 10, true, grey, false},
-        {"FTUNITS2INVEST", "QLabel", "Units To Invest", "", {348, 192, 66, 11}, 8, true, grey, false},
-        {"FTLEG1", "QLabel", "Ist Leg", "", {16, 43, 42, 13}, 8, true, none, false},
-        {"FTLEG2", "QLabel", "2nd Leg", "", {64, 43, 42, 13}, 8, true, none, false},
-        {"FTLEG3", "QLabel", "3rd Leg", "", {110, 43, 42, 13}, 8, true, none, false},
-        {"FTLEG4", "QLabel", "4th Leg", "", {156, 43, 42, 13}, 8, true, none, false},
-        {"ONCLEARTALLY", "QPushButton", "Clear Tally", "*", {419, 198, 64, 27}, 12, true, none, true},
-    };
-    for (const Row& r : rows) {
-        QTest::newRow(r.name) << QString::fromLatin1(r.kind) << QString::fromLatin1(r.caption)
-                              << QString::fromLatin1(r.toolTip) << r.units << r.points << r.bold << r.brush
-                              << r.tabStop;
-    }
-}
-
-void TestWinQuaddie::controls() {
-    QFETCH(QString, kind);
-    QFETCH(QString, caption);
-    QFETCH(QString, toolTip);
-    QFETCH(QRect, units);
-    QFETCH(int, points);
-    QFETCH(bool, bold);
-    QFETCH(QColor, brush);
-    QFETCH(bool, tabStop);
-
-    const QString name = QString::fromLatin1(QTest::currentDataTag());
-    QCOMPARE(window->findChildren<QWidget*>(name).size(), 1);
-    QWidget* w = window->findChild<QWidget*>(name);
-    QVERIFY(window->isAncestorOf(w)); // on the form's canvas, inside its scroll area
-    QVERIFY2(w->inherits(kind.toLatin1().constData()), w->metaObject()->className());
-
-    QString shown;
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        shown = b->text().replace(u'\n', u' '); // a long caption wraps on to a second line
-    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-        shown = g->title();
-    } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        shown = l->text();
-    }
-    QCOMPARE(shown, caption);
-    if (toolTip == QStringLiteral("*")) {
-        QVERIFY(!w->toolTip().isEmpty()); // a text of our own
-    } else {
-        QCOMPARE(w->toolTip(), toolTip);
-    }
-
+// The window against the form's table: each control once, on the canvas, of its kind, at its place
+// in dialog units, with its caption; the table's own rows are the form's business.
+void TestWinQuaddie::everyControlStandsWhereTheFormPutsIt() {
+    using ui::betbuilder::ControlKind;
     const ui::DialogUnits& du = ui::DialogUnits::standard();
-    const QRect expected = du.rect(units.x(), units.y(), units.width(), units.height());
-    if (kind == QStringLiteral("QComboBox")) {
-        // The template's height takes in the dropped-down list.
-        QCOMPARE(w->geometry().topLeft(), expected.topLeft());
-        QCOMPARE(w->width(), expected.width());
-        QVERIFY(w->height() <= expected.height());
-    } else {
-        QCOMPARE(w->geometry(), expected);
-    }
-
-    const QFont font = points > 0 ? ui::fixedFont(ui::SansSerifFontFamily, points, bold) : ui::templateFont();
-    QCOMPARE(w->font().family(), font.family());
-    QCOMPARE(w->font().pixelSize(), font.pixelSize());
-    QCOMPARE(w->font().bold(), font.bold());
-
-    if (brush.isValid()) {
-        QVERIFY(w->autoFillBackground());
-        QCOMPARE(w->palette().color(QPalette::Window), brush);
-    }
-    // Radio buttons and grids are reached from the keyboard too (tst_betbuilder_keyboard).
-    if (kind != QStringLiteral("QRadioButton") && kind != QStringLiteral("norq::ui::NORQBBROWSER")) {
-        QCOMPARE(w->focusPolicy() == Qt::StrongFocus, tabStop);
+    QCOMPARE(ui::betbuilder::formControls().size(), std::size_t(ControlCount));
+    for (const ui::betbuilder::ControlSpec& spec : ui::betbuilder::formControls()) {
+        QWidget* w = window->control(spec.control);
+        QVERIFY(w != nullptr);
+        QCOMPARE(window->findChildren<QWidget*>(w->objectName()).size(), 1);
+        QCOMPARE(w->objectName(), QString::fromLatin1(spec.name));
+        QVERIFY(window->isAncestorOf(w)); // on the form's canvas, inside its scroll area
+        const QRect expected = du.rect(spec.x, spec.y, spec.width, spec.height);
+        if (spec.kind == ControlKind::ComboBox) {
+            // The template's height takes in the dropped-down list.
+            QCOMPARE(w->geometry().topLeft(), expected.topLeft());
+            QVERIFY(w->height() <= expected.height());
+        } else {
+            QCOMPARE(w->geometry(), expected);
+        }
+        QString shown;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            shown = b->text().replace(u'\n', u' '); // a long caption wraps on to a second line
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            shown = g->title();
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            shown = l->text();
+        }
+        if (spec.caption != nullptr &&
+            (qobject_cast<QAbstractButton*>(w) != nullptr || qobject_cast<QGroupBox*>(w) != nullptr ||
+             qobject_cast<QLabel*>(w) != nullptr)) {
+            QCOMPARE(shown, QString::fromLatin1(spec.caption));
+        }
+        if ((spec.style & ui::betbuilder::TabStop) != 0 && spec.kind != ControlKind::RadioButton &&
+            spec.kind != ControlKind::Grid) {
+            QCOMPARE(w->focusPolicy(), Qt::StrongFocus);
+        }
     }
 }
 

@@ -95,13 +95,13 @@ private slots:
         openWindow();
         doubleClickRunner(*selection, 4, 21); // leg 4's Top Rater, under the cursor
         QCOMPARE(selection->highlightColour(), QColor(255, 255, 0));
-        clickButton(*window, "RBTQTREBLE");
+        clickButton(*window, Control::RBTQTREBLE);
         const auto runner = ui::betbuilder::runnerAt(selection->currentRow(), selection->currentColumn());
         QVERIFY(runner && runner->leg != 4);
         QCOMPARE(selection->highlightColour(), QColor(201, 201, 201));
         QCOMPARE(selection->highlightColour(), expectedHighlight(*selection));
         // Back to Quaddie and on to a Selected runner: the cursor shows red.
-        clickButton(*window, "RBTQQUADDIE");
+        clickButton(*window, Control::RBTQQUADDIE);
         spaceRunner(*selection, 3, 2);
         QCOMPARE(selection->highlightColour(), QColor(255, 0, 0));
         QCOMPARE(selection->highlightColour(), expectedHighlight(*selection));
@@ -111,7 +111,7 @@ private slots:
         openWindow();
         doubleClickRunner(*selection, 2, 7);
         QCOMPARE(selection->highlightColour(), QColor(255, 255, 0));
-        clickButton(*window, "ONCLEARSECOND");
+        clickButton(*window, Control::ONCLEARSECOND);
         QCOMPARE(selection->highlightColour(), QColor(201, 201, 201));
         QCOMPARE(selection->highlightColour(), expectedHighlight(*selection));
         spaceRunner(*selection, 2, 7);
@@ -122,23 +122,21 @@ private slots:
 
     void aNewForecastEmptiesTheStakeFields() {
         openWindow();
-        const QString zeroDollars =
-            window->findChild<QLineEdit*>(QStringLiteral("SLEDOLLARS2INVEST"))->text();
-        const QString zeroUnits = window->findChild<QLineEdit*>(QStringLiteral("SLEUNITS2INVEST"))->text();
+        const QString zeroDollars = window->control<QLineEdit>(Control::SLEDOLLARS2INVEST)->text();
+        const QString zeroUnits = window->control<QLineEdit>(Control::SLEUNITS2INVEST)->text();
         calculateABet(*window);
         BetBuilder& b = window->builder();
         b.ONFORECASTCOSTS();
         b.takeForecastRow(125);
-        QVERIFY(window->findChild<QLineEdit*>(QStringLiteral("SLEDOLLARS2INVEST"))->text() != zeroDollars);
+        QVERIFY(window->control<QLineEdit>(Control::SLEDOLLARS2INVEST)->text() != zeroDollars);
         for (int runner = 9; runner <= 20; ++runner) {
             spaceRunner(*selection, 1, runner);
         }
-        clickButton(*window, "ONFORECASTCOSTS");
-        QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("SLEDOLLARS2INVEST"))->text(), zeroDollars);
-        QVERIFY(
-            window->findChild<QLineEdit*>(QStringLiteral("SLEUNITS2INVEST"))->text().startsWith(zeroUnits));
+        clickButton(*window, Control::ONFORECASTCOSTS);
+        QCOMPARE(window->control<QLineEdit>(Control::SLEDOLLARS2INVEST)->text(), zeroDollars);
+        QVERIFY(window->control<QLineEdit>(Control::SLEUNITS2INVEST)->text().startsWith(zeroUnits));
         MessageBoxHook::setNextAnswer(QMessageBox::Ok);
-        clickButton(*window, "ONCALC");
+        clickButton(*window, Control::ONCALC);
         QCOMPARE(MessageBoxHook::lastShown()->text, QStringLiteral("PLEASE ENTER AMOUNT to INVEST  "));
         QCOMPARE(b.TallyServer().recordCount(), 1u); // the first bet only
     }
@@ -156,7 +154,7 @@ private slots:
         const QString previousName = previous->name();
         QApplication::setStyle(QStyleFactory::create(style));
         openWindow();
-        auto* meeting = window->findChild<ChooserBox*>(QStringLiteral("CBXMEETING"));
+        auto* meeting = window->control<ChooserBox>(Control::CBXMEETING);
         QVERIFY(meeting != nullptr);
         QCOMPARE(meeting->count(), 29); // the meetings of NSW
         QCOMPARE(meeting->droppedHeight(), ui::DialogUnits::standard().y(72));
@@ -243,7 +241,7 @@ private slots:
         QVERIFY(s);
         MessageBoxHook::resetHistory();
         MessageBoxHook::setNextAnswer(QMessageBox::Yes);
-        s->window->findChild<QPushButton*>(QStringLiteral("ONEXIT"))->click();
+        s->window->control<QPushButton>(Control::ONEXIT)->click();
         QTRY_VERIFY(s->window.isNull());
         QCOMPARE(MessageBoxHook::shownCount(), 1);
     }

@@ -2,7 +2,7 @@
 
 #include "tablemodel.h"
 
-#include "engine/csv.h"
+#include "ui/foundation/grid/csv.h"
 
 #include <vector>
 

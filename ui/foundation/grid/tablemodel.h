@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/memorytable.h"
 #include "ui/foundation/grid/gridcolumn.h"
+#include "ui/foundation/grid/memorytable.h"
 
 #include <QAbstractTableModel>
 

@@ -1,4 +1,4 @@
-#include "selectiongrid.h"
+#include "tests/ui/support/selectiongrid.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -10,7 +10,6 @@
 using namespace norq;
 using namespace norq::ui;
 using norq::test::SelectionGrid;
-using norq::test::toColour;
 
 namespace {
 
@@ -140,9 +139,7 @@ private slots:
         // Treble: the fourth leg stops taking the cursor while it is on it.
         s.grid.setCurrentCell(4, 12);
         seen.clear();
-        for (int column : {11, 12}) {
-            s.grid.tableModel().editColumn(column, [](GridColumn& c) { c.selectable = false; });
-        }
+        s.builder.setBetType(BetType::Treble);
         QCOMPARE(s.grid.currentRow(), 4);
         QCOMPARE(s.grid.currentColumn(), 9);
         QCOMPARE(seen.back().column, 9);
@@ -185,7 +182,9 @@ private slots:
         QCOMPARE(cellColour(s.grid, 2, 3), QColor(221, 221, 221));
         QCOMPARE(cellColour(s.grid, 1, 2), QColor(201, 201, 201)); // the cursor
 
-        s.grid.setCurrentCell(1, 6); // leg 2, runner 13
+        const auto cell = norq::ui::betbuilder::cellOf(2, 13);
+        QCOMPARE(cell, (norq::ui::betbuilder::GridCell{1, 6}));
+        s.grid.setCurrentCell(cell.row, cell.column);
         QTest::keyClick(&s.grid, Qt::Key_Space);
         QVERIFY(s.builder.engine().state(2, 13) == SelectionState::Selected);
         QCOMPARE(s.grid.tableModel().column(5).footer, QStringLiteral("1"));
@@ -196,7 +195,7 @@ private slots:
         QTest::keyClick(&s.grid, Qt::Key_Up);
         QCOMPARE(cellColour(s.grid, 1, 6), QColor(Qt::red)); // highlight follows the state
 
-        s.grid.unregisterEventHandler(&s);
+        s.grids.unregisterEventHandler();
         QTest::keyClick(&s.grid, Qt::Key_Space);
         QVERIFY(s.builder.engine().state(2, 13) == SelectionState::Selected);
     }
@@ -282,11 +281,14 @@ private slots:
         SelectionGrid s;
         s.grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s.grid));
-        QCOMPARE(s.grid.columnWidth(0), 10);
-        QCOMPARE(s.grid.columnWidth(1), 30);
+        const int separatorWidth = s.grid.tableModel().column(1).width;
+        const int runnerWidth = s.grid.tableModel().column(2).width;
+        QVERIFY(separatorWidth < runnerWidth);
+        QCOMPARE(s.grid.columnWidth(0), separatorWidth);
+        QCOMPARE(s.grid.columnWidth(1), runnerWidth);
         s.grid.tableModel().setTable(&s.builder.SelectionServer());
-        QCOMPARE(s.grid.columnWidth(0), 10);
-        QCOMPARE(s.grid.columnWidth(1), 30);
+        QCOMPARE(s.grid.columnWidth(0), separatorWidth);
+        QCOMPARE(s.grid.columnWidth(1), runnerWidth);
 
         const QImage image = s.grid.viewport()->grab().toImage();
         const QRect runner = s.grid.cellRect(2, 2);

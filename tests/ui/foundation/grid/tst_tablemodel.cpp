@@ -1,7 +1,7 @@
 #include "ui/foundation/grid/tablemodel.h"
 
-#include "engine/betbuilder.h"
-#include "engine/recordinghost.h"
+#include "ui/betbuilder/betbuilder.h"
+#include "ui/betbuilder/recordinghost.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

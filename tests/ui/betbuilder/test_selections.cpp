@@ -1,6 +1,6 @@
 #include "recordinghost.h"
 
-#include "engine/betengine.h"
+#include "ui/betbuilder/betengine.h"
 
 #include <gtest/gtest.h>
 

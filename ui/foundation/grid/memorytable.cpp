@@ -1,6 +1,6 @@
-#include "memorytable.h"
+#include "ui/foundation/grid/memorytable.h"
 
-#include "failure.h"
+#include "engine/failure.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,11 +1,12 @@
 #include "betengine.h"
 
 #include "bethost.h"
-#include "conventions.h"
-#include "failure.h"
-#include "refusal.h"
-#include "ticket.h"
-#include "totes.h"
+#include "engine/conventions.h"
+#include "engine/failure.h"
+#include "engine/refusal.h"
+#include "engine/ticket.h"
+#include "engine/totes.h"
+#include "stakepreview.h"
 
 #include <numeric>
 

@@ -1,9 +1,9 @@
 #include "betbuilder.h"
 
 #include "bethost.h"
-#include "conventions.h"
-#include "failure.h"
-#include "totes.h"
+#include "engine/conventions.h"
+#include "engine/failure.h"
+#include "engine/totes.h"
 
 #include <algorithm>
 

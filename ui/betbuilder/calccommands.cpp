@@ -2,10 +2,10 @@
 #include "betbuilder.h"
 
 #include "bethost.h"
-#include "conventions.h"
-#include "failure.h"
-#include "refusal.h"
-#include "totes.h"
+#include "engine/conventions.h"
+#include "engine/failure.h"
+#include "engine/refusal.h"
+#include "engine/totes.h"
 
 namespace norq {
 

@@ -2,7 +2,7 @@
 #include "betbuilder.h"
 
 #include "bethost.h"
-#include "conventions.h"
+#include "engine/conventions.h"
 
 namespace norq {
 

@@ -1,6 +1,6 @@
 #include "fieldspec.h"
 
-#include "conventions.h"
+#include "engine/conventions.h"
 
 namespace norq {
 

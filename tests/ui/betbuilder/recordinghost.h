@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/bethost.h"
+#include "ui/betbuilder/bethost.h"
 
 #include <deque>
 #include <string>

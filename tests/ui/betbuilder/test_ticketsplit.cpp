@@ -1,9 +1,9 @@
 #include "recordinghost.h"
 
-#include "engine/betbuilder.h"
 #include "engine/conventions.h"
-#include "engine/ticketrunners.h"
-#include "engine/ticketsplit.h"
+#include "ui/betbuilder/betbuilder.h"
+#include "ui/betbuilder/stakepreview.h"
+#include "ui/betbuilder/ticketrunners.h"
 
 #include <gtest/gtest.h>
 

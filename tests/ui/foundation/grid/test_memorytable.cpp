@@ -1,4 +1,4 @@
-#include "engine/memorytable.h"
+#include "ui/foundation/grid/memorytable.h"
 
 #include <gtest/gtest.h>
 

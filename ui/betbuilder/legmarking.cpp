@@ -1,8 +1,8 @@
 #include "legmarking.h"
 
 #include "betbuilder.h"
-#include "conventions.h"
-#include "failure.h"
+#include "engine/conventions.h"
+#include "engine/failure.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "recordinghost.h"
 
-#include "engine/betbuilder.h"
-#include "engine/legmarking.h"
+#include "ui/betbuilder/betbuilder.h"
+#include "ui/betbuilder/legmarking.h"
 
 #include <gtest/gtest.h>
 

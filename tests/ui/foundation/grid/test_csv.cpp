@@ -1,4 +1,4 @@
-#include "engine/csv.h"
+#include "ui/foundation/grid/csv.h"
 
 #include <gtest/gtest.h>
 

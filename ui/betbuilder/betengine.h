@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bet.h"
-#include "memorytable.h"
-#include "ticketsplit.h"
+#include "engine/bet.h"
+#include "engine/ticketsplit.h"
+#include "ui/foundation/grid/memorytable.h"
 
 #include <array>
 #include <memory>

@@ -3,11 +3,11 @@
 #include "betengine.h"
 #include "colours.h"
 #include "control.h"
+#include "engine/refusal.h"
+#include "engine/ticket.h"
 #include "fieldspec.h"
-#include "memorytable.h"
-#include "refusal.h"
 #include "tallyrecord.h"
-#include "ticket.h"
+#include "ui/foundation/grid/memorytable.h"
 
 #include <array>
 #include <memory>

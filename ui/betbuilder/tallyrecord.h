@@ -1,7 +1,7 @@
 #pragma once
 
 #include "betengine.h"
-#include "memorytable.h"
+#include "ui/foundation/grid/memorytable.h"
 
 #include <string>
 #include <string_view>

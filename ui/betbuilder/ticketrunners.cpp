@@ -1,8 +1,8 @@
 #include "ticketrunners.h"
 
 #include "betengine.h"
-#include "conventions.h"
-#include "failure.h"
+#include "engine/conventions.h"
+#include "engine/failure.h"
 
 namespace norq {
 

@@ -1,9 +1,9 @@
 #include "recordinghost.h"
 
-#include "engine/betbuilder.h"
 #include "engine/failure.h"
-#include "engine/legmarking.h"
-#include "engine/ticketrunners.h"
+#include "ui/betbuilder/betbuilder.h"
+#include "ui/betbuilder/legmarking.h"
+#include "ui/betbuilder/ticketrunners.h"
 
 #include <gtest/gtest.h>
 

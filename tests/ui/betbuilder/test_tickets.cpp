@@ -1,7 +1,7 @@
 #include "recordinghost.h"
 
-#include "engine/betengine.h"
 #include "engine/totes.h"
+#include "ui/betbuilder/betengine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/betbuilder/recordinghost.h"
+
+#include "ui/betbuilder/betbuilder.h"
+#include "ui/betbuilder/betbuildergrids.h"
+#include "ui/foundation/grid/norqbbrowser.h"
+
+namespace norq::test {
+
+// The bet builder's selection grid BBROWSER1 as the window builds it (BetBuilderGrids), as a
+// top-level widget of its own over a real BetBuilder, without the rest of the form.
+class SelectionGrid : public BetBuilderObserver {
+public:
+    SelectionGrid() {
+        builder.setObserver(this);
+        grids.SETUPBROWSERVEXTER();
+        grids.refreshSelectionGrid();
+    }
+    // The tests' own watchers of the grid's signals go before the fixture: tell them nothing more.
+    ~SelectionGrid() override {
+        grid.disconnect();
+        builder.setObserver(nullptr);
+    }
+
+    void changed(Aspect aspect) override {
+        if (aspect == Aspect::SelectionGrid) {
+            grids.refreshSelectionGrid();
+        }
+    }
+
+    RecordingHost host;
+    BetBuilder builder{host};
+    ui::NORQBBROWSER grid;
+    ui::NORQBBROWSER forecast;
+    ui::NORQBBROWSER betList;
+    ui::betbuilder::BetBuilderGrids grids{builder, grid, forecast, betList};
+};
+
+} // namespace norq::test
