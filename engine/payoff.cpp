@@ -331,4 +331,20 @@ std::string combinationText(const std::vector<int>& runners) {
     return text;
 }
 
+std::string payoffLine(const WinningCombination& c) {
+    std::string line = combinationText(c.runners) + ": ";
+    if (!c.ticket) {
+        return line + "not covered";
+    }
+    line += "ticket " + num(*c.ticket) + ", " + flexiText(c.flexi());
+    if (c.dividend && c.payout) {
+        line += " of " + centsText(*c.dividend) + " = " + centsText(*c.payout);
+    }
+    return line;
+}
+
+std::string returnLine(Cents total) {
+    return "return: " + centsText(total);
+}
+
 } // namespace norq

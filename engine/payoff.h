@@ -106,4 +106,12 @@ std::string flexiText(long long hundredths);
 // "3/7/4/1"
 std::string combinationText(const std::vector<int>& runners);
 
+// What a winning combination pays, as one line:
+//   "3/7/4/1: ticket 1, 125.00% of $1,234.50 = $1,543.12"   with a dividend
+//   "3/7/4/1: ticket 1, 125.00%"                            without one
+//   "3/7/4/1: not covered"
+std::string payoffLine(const WinningCombination& combination);
+// "return: $1,543.12"
+std::string returnLine(Cents total);
+
 } // namespace norq

@@ -172,6 +172,8 @@ TEST(Payoff, DeadHeatPaysEachCombinationOnItsOwnTicket) {
     EXPECT_EQ(p.combinations[1].ticket, std::nullopt); // no Top Rater wins: the Vexter leaves it out
     EXPECT_EQ(p.combinations[1].payout, 0);
     EXPECT_EQ(p.total, 13750);
+    EXPECT_EQ(payoffLine(ok(payoff(split, ok(parseResult("1/5/7/9")))).combinations[0]),
+              "1/5/7/9: ticket 1, 137.50%");
 }
 
 TEST(Payoff, AbandonedLegMakesEachRunnerOfTheBetAWinner) {
@@ -184,6 +186,7 @@ TEST(Payoff, AbandonedLegMakesEachRunnerOfTheBetAWinner) {
     EXPECT_EQ(p.combinations[1].ticket, 3); // 2,3/5/6/8,9 at $5 for 4
     EXPECT_EQ(p.combinations[1].payout, 4166);
     EXPECT_EQ(p.total, 4582 + 4166);
+    EXPECT_EQ(payoffLine(p.combinations[0]), "2/4/6/8: ticket 2, 137.50% of $33.33 = $45.82");
 }
 
 TEST(Payoff, ResultOutsideTheBetIsNotCovered) {
@@ -192,6 +195,7 @@ TEST(Payoff, ResultOutsideTheBetIsNotCovered) {
     EXPECT_EQ(p.combinations[0].ticket, std::nullopt);
     EXPECT_EQ(p.combinations[0].flexi(), 0);
     EXPECT_EQ(p.total, 0);
+    EXPECT_EQ(payoffLine(p.combinations[0]), "24/4/6/8: not covered");
 }
 
 TEST(Payoff, BadResultsAndDividendsAreRefusedByKind) {
