@@ -266,6 +266,21 @@ Parsed<Payoff> payoff(const Split& split, const Result& result, const std::vecto
     return out;
 }
 
+Parsed<Payoff> payoff(const Split& split, std::string_view resultText, std::string_view dividendText) {
+    const Parsed<Result> result = parseResult(resultText);
+    if (const auto* e = std::get_if<PayoffError>(&result)) {
+        return *e;
+    }
+    Parsed<std::vector<Cents>> dividends = std::vector<Cents>{};
+    if (!conventions::trim(dividendText).empty()) {
+        dividends = parseDividends(dividendText);
+    }
+    if (const auto* e = std::get_if<PayoffError>(&dividends)) {
+        return *e;
+    }
+    return payoff(split, std::get<Result>(result), std::get<std::vector<Cents>>(dividends));
+}
+
 Coverage coverage(const PlacedBet& placed) {
     const std::vector<Leg>& legs = placed.bet.legs;
     Coverage c;

@@ -88,6 +88,9 @@ struct Payoff {
 // the tickets take in that leg a winner. `dividends` is empty (no return is worked out), holds one
 // figure for every combination, or one per combination in their order.
 Parsed<Payoff> payoff(const Split& split, const Result& result, const std::vector<Cents>& dividends = {});
+// The same from the texts the punter gives: the result as parseResult reads it and the dividends as
+// parseDividends does; blank dividends work out no return.
+Parsed<Payoff> payoff(const Split& split, std::string_view result, std::string_view dividends);
 
 // The combinations of the marked runners and how the bet's tickets cover them.
 struct Coverage {

@@ -208,6 +208,10 @@ TEST(Payoff, BadResultsAndDividendsAreRefusedByKind) {
         EXPECT_EQ(kindOf(parseResult(bad)), PayoffErrorKind::Malformed) << bad;
     }
     EXPECT_EQ(kindOf(payoff(split, ok(parseResult("1/4/6")))), PayoffErrorKind::LegCount);
+    // From the texts as given: the first problem found, blank dividends meaning none.
+    EXPECT_EQ(kindOf(payoff(split, "1/4/25/8", "x")), PayoffErrorKind::RunnerOutOfRange);
+    EXPECT_EQ(kindOf(payoff(split, "1/4/6/8", "-2")), PayoffErrorKind::NegativeDividend);
+    EXPECT_EQ(ok(payoff(split, "1/4/6/8", " ")).total, std::nullopt);
 
     EXPECT_EQ(ok(parseDividends("1234.5, 0.07,12")), (std::vector<Cents>{123450, 7, 1200}));
     EXPECT_EQ(kindOf(parseDividends("-1.50")), PayoffErrorKind::NegativeDividend);

@@ -121,21 +121,7 @@ void WhatIfDialog::workOut() {
         showProblem("enter the winners of each leg.");
         return;
     }
-    const Parsed<Result> result = parseResult(entry(winners_));
-    if (const auto* e = std::get_if<PayoffError>(&result)) {
-        showProblem(e->text);
-        return;
-    }
-    std::vector<Cents> dividends;
-    if (!entry(dividends_).empty()) {
-        const Parsed<std::vector<Cents>> parsed = parseDividends(entry(dividends_));
-        if (const auto* e = std::get_if<PayoffError>(&parsed)) {
-            showProblem(e->text);
-            return;
-        }
-        dividends = std::get<std::vector<Cents>>(parsed);
-    }
-    Parsed<Payoff> answer = payoff(bet_.split, std::get<Result>(result), dividends);
+    Parsed<Payoff> answer = payoff(bet_.split, entry(winners_), entry(dividends_));
     if (const auto* e = std::get_if<PayoffError>(&answer)) {
         showProblem(e->text);
         return;
