@@ -16,6 +16,15 @@ std::string num(long long v) {
     return conventions::formatWhole(v);
 }
 
+// "1 leg", "4 legs"
+std::string count(long long n, const std::string& noun) {
+    return num(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+std::string count(std::size_t n, const std::string& noun) {
+    return count(static_cast<long long>(n), noun);
+}
+
 PayoffError error(PayoffErrorKind kind, std::string text) {
     return {kind, std::move(text)};
 }
@@ -216,9 +225,8 @@ Parsed<Payoff> payoff(const Split& split, const Result& result, const std::vecto
     }
     const std::size_t legs = split.tickets.front().legs.size();
     if (result.legs.size() != legs) {
-        return error(PayoffErrorKind::LegCount,
-                     "the result has " + num(static_cast<long long>(result.legs.size())) +
-                         " legs; the bet has " + num(static_cast<long long>(legs)));
+        return error(PayoffErrorKind::LegCount, "the result has " + count(result.legs.size(), "leg") +
+                                                    "; the bet has " + count(legs, "leg"));
     }
     const std::vector<RunnerSet> taken = betRunners(split.tickets, legs);
     std::vector<std::vector<int>> winners;
@@ -239,18 +247,17 @@ Parsed<Payoff> payoff(const Split& split, const Result& result, const std::vecto
         out.combinations.push_back(std::move(c));
     });
 
-    const std::size_t count = out.combinations.size();
+    const std::size_t combinations = out.combinations.size();
     if (dividends.empty()) {
         return out;
     }
-    if (dividends.size() != 1 && dividends.size() != count) {
-        return error(PayoffErrorKind::DividendCount,
-                     num(static_cast<long long>(dividends.size())) + " dividends for " +
-                         num(static_cast<long long>(count)) +
-                         " winning combinations: give one for all, or one for each");
+    if (dividends.size() != 1 && dividends.size() != combinations) {
+        return error(PayoffErrorKind::DividendCount, count(dividends.size(), "dividend") + " for " +
+                                                         count(combinations, "winning combination") +
+                                                         ": give one for all, or one for each");
     }
     Cents total = 0;
-    for (std::size_t n = 0; n < count; ++n) {
+    for (std::size_t n = 0; n < combinations; ++n) {
         WinningCombination& c = out.combinations[n];
         c.dividend = dividends.size() == 1 ? dividends.front() : dividends[n];
         if (*c.dividend < 0) {
@@ -297,17 +304,18 @@ Coverage coverage(const PlacedBet& placed) {
         (placed.split.stakes.stakes.at(i) > 0 ? c.covered : c.unstaked) += held;
     }
     c.uncovered = c.marked - c.covered - c.unstaked;
-    const std::string count = num(c.uncovered);
-    const std::string noun = c.uncovered == 1 ? " combination" : " combinations";
-    if (c.uncovered == 0) {
-        c.description = "Every combination of the marked runners is covered.";
-    } else if (placed.bet.ticket == TicketType::Vexter) {
-        c.description = count + noun + " in which no leg is won by its Top Rater.";
-    } else {
-        c.description = count + noun + " of the marked runners that no ticket holds.";
+    if (c.uncovered > 0) {
+        c.description =
+            count(c.uncovered, "combination") + (placed.bet.ticket == TicketType::Vexter
+                                                     ? " in which no leg is won by its Top Rater."
+                                                     : " of the marked runners that no ticket holds.");
     }
     if (c.unstaked > 0) {
-        c.description += " " + num(c.unstaked) + " more on tickets written at $0, which are not bets.";
+        c.description += (c.description.empty() ? "" : " ") + count(c.unstaked, "combination") +
+                         " on tickets written at $0, which are not bets.";
+    }
+    if (c.description.empty()) {
+        c.description = "Every combination of the marked runners is covered.";
     }
     return c;
 }

@@ -247,6 +247,16 @@ TEST(Payoff, CoverageCountsWhatTheVexterLeavesOut) {
     EXPECT_EQ(c.uncovered, 2 * 1 * 1 * 1);
     EXPECT_EQ(c.covered, 22);
     EXPECT_EQ(c.description, "2 combinations in which no leg is won by its Top Rater.");
+    // $3 leaves ticket 1 at $0: its combinations are no bet.
+    placed.bet.legs = {leg({1, 2, 3, 4, 5, 6, 7, 8}), leg({1, 2}), leg({1, 2, 3}), leg({1, 2})};
+    placed.split = splitTickets(vexterTickets(placed.bet.legs), 3);
+    ASSERT_EQ(placed.split.stakes.stakes[0], 0);
+    const Coverage zero = coverage(placed);
+    EXPECT_EQ(zero.unstaked, placed.split.tickets[0].combinations());
+    EXPECT_EQ(zero.uncovered, 7 * 1 * 2 * 1);
+    EXPECT_EQ(zero.covered + zero.unstaked + zero.uncovered, zero.marked);
+    EXPECT_EQ(zero.description, "14 combinations in which no leg is won by its Top Rater. 12 combinations on "
+                                "tickets written at $0, which are not bets.");
     placed.bet.ticket = TicketType::AllWays;
     placed.split = splitTickets({allWaysTicket(placed.bet.legs)}, 40);
     EXPECT_EQ(coverage(placed).uncovered, 0);
