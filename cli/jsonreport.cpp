@@ -31,21 +31,21 @@ Json hundredths(long long count) {
     return static_cast<double>(count) / 100.0;
 }
 
-template <class T> Json orNull(const std::optional<T>& value, Json (*convert)(T)) {
-    return value ? convert(*value) : Json(nullptr);
+// An amount held in hundredths, or null for none.
+Json hundredthsOrNull(const std::optional<long long>& count) {
+    return count ? hundredths(*count) : Json(nullptr);
 }
 
 Json result(const Payoff& payoff) {
     Json combinations = Json::array();
     for (const WinningCombination& c : payoff.combinations) {
-        const std::optional<long long> flexi = c.ticket ? std::optional<long long>(c.flexi()) : std::nullopt;
         combinations.push_back({{"runners", c.runners},
                                 {"ticket", c.ticket ? Json(*c.ticket) : Json(nullptr)},
-                                {"flexi", orNull(flexi, hundredths)},
-                                {"dividend", orNull(c.dividend, hundredths)},
-                                {"return", orNull(c.payout, hundredths)}});
+                                {"flexi", c.ticket ? hundredths(c.flexi()) : Json(nullptr)},
+                                {"dividend", hundredthsOrNull(c.dividend)},
+                                {"return", hundredthsOrNull(c.payout)}});
     }
-    return {{"combinations", combinations}, {"return", orNull(payoff.total, hundredths)}};
+    return {{"combinations", combinations}, {"return", hundredthsOrNull(payoff.total)}};
 }
 
 Json settings(const BetReport& report) {
