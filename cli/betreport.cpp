@@ -44,7 +44,7 @@ long long allWaysCount(const Bet& bet) {
 
 } // namespace
 
-std::variant<BetReport, Refusal> runBet(const Options& options) {
+std::variant<BetReport, Refusal, UsageError> runBet(const Options& options) {
     auto marked = markedBet(options);
     if (auto* refusal = std::get_if<Refusal>(&marked)) {
         return *refusal;
@@ -84,6 +84,13 @@ std::variant<BetReport, Refusal> runBet(const Options& options) {
         report.tickets.push_back(std::move(t));
     }
     report.warnings = ticketWarnings(report.split);
+    if (options.result) {
+        Parsed<Payoff> paid = payoff(split, *options.result, options.dividends);
+        if (const auto* error = std::get_if<PayoffError>(&paid)) {
+            return UsageError{error->text};
+        }
+        report.payoff = std::get<Payoff>(std::move(paid));
+    }
     return report;
 }
 
@@ -100,6 +107,14 @@ std::string textReport(const BetReport& report) {
     }
     for (const TicketReport& t : report.tickets) {
         text += t.line + "\n";
+    }
+    if (report.payoff) {
+        for (const WinningCombination& c : report.payoff->combinations) {
+            text += payoffLine(c) + "\n";
+        }
+        if (report.payoff->total) {
+            text += returnLine(*report.payoff->total) + "\n";
+        }
     }
     return text;
 }

@@ -33,6 +33,7 @@ struct BetReport {
     std::vector<TicketReport> tickets;
     TicketSplit split;
     std::vector<std::string> warnings;
+    std::optional<Payoff> payoff; // --result: what the bet pays
 };
 
 // The alert with which the bet builder refused the bet.
@@ -40,10 +41,12 @@ struct Refusal {
     std::string alert;
 };
 
-// Runs the bet through the bet builder as the window would.
-std::variant<BetReport, Refusal> runBet(const Options& options);
+// Runs the bet through the bet builder as the window would. A result that does not fit the bet (its
+// leg count, the number of dividends for its winning combinations) is a usage error.
+std::variant<BetReport, Refusal, UsageError> runBet(const Options& options);
 
-// The text format: the counts and 200 rows of a forecast, or one bet-slip line per ticket.
+// The text format: the counts and 200 rows of a forecast, or one bet-slip line per ticket, then
+// one line per winning combination of the result and the bet's return.
 std::string textReport(const BetReport& report);
 
 // The whole report as one JSON document.

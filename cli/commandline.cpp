@@ -21,7 +21,8 @@ namespace {
 // The synopsis that both the usage text (after a malformed command line) and the help open with.
 constexpr std::string_view Synopsis =
     "usage: norq-bet [--treble] [--all-ways] [--tote NAME] [--meeting CODE] [--format text|json]\n"
-    "                (--forecast | --stake DOLLARS) LEG1 LEG2 LEG3 [LEG4]\n"
+    "                (--forecast | --stake DOLLARS [--result R [--dividend D[,D...]]])\n"
+    "                LEG1 LEG2 LEG3 [LEG4]\n"
     "       norq-bet --list-meetings [TOTE]\n"
     "       norq-bet --help | --version\n";
 
@@ -48,6 +49,13 @@ constexpr std::string_view HelpBody =
     "                          the flexi percentage it buys, separated by tabs\n"
     "  --stake DOLLARS         calculate the bet for this stake (dollars, at most two decimals)\n"
     "                          and print its bet-slip lines, one a ticket\n"
+    "  --result R              with --stake: what the bet pays for the result R, the winners of\n"
+    "                          the legs in order separated by /, a dead heat as 3+5 and an\n"
+    "                          abandoned leg as all (3/7+9/all/1): one line per winning\n"
+    "                          combination with the ticket that holds it and its flexi percentage\n"
+    "  --dividend D[,D...]     with --result: the dividend for a $1 unit, one for all winning\n"
+    "                          combinations or one for each in their order; adds each return,\n"
+    "                          rounded down to the cent, and the bet's return\n"
     "  --format FORMAT         text (the default) or json: one JSON document with the settings,\n"
     "                          the counts, the forecast rows or the tickets, and the warnings\n"
     "  --list-meetings [TOTE]  print the meeting codes of the tote, or of every tote\n"
@@ -64,7 +72,8 @@ constexpr std::string_view HelpBody =
     "\n"
     "examples:\n"
     "  norq-bet --meeting MR --stake 40 1,3*,5 2,7* 4*,8,13 1*,6\n"
-    "  norq-bet --treble --all-ways --format json --forecast 1,2 3,4,5 6\n";
+    "  norq-bet --treble --all-ways --format json --forecast 1,2 3,4,5 6\n"
+    "  norq-bet --meeting MR --stake 40 --result 3/7+2/4/1 --dividend 250.40 1,3*,5 2,7* 4*,8,13 1*,6\n";
 
 bool sameText(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -164,8 +173,12 @@ struct Raw {
     std::vector<std::string> listTote;
     std::vector<std::string> legs;
     bool forecast = false;
+    std::string result;
+    std::string dividend;
     bool stakeGiven = false;
     bool listGiven = false;
+    bool resultGiven = false;
+    bool dividendGiven = false;
 };
 
 const std::vector<std::string>& formatNames() {
@@ -209,6 +222,9 @@ std::string reworded(const CLI::ParseError& e) {
         }
         return name + " needs a value";
     }
+    if (dynamic_cast<const CLI::RequiresError*>(&e) != nullptr) {
+        return name == "--dividend" ? "--dividend goes with --result" : "--result goes with --stake";
+    }
     if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr) {
         if (what.find("--list-meetings") != std::string::npos) {
             return "--list-meetings takes no legs, --forecast or --stake";
@@ -238,6 +254,8 @@ std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::str
         ->check(notAnOption())
         ->transform(CLI::IsMember(formatNames(), CLI::ignore_case));
     CLI::Option* list = app.add_option("--list-meetings", raw.listTote)->expected(0, 1)->transform(tote);
+    CLI::Option* result = app.add_option("--result", raw.result)->check(notAnOption())->needs(stake);
+    CLI::Option* dividend = app.add_option("--dividend", raw.dividend)->check(notAnOption())->needs(result);
     CLI::Option* legs = app.add_option("legs", raw.legs);
     forecast->excludes(stake);
     list->excludes(forecast)->excludes(stake)->excludes(legs);
@@ -251,6 +269,8 @@ std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::str
     }
     raw.stakeGiven = stake->count() > 0;
     raw.listGiven = list->count() > 0;
+    raw.resultGiven = result->count() > 0;
+    raw.dividendGiven = dividend->count() > 0;
     return raw;
 }
 
@@ -284,6 +304,20 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
                               "; its codes are " + joined(meetings, 1)};
         }
         o.meeting = *meeting;
+    }
+    if (raw.resultGiven) {
+        const Parsed<Result> result = parseResult(raw.result);
+        if (const auto* error = std::get_if<PayoffError>(&result)) {
+            return UsageError{error->text};
+        }
+        o.result = std::get<Result>(result);
+    }
+    if (raw.dividendGiven) {
+        const Parsed<std::vector<Cents>> dividends = parseDividends(raw.dividend);
+        if (const auto* error = std::get_if<PayoffError>(&dividends)) {
+            return UsageError{error->text};
+        }
+        o.dividends = std::get<std::vector<Cents>>(dividends);
     }
     for (std::size_t k = 0; k < raw.legs.size(); ++k) {
         auto leg = parseLeg(raw.legs[k], static_cast<int>(k + 1));
@@ -363,6 +397,10 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         if (auto* refusal = std::get_if<Refusal>(&result)) {
             err << "norq-bet: " << refusal->alert << '\n';
             return Refused;
+        }
+        if (auto* error = std::get_if<UsageError>(&result)) {
+            err << "norq-bet: " << error->reason << '\n' << Synopsis << UsageLegs;
+            return Malformed;
         }
         const BetReport& report = std::get<BetReport>(result);
         for (const std::string& warning : report.warnings) {

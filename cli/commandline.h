@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/bet.h"
+#include "engine/payoff.h"
 
 #include <iosfwd>
 #include <optional>
@@ -40,6 +41,8 @@ struct Options {
     std::vector<std::vector<LegEntry>> legs;
     Format format = Format::Text;
     std::optional<std::string> listTote; // --list-meetings TOTE; nullopt lists every tote
+    std::optional<Result> result;        // --result: what the bet pays for it is printed
+    std::vector<Cents> dividends;        // --dividend; empty without one
 };
 
 struct UsageError {

@@ -22,6 +22,32 @@ Json money(double dollars) {
     return dollars;
 }
 
+// A count of hundredths (cents of a dollar, hundredths of a percent) as the number it stands for: an
+// integer when whole, else a number with its two decimals.
+Json hundredths(long long count) {
+    if (count % 100 == 0) {
+        return count / 100;
+    }
+    return static_cast<double>(count) / 100.0;
+}
+
+// An amount held in hundredths, or null for none.
+Json hundredthsOrNull(const std::optional<long long>& count) {
+    return count ? hundredths(*count) : Json(nullptr);
+}
+
+Json result(const Payoff& payoff) {
+    Json combinations = Json::array();
+    for (const WinningCombination& c : payoff.combinations) {
+        combinations.push_back({{"runners", c.runners},
+                                {"ticket", c.ticket ? Json(*c.ticket) : Json(nullptr)},
+                                {"flexi", c.ticket ? hundredths(c.flexi()) : Json(nullptr)},
+                                {"dividend", hundredthsOrNull(c.dividend)},
+                                {"return", hundredthsOrNull(c.payout)}});
+    }
+    return {{"combinations", combinations}, {"return", hundredthsOrNull(payoff.total)}};
+}
+
 Json settings(const BetReport& report) {
     const Options& o = report.options;
     Json s;
@@ -77,6 +103,9 @@ std::string jsonReport(const BetReport& report) {
         }
         doc["tickets"] = tickets;
         doc["total"] = report.split.total;
+        if (report.payoff) {
+            doc["result"] = result(*report.payoff);
+        }
     }
     doc["warnings"] = report.warnings;
     return doc.dump(2) + "\n";

@@ -101,6 +101,14 @@ TEST(NorqBet, MalformedCommandLinesExitTwoWithReasonAndUsage) {
         {"--stake", "4", "--stake", "5", "1,2*", "1,2*", "1,2*", "1,2*"},    // an option twice
         {"--list-meetings", "QLD"},                                          // no such tote
         {"--list-meetings", "NSW", "VIC"},                                   // two totes
+        {"--meeting", "MR", "--stake", "4", "--result", "2/25/2/2", "1,2*", "1,2*", "1,2*", "1,2*"},
+        {"--meeting", "MR", "--stake", "4", "--result", "2/2/2", "1,2*", "1,2*", "1,2*", "1,2*"},
+        {"--meeting", "MR", "--stake", "4", "--result", "2/2/2/2", "--dividend", "-1", "1,2*", "1,2*", "1,2*",
+         "1,2*"},
+        {"--meeting", "MR", "--stake", "4", "--result", "1+2/2/2/2", "--dividend", "1,2,3", "1,2*", "1,2*",
+         "1,2*", "1,2*"},
+        {"--forecast", "--result", "2/2/2/2", "1,2*", "1,2*", "1,2*", "1,2*"}, // a result needs a stake
+        {"--stake", "4", "--dividend", "5", "1,2*", "1,2*", "1,2*", "1,2*"},   // a dividend needs a result
     };
     for (const auto& args : bad) {
         const Outcome r = run(args);
@@ -156,8 +164,8 @@ TEST(NorqBet, HelpListsEveryOptionAndItsExamplesRun) {
     EXPECT_EQ(run({"--forecast", "--help"}).out, help.out);
     for (const char* option :
          {"--treble", "--all-ways", "--tote NAME", "--meeting CODE", "--forecast", "--stake DOLLARS",
-          "--format FORMAT", "--list-meetings [TOTE]", "-h, --help", "--version", "exit status: 0 done",
-          "3 standard output could not be written"}) {
+          "--format FORMAT", "--result R", "--dividend D[,D...]", "--list-meetings [TOTE]", "-h, --help",
+          "--version", "exit status: 0 done", "3 standard output could not be written"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     // Every example after "examples:" is a command line that runs.
@@ -179,7 +187,7 @@ TEST(NorqBet, HelpListsEveryOptionAndItsExamplesRun) {
         EXPECT_EQ(r.code, 0) << line << "\n" << r.err;
         ++ran;
     }
-    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(ran, 3);
 
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.code, 0);
@@ -320,4 +328,44 @@ TEST(NorqBet, OutputThatCannotBeWrittenExitsThree) {
     std::ostream out(&failing);
     std::ostringstream err;
     EXPECT_EQ(norq::cli::main(with({"--stake", "40"}, WorkedExample), out, err), 1);
+}
+
+TEST(NorqBet, ResultPrintsWhatEachWinningCombinationPays) {
+    // Tickets of $15, $15, $5 and $5 for 12, 12, 4 and 4 combinations: 125% each.
+    const auto args = with({"--meeting", "MR", "--stake", "40", "--result", "1+3+5/2/4+8/6"}, WorkedExample);
+    const Outcome bare = run(args);
+    EXPECT_EQ(bare.code, 0) << bare.err;
+    const std::string slips = run(with({"--meeting", "MR", "--stake", "40"}, WorkedExample)).out;
+    ASSERT_TRUE(bare.out.starts_with(slips));
+    EXPECT_EQ(bare.out.substr(slips.size()), "1/2/4/6: ticket 3, 125.00%\n"
+                                             "1/2/8/6: not covered\n"
+                                             "3/2/4/6: ticket 1, 125.00%\n"
+                                             "3/2/8/6: ticket 1, 125.00%\n"
+                                             "5/2/4/6: ticket 3, 125.00%\n"
+                                             "5/2/8/6: not covered\n");
+    // One dividend for all, or one each; each return rounded down to the cent.
+    auto paid = args;
+    paid.insert(paid.begin(), {"--dividend", "80.01"});
+    const Outcome one = run(paid);
+    EXPECT_TRUE(one.out.ends_with("1/2/4/6: ticket 3, 125.00% of $80.01 = $100.01\n"
+                                  "1/2/8/6: not covered\n"
+                                  "3/2/4/6: ticket 1, 125.00% of $80.01 = $100.01\n"
+                                  "3/2/8/6: ticket 1, 125.00% of $80.01 = $100.01\n"
+                                  "5/2/4/6: ticket 3, 125.00% of $80.01 = $100.01\n"
+                                  "5/2/8/6: not covered\n"
+                                  "return: $400.04\n"))
+        << one.out;
+    paid[1] = "1,2,3,4,5,1234.5";
+    paid.insert(paid.begin(), {"--format", "json"});
+    const auto doc = nlohmann::json::parse(run(paid).out);
+    const auto& combinations = doc["result"]["combinations"];
+    ASSERT_EQ(combinations.size(), 6u);
+    EXPECT_EQ(combinations[0],
+              nlohmann::json::parse(R"({"runners":[1,2,4,6],"ticket":3,"flexi":125,"dividend":1,)"
+                                    R"("return":1.25})"));
+    EXPECT_EQ(combinations[1]["ticket"], nullptr);
+    EXPECT_EQ(combinations[1]["return"], 0);
+    EXPECT_EQ(combinations[5]["dividend"], 1234.5);
+    // $1.25 + 0 + $3.75 + $5 + $6.25 + 0
+    EXPECT_EQ(doc["result"]["return"], 16.25);
 }
