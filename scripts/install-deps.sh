@@ -17,7 +17,7 @@ mode="${1:-build}"
 build_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6widgets6 libqt6svg6 libgl-dev libx11-dev
-  libboost-stacktrace-dev libcli11-dev nlohmann-json3-dev
+  libboost-stacktrace-dev libcli11-dev nlohmann-json3-dev libsqlite3-dev
   fonts-liberation fontconfig
 )
 
@@ -32,7 +32,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils imagemagick locales
   openbox python3-pyatspi at-spi2-core dbus dbus-x11
-  dpkg-dev desktop-file-utils appstream groff-base
+  dpkg-dev desktop-file-utils appstream groff-base sqlite3
 )
 
 # The lint gate: formatting and linting, and Python for the script that runs clang-tidy.
