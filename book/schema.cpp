@@ -31,7 +31,10 @@ CREATE TABLE bets (
     returned INTEGER,
     note TEXT NOT NULL DEFAULT ''
 );
-CREATE INDEX bets_by_time ON bets (time, id);
+-- Newest-first pages, and totals and the profit curve without reading whole rows.
+CREATE INDEX bets_by_time ON bets (time, id, status, tote, meeting, stake, returned);
+-- The totes and meetings the book holds, for the filters.
+CREATE INDEX bets_by_tote ON bets (tote, meeting);
 CREATE TABLE tickets (
     bet_id INTEGER NOT NULL REFERENCES bets (id) ON DELETE CASCADE,
     number INTEGER NOT NULL,
