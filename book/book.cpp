@@ -1,5 +1,7 @@
 #include "book.h"
 
+#include "bookcsv.h"
+
 #include "legstext.h"
 #include "schema.h"
 #include "sqlite.h"
@@ -73,10 +75,6 @@ template <class Work> auto guarded(const std::filesystem::path& path, Work work)
     } catch (const sqlite::SqliteError& error) {
         throw bookError(path, error);
     }
-}
-
-const char* betTypeText(BetType type) {
-    return type == BetType::Treble ? "Treble" : "Quaddie";
 }
 
 const char* ticketTypeText(TicketType type) {
@@ -198,6 +196,14 @@ Entry entryOf(const sqlite::Statement& row) {
 }
 
 } // namespace
+
+const char* betTypeText(BetType type) {
+    return type == BetType::Treble ? "Treble" : "Quaddie";
+}
+
+std::string structureText(const Bet& bet) {
+    return bet.ticket == TicketType::Structure ? bet.structure : ticketTypeText(bet.ticket);
+}
 
 const char* statusText(Status status) {
     switch (status) {

@@ -2,6 +2,7 @@
 // settling and voiding, and files it must not touch.
 #include "bookfixture.h"
 
+#include "book/bookcsv.h"
 #include "book/legstext.h"
 #include "book/sqlite.h"
 
@@ -271,6 +272,28 @@ TEST(BadBook, aReadOnlyFileIsReadButNotWritten) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(fileBytes(folder / "bets.sqlite"), before);
+}
+
+} // namespace
+
+namespace {
+
+// Money reads back to the cents it was made from, whatever the sign and size.
+TEST(BookText, moneyReadsBackToItsCents) {
+    std::mt19937_64 rng(21);
+    for (int i = 0; i < 2000; ++i) {
+        const Cents cents = static_cast<Cents>(rng() % 2'000'000'000'000) - 1'000'000'000'000;
+        const std::string text = dollars(cents);
+        const std::size_t point = text.find('.');
+        ASSERT_EQ(text.size() - point, 3u) << text;
+        const Cents whole = std::stoll(text.substr(0, point));
+        const Cents part = std::stoll(text.substr(point + 1));
+        EXPECT_EQ(text[0] == '-' ? whole * 100 - part : whole * 100 + part, cents) << text;
+        std::string shown = moneyText(cents);
+        EXPECT_EQ(shown.find(cents < 0 ? "-$" : "$"), 0u);
+        std::erase_if(shown, [](char c) { return c == ',' || c == '$'; });
+        EXPECT_EQ(shown, text);
+    }
 }
 
 } // namespace
