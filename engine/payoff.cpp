@@ -1,0 +1,365 @@
+#include "payoff.h"
+
+#include "conventions.h"
+#include "failure.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace norq {
+
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+std::string num(long long v) {
+    return conventions::formatWhole(v);
+}
+
+PayoffError error(PayoffErrorKind kind, std::string text) {
+    return {kind, std::move(text)};
+}
+
+// Splits at every `separator`; an empty text gives one empty piece.
+std::vector<std::string_view> pieces(std::string_view text, char separator) {
+    std::vector<std::string_view> out;
+    for (;;) {
+        const auto at = text.find(separator);
+        out.push_back(conventions::trim(text.substr(0, at)));
+        if (at == std::string_view::npos) {
+            return out;
+        }
+        text.remove_prefix(at + 1);
+    }
+}
+
+bool allDigits(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool isAll(std::string_view s) {
+    return s.size() == 3 && (s[0] | 0x20) == 'a' && (s[1] | 0x20) == 'l' && (s[2] | 0x20) == 'l';
+}
+
+Parsed<LegResult> parseLeg(std::string_view text, std::size_t leg) {
+    const std::string where = "leg " + num(static_cast<long long>(leg + 1)) + " of the result";
+    if (isAll(text)) {
+        return LegResult{{}, true};
+    }
+    LegResult result;
+    for (std::string_view winner : pieces(text, '+')) {
+        const bool negative = winner.starts_with('-');
+        const std::string_view digits = winner.substr(negative ? 1 : 0);
+        if (!allDigits(digits)) {
+            return error(PayoffErrorKind::Malformed,
+                         where + ": \"" + std::string(winner) + "\" is not a runner, a dead heat or \"all\"");
+        }
+        int runner = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), runner);
+        if (negative || ec != std::errc() || runner < 1 || runner > MaxRunners) {
+            return error(PayoffErrorKind::RunnerOutOfRange,
+                         where + ": runner " + std::string(winner) + " is outside 1 to 24");
+        }
+        const auto bit = static_cast<std::size_t>(runner - 1);
+        if (result.winners.test(bit)) {
+            return error(PayoffErrorKind::Malformed, where + ": runner " + num(runner) + " is given twice");
+        }
+        result.winners.set(bit);
+    }
+    return result;
+}
+
+// The runners the tickets take in each leg.
+std::vector<RunnerSet> betRunners(const std::vector<Ticket>& tickets, std::size_t legs) {
+    std::vector<RunnerSet> runners(legs);
+    for (const Ticket& t : tickets) {
+        for (std::size_t k = 0; k < legs; ++k) {
+            runners[k] |= t.legs[k];
+        }
+    }
+    return runners;
+}
+
+// Calls `visit` with every combination of one runner from each set, leg 1's runner varying slowest.
+template <class Visit> void eachCombination(const std::vector<std::vector<int>>& legs, Visit visit) {
+    for (const auto& leg : legs) {
+        if (leg.empty()) {
+            return;
+        }
+    }
+    std::vector<std::size_t> at(legs.size(), 0);
+    std::vector<int> runners(legs.size());
+    for (;;) {
+        for (std::size_t k = 0; k < legs.size(); ++k) {
+            runners[k] = legs[k][at[k]];
+        }
+        visit(runners);
+        std::size_t k = legs.size();
+        while (k > 0 && ++at[k - 1] == legs[k - 1].size()) {
+            at[--k] = 0;
+        }
+        if (k == 0) {
+            return;
+        }
+    }
+}
+
+std::optional<int> coveringTicket(const std::vector<Ticket>& tickets, const std::vector<int>& runners) {
+    for (std::size_t i = 0; i < tickets.size(); ++i) {
+        if (tickets[i].holds(runners)) {
+            return static_cast<int>(i + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Parsed<Result> parseResult(std::string_view text) {
+    if (conventions::trim(text).empty()) {
+        return error(PayoffErrorKind::Malformed, "the result is empty");
+    }
+    Result result;
+    const std::vector<std::string_view> legs = pieces(text, '/');
+    for (std::size_t k = 0; k < legs.size(); ++k) {
+        Parsed<LegResult> leg = parseLeg(legs[k], k);
+        if (const auto* e = std::get_if<PayoffError>(&leg)) {
+            return *e;
+        }
+        result.legs.push_back(std::get<LegResult>(leg));
+    }
+    return result;
+}
+
+std::string resultText(const Result& result) {
+    std::string text;
+    for (std::size_t k = 0; k < result.legs.size(); ++k) {
+        text += k == 0 ? "" : "/";
+        if (result.legs[k].abandoned) {
+            text += "all";
+            continue;
+        }
+        const std::vector<int> winners = runnerList(result.legs[k].winners);
+        for (std::size_t w = 0; w < winners.size(); ++w) {
+            text += (w == 0 ? "" : "+") + num(winners[w]);
+        }
+    }
+    return text;
+}
+
+Parsed<std::vector<Cents>> parseDividends(std::string_view text) {
+    // Twelve whole digits at most: below a trillion dollars, far beyond any pool.
+    constexpr std::size_t MaxWholeDigits = 12;
+    std::vector<Cents> dividends;
+    for (std::string_view d : pieces(text, ',')) {
+        const std::string quoted = "\"" + std::string(d) + "\"";
+        if (d.starts_with('-')) {
+            return error(PayoffErrorKind::NegativeDividend, "the dividend " + quoted + " is negative");
+        }
+        const auto dot = d.find('.');
+        const std::string_view whole = d.substr(0, dot);
+        const std::string_view fraction =
+            dot == std::string_view::npos ? std::string_view() : d.substr(dot + 1);
+        const bool wellFormed = allDigits(whole) && fraction.size() <= 2 &&
+                                (fraction.empty() ? dot == std::string_view::npos : allDigits(fraction));
+        if (!wellFormed) {
+            return error(PayoffErrorKind::Malformed,
+                         "the dividend " + quoted + " is not an amount in dollars with at most two decimals");
+        }
+        const std::string_view significant =
+            whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
+        if (significant.size() > MaxWholeDigits) {
+            return error(PayoffErrorKind::TooLarge, "the dividend " + quoted + " is too large");
+        }
+        Cents cents = 0;
+        for (char c : significant) {
+            cents = cents * 10 + (c - '0');
+        }
+        cents *= 100;
+        if (!fraction.empty()) {
+            cents += (fraction[0] - '0') * 10 + (fraction.size() > 1 ? fraction[1] - '0' : 0);
+        }
+        dividends.push_back(cents);
+    }
+    return dividends;
+}
+
+long long flexiHundredths(long long stake, long long combinations) {
+    if (stake < 0 || combinations < 1) {
+        throw ArgumentFailure("flexi: the stake must be at least 0 and the combinations at least 1");
+    }
+    const Wide hundredths =
+        Wide(static_cast<std::uint64_t>(stake)) * 10'000 / static_cast<std::uint64_t>(combinations);
+    if (hundredths > static_cast<Wide>(MaxCents)) {
+        throw ArgumentFailure("flexi: the percentage is too large to count");
+    }
+    return static_cast<long long>(hundredths);
+}
+
+std::optional<Cents> ticketReturn(Cents dividend, long long stake, long long combinations) {
+    if (dividend < 0 || stake < 0 || combinations < 1) {
+        throw ArgumentFailure("ticket return: the dividend and stake must be at least 0, the combinations at "
+                              "least 1");
+    }
+    // Both factors are below 2^63, so their product stays below 2^126.
+    const Wide cents = Wide(static_cast<std::uint64_t>(dividend)) * static_cast<std::uint64_t>(stake) /
+                       static_cast<std::uint64_t>(combinations);
+    if (cents > static_cast<Wide>(MaxCents)) {
+        return std::nullopt;
+    }
+    return static_cast<Cents>(cents);
+}
+
+Parsed<Payoff> payoff(const Split& split, const Result& result, const std::vector<Cents>& dividends) {
+    if (split.tickets.empty() || split.stakes.stakes.size() != split.tickets.size()) {
+        throw ArgumentFailure("payoff: the split needs its tickets, each with its stake");
+    }
+    const std::size_t legs = split.tickets.front().legs.size();
+    if (result.legs.size() != legs) {
+        return error(PayoffErrorKind::LegCount,
+                     "the result has " + num(static_cast<long long>(result.legs.size())) +
+                         " legs; the bet has " + num(static_cast<long long>(legs)));
+    }
+    const std::vector<RunnerSet> taken = betRunners(split.tickets, legs);
+    std::vector<std::vector<int>> winners;
+    for (std::size_t k = 0; k < legs; ++k) {
+        winners.push_back(runnerList(result.legs[k].abandoned ? taken[k] : result.legs[k].winners));
+    }
+
+    Payoff out;
+    eachCombination(winners, [&](const std::vector<int>& runners) {
+        WinningCombination c;
+        c.runners = runners;
+        c.ticket = coveringTicket(split.tickets, runners);
+        if (c.ticket) {
+            const auto i = static_cast<std::size_t>(*c.ticket - 1);
+            c.stake = split.stakes.stakes[i];
+            c.combinations = split.tickets[i].combinations();
+        }
+        out.combinations.push_back(std::move(c));
+    });
+
+    const std::size_t count = out.combinations.size();
+    if (dividends.empty()) {
+        return out;
+    }
+    if (dividends.size() != 1 && dividends.size() != count) {
+        return error(PayoffErrorKind::DividendCount,
+                     num(static_cast<long long>(dividends.size())) + " dividends for " +
+                         num(static_cast<long long>(count)) +
+                         " winning combinations: give one for all, or one for each");
+    }
+    Cents total = 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        WinningCombination& c = out.combinations[n];
+        c.dividend = dividends.size() == 1 ? dividends.front() : dividends[n];
+        if (*c.dividend < 0) {
+            return error(PayoffErrorKind::NegativeDividend, "a dividend is negative");
+        }
+        c.payout = c.ticket ? ticketReturn(*c.dividend, c.stake, c.combinations) : Cents{0};
+        if (!c.payout || *c.payout > MaxCents - total) {
+            return error(PayoffErrorKind::TooLarge, "the return is too large to count");
+        }
+        total += *c.payout;
+    }
+    out.total = total;
+    return out;
+}
+
+Parsed<Payoff> payoff(const Split& split, std::string_view resultText, std::string_view dividendText) {
+    const Parsed<Result> result = parseResult(resultText);
+    if (const auto* e = std::get_if<PayoffError>(&result)) {
+        return *e;
+    }
+    Parsed<std::vector<Cents>> dividends = std::vector<Cents>{};
+    if (!conventions::trim(dividendText).empty()) {
+        dividends = parseDividends(dividendText);
+    }
+    if (const auto* e = std::get_if<PayoffError>(&dividends)) {
+        return *e;
+    }
+    return payoff(split, std::get<Result>(result), std::get<std::vector<Cents>>(dividends));
+}
+
+Coverage coverage(const PlacedBet& placed) {
+    const std::vector<Leg>& legs = placed.bet.legs;
+    Coverage c;
+    c.marked = legs.empty() ? 0 : 1;
+    for (const Leg& leg : legs) {
+        c.marked *= leg.count();
+    }
+    for (std::size_t i = 0; i < placed.split.tickets.size(); ++i) {
+        // What the ticket holds of the marked runners (all of it, for the tickets the bet builder makes).
+        long long held = legs.empty() ? 0 : 1;
+        for (std::size_t k = 0; k < legs.size(); ++k) {
+            held *= static_cast<long long>((placed.split.tickets[i].legs.at(k) & legs[k].runners()).count());
+        }
+        (placed.split.stakes.stakes.at(i) > 0 ? c.covered : c.unstaked) += held;
+    }
+    c.uncovered = c.marked - c.covered - c.unstaked;
+    const std::string count = num(c.uncovered);
+    const std::string noun = c.uncovered == 1 ? " combination" : " combinations";
+    if (c.uncovered == 0) {
+        c.description = "Every combination of the marked runners is covered.";
+    } else if (placed.bet.ticket == TicketType::Vexter) {
+        c.description = count + noun + " in which no leg is won by its Top Rater.";
+    } else {
+        c.description = count + noun + " of the marked runners that no ticket holds.";
+    }
+    if (c.unstaked > 0) {
+        c.description += " " + num(c.unstaked) + " more on tickets written at $0, which are not bets.";
+    }
+    return c;
+}
+
+std::string centsText(Cents cents) {
+    const bool negative = cents < 0;
+    const auto magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+    // Whole numbers are grouped here: conventions::formatNumber goes through a double and is not
+    // exact for amounts this large.
+    const std::string digits = conventions::formatWhole(static_cast<long long>(magnitude / 100));
+    std::string text = negative ? "-$" : "$";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += conventions::ThousandsSeparator;
+        }
+        text += digits[i];
+    }
+    const auto rest = static_cast<int>(magnitude % 100);
+    return text + conventions::DecimalSeparator + static_cast<char>('0' + rest / 10) +
+           static_cast<char>('0' + rest % 10);
+}
+
+std::string flexiText(long long hundredths) {
+    // A percentage is written as an amount is, without the dollar sign.
+    std::string text = centsText(hundredths);
+    text.erase(text.find('$'), 1);
+    return text + "%";
+}
+
+std::string combinationText(const std::vector<int>& runners) {
+    std::string text;
+    for (std::size_t k = 0; k < runners.size(); ++k) {
+        text += (k == 0 ? "" : "/") + num(runners[k]);
+    }
+    return text;
+}
+
+std::string payoffLine(const WinningCombination& c) {
+    std::string line = combinationText(c.runners) + ": ";
+    if (!c.ticket) {
+        return line + "not covered";
+    }
+    line += "ticket " + num(*c.ticket) + ", " + flexiText(c.flexi());
+    if (c.dividend && c.payout) {
+        line += " of " + centsText(*c.dividend) + " = " + centsText(*c.payout);
+    }
+    return line;
+}
+
+std::string returnLine(Cents total) {
+    return "return: " + centsText(total);
+}
+
+} // namespace norq

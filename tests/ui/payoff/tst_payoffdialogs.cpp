@@ -1,0 +1,218 @@
+#include "ui/foundation/contrast.h"
+#include "ui/payoff/coveragedialog.h"
+#include "ui/payoff/whatifdialog.h"
+#include "ui/support/modal.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTableView>
+#include <QTest>
+
+using namespace norq;
+using norq::testing::whenModalAppears;
+using norq::ui::CoverageHook;
+using norq::ui::WhatIfHook;
+
+namespace {
+
+Leg leg(std::initializer_list<int> runners) {
+    Leg l;
+    for (const int r : runners) {
+        l.mark(r, r == *runners.begin() ? Grade::A : Grade::B);
+    }
+    return l;
+}
+
+// A Vexter Quaddie as CALC places it: Top Raters 3, 7, 4 and 1, $45 (tickets of $14, $14, $14, $5).
+PlacedBet placedBet() {
+    PlacedBet placed;
+    placed.bet.meeting = "MR";
+    placed.bet.tote = "NSW";
+    placed.bet.legs = {leg({3, 1, 5, 6}), leg({7, 2, 9}), leg({4, 6}), leg({1, 8, 11})};
+    placed.split = splitTickets(betTickets(placed.bet), 45);
+    placed.stake = 45;
+    placed.lines = betSlipLines(placed.split, placed.bet.type, placed.bet.tote, placed.bet.meeting);
+    return placed;
+}
+
+// Every widget a punter can reach or read has a name for a screen reader.
+QStringList unnamed(const QWidget& dialog) {
+    QStringList missing;
+    for (const QWidget* w : dialog.findChildren<QWidget*>()) {
+        const bool reached = w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(&dialog);
+        if (reached && qobject_cast<const QAbstractScrollArea*>(w->parentWidget()) == nullptr &&
+            w->accessibleName().isEmpty()) {
+            missing << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+        }
+    }
+    return missing;
+}
+
+// The contrast of the text in an area of a grab: its commonest colour is the background, the pixel
+// that stands out most from it the text.
+double textContrast(const QImage& image, const QRect& area) {
+    QMap<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    QRgb background = counts.firstKey();
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        background = it.value() > counts[background] ? it.key() : background;
+    }
+    double best = 1;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        best = std::max(best, ui::contrastRatio(QColor(background), QColor(it.key())));
+    }
+    return best;
+}
+
+} // namespace
+
+class TestPayoffDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        WhatIfHook::clearNextAnswer();
+        WhatIfHook::resetHistory();
+        CoverageHook::clearNextAnswer();
+        CoverageHook::resetHistory();
+    }
+
+    // The window shows the domain's answer, line for line, and its problems by name.
+    void whatIfAnsweredInAdvanceShowsTheDomainsAnswer() {
+        const PlacedBet bet = placedBet();
+        WhatIfHook::setNextAnswer({QStringLiteral("3/7+9/all/1"), QStringLiteral("12.40")});
+        ui::showWhatIf(nullptr, bet);
+        const auto shown = WhatIfHook::lastShown();
+        QVERIFY(shown);
+        const Payoff p =
+            std::get<Payoff>(payoff(bet.split, std::get<Result>(parseResult("3/7+9/all/1")), {1240}));
+        QCOMPARE(shown->lines.size(), static_cast<qsizetype>(p.combinations.size()));
+        for (std::size_t i = 0; i < p.combinations.size(); ++i) {
+            QCOMPARE(shown->lines[static_cast<qsizetype>(i)],
+                     QString::fromStdString(payoffLine(p.combinations[i])));
+        }
+        QCOMPARE(shown->total, QStringLiteral("Return: ") + QString::fromStdString(centsText(*p.total)));
+        QVERIFY(shown->problem.isEmpty());
+
+        for (const auto& [winners, dividends] :
+             {std::pair{"3/25/4/1", ""}, std::pair{"3/7/4", ""}, std::pair{"3/7+9/4/1", "1,2,3"},
+              std::pair{"3/7/4/1", "-5"}}) {
+            WhatIfHook::setNextAnswer({QString::fromLatin1(winners), QString::fromLatin1(dividends)});
+            ui::showWhatIf(nullptr, bet);
+            QVERIFY2(!WhatIfHook::lastShown()->problem.isEmpty(), winners);
+            QVERIFY(WhatIfHook::lastShown()->lines.isEmpty());
+            QVERIFY(WhatIfHook::lastShown()->total.isEmpty());
+        }
+        QCOMPARE(WhatIfHook::shownCount(), 5);
+    }
+
+    // The real dialog from the keyboard: type the winners, Tab, type the dividend, read, Escape.
+    void whatIfIsAnsweredFromTheKeyboard() {
+        QStringList missing;
+        QString total;
+        int rows = -1;
+        whenModalAppears([&](QWidget* modal) {
+            auto* dialog = qobject_cast<ui::WhatIfDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            new QAbstractItemModelTester(dialog->findChild<QTableView*>()->model(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest, dialog);
+            QCOMPARE(dialog->focusWidget(), dialog->findChild<QLineEdit*>(QStringLiteral("Winners")));
+            QTest::keyClicks(dialog->focusWidget(), QStringLiteral("3/7/4/1"));
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return); // works out, does not close
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(dialog->focusWidget(), QStringLiteral("1234.50"));
+            missing = unnamed(*dialog);
+            rows = dialog->findChild<QTableView*>()->model()->rowCount();
+            total = dialog->findChild<QLabel*>(QStringLiteral("Total"))->text();
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+        });
+        ui::showWhatIf(nullptr, placedBet());
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u',')));
+        QCOMPARE(rows, 1);
+        // Ticket 1 (the Top Rater of leg 1 with every runner after) holds 3/7/4/1.
+        const auto shown = WhatIfHook::lastShown();
+        QVERIFY(shown && shown->lines.size() == 1);
+        QVERIFY2(shown->lines[0].startsWith(QStringLiteral("3/7/4/1: ticket 1, ")),
+                 qPrintable(shown->lines[0]));
+        QCOMPARE(shown->total, total);
+        QCOMPARE(shown->entered.dividends, QStringLiteral("1234.50"));
+    }
+
+    // Coverage under a dark palette: the table and the picture show every ticket, the text of the
+    // picture reads, its bars stand out, and Tab reaches the picture.
+    void coverageReadsInTheDarkAndIsNamed() {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(45, 45, 48));
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            dark.setColor(role, QColor(230, 230, 230));
+        }
+        dark.setColor(QPalette::Button, QColor(60, 60, 64));
+        dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+        QApplication::setPalette(dark);
+
+        const PlacedBet bet = placedBet();
+        QStringList missing;
+        QList<double> contrasts;
+        QList<double> barContrasts;
+        bool tabReachesPicture = false;
+        whenModalAppears([&](QWidget* modal) {
+            auto* dialog = qobject_cast<ui::CoverageDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            new QAbstractItemModelTester(dialog->findChild<QTableView*>()->model(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest, dialog);
+            missing = unnamed(*dialog);
+            ui::CoveragePicture* picture = dialog->picture();
+            const QImage image = picture->grab().toImage();
+            const QColor base = picture->palette().color(QPalette::Base);
+            for (int i = 0; i < static_cast<int>(bet.split.tickets.size()) + 1; ++i) {
+                const QRect bar = picture->barRect(i);
+                contrasts << textContrast(image, QRect(0, bar.top(), bar.left(), bar.height()));
+                if (i < static_cast<int>(bet.split.tickets.size())) {
+                    barContrasts << ui::contrastRatio(image.pixelColor(bar.center()), base);
+                }
+            }
+            for (int step = 0; step < 6 && !tabReachesPicture; ++step) {
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+                tabReachesPicture = dialog->focusWidget() == picture;
+            }
+            // docs/coverage.png is made so: NORQ_COVERAGE_SCREENSHOT names the file.
+            if (const QString shot = qEnvironmentVariable("NORQ_COVERAGE_SCREENSHOT"); !shot.isEmpty()) {
+                QVERIFY(dialog->grab().save(shot));
+            }
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+        });
+        ui::showCoverage(nullptr, bet);
+        QApplication::setPalette(QPalette());
+
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u',')));
+        QVERIFY(tabReachesPicture);
+        for (const double c : contrasts) {
+            QVERIFY2(c >= ui::MinimumContrast, qPrintable(QString::number(c)));
+        }
+        for (const double c : barContrasts) {
+            QVERIFY2(c >= 1.5, qPrintable(QString::number(c)));
+        }
+        const auto shown = CoverageHook::lastShown();
+        QVERIFY(shown);
+        QCOMPARE(shown->tickets.size(), static_cast<qsizetype>(bet.split.tickets.size()));
+        QCOMPARE(shown->uncovered, QString::fromStdString(coverage(bet).description));
+        // 3 x 2 x 1 x 2 combinations leave every Top Rater beaten.
+        QVERIFY2(shown->uncovered.startsWith(QStringLiteral("12 combinations in which no leg")),
+                 qPrintable(shown->uncovered));
+        QVERIFY(shown->picture.contains(QStringLiteral("Uncovered: 12 combinations")));
+    }
+};
+
+QTEST_MAIN(TestPayoffDialogs)
+#include "tst_payoffdialogs.moc"

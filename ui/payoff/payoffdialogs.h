@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/ticket.h"
+#include "ui/foundation/dialoghook.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace norq::ui {
+
+// "What If": the punter enters the winners of each leg ("3/7+9/all/1") and, if they like, the
+// dividend or dividends; the dialog shows every winning combination with the ticket that holds it,
+// that ticket's flexi percentage and its return, and the bet's return. Modal; returns when closed.
+void showWhatIf(QWidget* parent, const PlacedBet& bet);
+
+// "Coverage": the bet's tickets as a table (runners per leg, combinations, stake, flexi percentage),
+// a picture of them (one bar per ticket, as long as its combinations, shaded by its flexi
+// percentage) and what the bet leaves uncovered of the marked runners. Modal; returns when closed.
+void showCoverage(QWidget* parent, const PlacedBet& bet);
+
+// What the punter typed into What If before closing it.
+struct WhatIfAnswer {
+    QString winners;
+    QString dividends; // empty: no dividend
+};
+
+// What What If showed when it was closed.
+struct WhatIfShown {
+    QString caption;
+    WhatIfAnswer entered;
+    QStringList lines; // one per winning combination, as payoffLine writes it
+    QString total;     // "Return: $1,543.12"; empty without a dividend or with a problem
+    QString problem;   // why the entries give no answer; empty when they do
+};
+
+// Test hooks (see DialogHook): an advance answer is typed into the dialog, which is built and
+// worked out but not shown.
+class WhatIfHook : public DialogHook<WhatIfAnswer, WhatIfShown> {};
+
+struct CoverageShown {
+    QString caption;
+    QStringList tickets; // one line per ticket: its row of the table, cells joined with " | "
+    QString uncovered;   // the description under the picture
+    QString picture;     // the picture's accessible description
+};
+
+// Test hooks (see DialogHook): any advance answer closes the dialog, which is built but not shown.
+class CoverageHook : public DialogHook<bool, CoverageShown> {};
+
+} // namespace norq::ui

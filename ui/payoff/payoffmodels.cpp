@@ -1,0 +1,211 @@
+#include "payoffmodels.h"
+
+#include "engine/conventions.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace norq::ui {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString whole(long long value) {
+    return qs(conventions::formatWhole(value));
+}
+
+// The dollars of a whole-dollar stake, as money is written everywhere here.
+QString dollars(long long stake) {
+    return qs(centsText(stake * 100));
+}
+
+} // namespace
+
+void WinningCombinationModel::setPayoff(Payoff payoff) {
+    beginResetModel();
+    payoff_ = std::move(payoff);
+    endResetModel();
+}
+
+int WinningCombinationModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(payoff_.combinations.size());
+}
+
+int WinningCombinationModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString WinningCombinationModel::text(const WinningCombination& c, Column column) const {
+    switch (column) {
+    case Combination:
+        return qs(combinationText(c.runners));
+    case Ticket:
+        return c.ticket ? whole(*c.ticket) : QStringLiteral("not covered");
+    case Flexi:
+        return c.ticket ? qs(flexiText(c.flexi())) : QString();
+    case Dividend:
+        return c.dividend ? qs(centsText(*c.dividend)) : QString();
+    case Return:
+        return c.payout ? qs(centsText(*c.payout)) : QString();
+    case ColumnCount:
+        break;
+    }
+    return {};
+}
+
+QVariant WinningCombinationModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    const WinningCombination& c = payoff_.combinations[static_cast<std::size_t>(index.row())];
+    const auto column = static_cast<Column>(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(c, column);
+    case Qt::AccessibleTextRole:
+        // The whole line for the first cell, so a reader hears the answer at once.
+        return column == Combination ? qs(payoffLine(c)) : text(c, column);
+    case Qt::TextAlignmentRole:
+        return column == Combination ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant WinningCombinationModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    switch (static_cast<Column>(section)) {
+    case Combination:
+        return QStringLiteral("Combination");
+    case Ticket:
+        return QStringLiteral("Ticket");
+    case Flexi:
+        return QStringLiteral("Flexi");
+    case Dividend:
+        return QStringLiteral("Dividend");
+    case Return:
+        return QStringLiteral("Return");
+    case ColumnCount:
+        break;
+    }
+    return {};
+}
+
+TicketModel::TicketModel(const Split& split, QObject* parent) : QAbstractTableModel(parent), split_(split) {}
+
+int TicketModel::legCount() const {
+    return split_.tickets.empty() ? 0 : static_cast<int>(split_.tickets.front().legs.size());
+}
+
+TicketModel::Column TicketModel::column(int section, int* leg) const {
+    const int legs = legCount();
+    if (section == 0) {
+        return Column::Ticket;
+    }
+    if (section <= legs) {
+        if (leg != nullptr) {
+            *leg = section;
+        }
+        return Column::Leg;
+    }
+    return static_cast<Column>(static_cast<int>(Column::Combinations) + section - legs - 1);
+}
+
+int TicketModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(split_.tickets.size());
+}
+
+int TicketModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : legCount() + 4;
+}
+
+QString TicketModel::text(int row, int section) const {
+    const auto r = static_cast<std::size_t>(row);
+    const Ticket& ticket = split_.tickets[r];
+    const long long stake = split_.stakes.stakes[r];
+    int leg = 0;
+    switch (column(section, &leg)) {
+    case Column::Ticket:
+        return whole(row + 1);
+    case Column::Leg: {
+        QStringList runners;
+        for (const int runner : runnerList(ticket.legs[static_cast<std::size_t>(leg - 1)])) {
+            runners << whole(runner);
+        }
+        return runners.join(QLatin1Char(','));
+    }
+    case Column::Combinations:
+        return whole(ticket.combinations());
+    case Column::Stake:
+        return dollars(stake);
+    case Column::Flexi:
+        return qs(flexiText(flexiHundredths(stake, ticket.combinations())));
+    }
+    return {};
+}
+
+QString TicketModel::rowText(int row) const {
+    QStringList cells;
+    for (int section = 0; section < columnCount(); ++section) {
+        cells << text(row, section);
+    }
+    return cells.join(QStringLiteral(" | "));
+}
+
+QVariant TicketModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    const Column c = column(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case Qt::AccessibleTextRole:
+        return headerData(index.column(), Qt::Horizontal).toString() + QStringLiteral(": ") +
+               text(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return c == Column::Leg ? QVariant() : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant TicketModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    int leg = 0;
+    switch (column(section, &leg)) {
+    case Column::Ticket:
+        return QStringLiteral("Ticket");
+    case Column::Leg:
+        return QStringLiteral("Leg ") + whole(leg);
+    case Column::Combinations:
+        return QStringLiteral("Combinations");
+    case Column::Stake:
+        return QStringLiteral("Stake");
+    case Column::Flexi:
+        return QStringLiteral("Flexi");
+    }
+    return {};
+}
+
+QTableView* tableView(QAbstractTableModel* model, const QString& objectName, const QString& accessibleName,
+                      QWidget* parent) {
+    auto* table = new QTableView(parent);
+    table->setObjectName(objectName);
+    table->setAccessibleName(accessibleName);
+    table->setModel(model);
+    table->setTabKeyNavigation(false);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    return table;
+}
+
+} // namespace norq::ui

@@ -1,0 +1,163 @@
+#include "whatifdialog.h"
+
+#include "engine/conventions.h"
+#include "ui/foundation/placement.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace norq::ui {
+
+namespace {
+
+const QString Caption = QStringLiteral("What If");
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// "4 tickets, $40 in all: 1/4,5/6,7/8,9 ..." is too long for a heading; the count and the total do.
+QString betHeading(const PlacedBet& bet) {
+    const auto tickets = static_cast<long long>(bet.split.tickets.size());
+    return QStringLiteral("%1 %2, %3 in all. Enter the winners of each leg: a dead heat as 7+9, an "
+                          "abandoned leg as all.")
+        .arg(qs(conventions::formatWhole(tickets)),
+             tickets == 1 ? QStringLiteral("ticket") : QStringLiteral("tickets"),
+             qs(centsText(bet.total() * 100)));
+}
+
+// The text a view holds as UTF-8, trimmed.
+std::string entry(const QLineEdit* edit) {
+    return edit->text().trimmed().toStdString();
+}
+
+} // namespace
+
+WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent) : QDialog(parent), bet_(bet) {
+    setObjectName(QStringLiteral("WhatIfDialog"));
+    setWindowTitle(Caption);
+    setAccessibleName(Caption);
+
+    auto* heading = new QLabel(betHeading(bet_), this);
+    heading->setWordWrap(true);
+
+    winners_ = new QLineEdit(this);
+    winners_->setObjectName(QStringLiteral("Winners"));
+    winners_->setAccessibleName(QStringLiteral("Winners"));
+    winners_->setAccessibleDescription(QStringLiteral("The winner of each leg, legs separated by /"));
+    winners_->setPlaceholderText(QStringLiteral("3/7+9/all/1"));
+
+    dividends_ = new QLineEdit(this);
+    dividends_->setObjectName(QStringLiteral("Dividends"));
+    dividends_->setAccessibleName(QStringLiteral("Dividends"));
+    dividends_->setAccessibleDescription(QStringLiteral(
+        "Optional: one dividend for a $1 unit, or one per winning combination, separated by commas"));
+    dividends_->setPlaceholderText(QStringLiteral("optional: 1234.50, or one per combination"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Winners:"), winners_);
+    form->addRow(QStringLiteral("&Dividends:"), dividends_);
+
+    model_ = new WinningCombinationModel(this);
+    table_ = tableView(model_, QStringLiteral("WinningCombinations"), QStringLiteral("Winning combinations"),
+                       this);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    total_ = new QLabel(this);
+    total_->setObjectName(QStringLiteral("Total"));
+    total_->setWordWrap(true);
+    total_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    total_->setFocusPolicy(Qt::StrongFocus);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* close = buttons->button(QDialogButtonBox::Close);
+    close->setAccessibleName(QStringLiteral("Close"));
+    // Enter in an entry works nothing out twice and must not close the dialog: only a click, Space on
+    // the button or Escape closes it.
+    close->setAutoDefault(false);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(form);
+    layout->addWidget(table_, 1);
+    layout->addWidget(total_);
+    layout->addWidget(buttons);
+
+    connect(winners_, &QLineEdit::textChanged, this, &WhatIfDialog::workOut);
+    connect(dividends_, &QLineEdit::textChanged, this, &WhatIfDialog::workOut);
+    setTabOrder(winners_, dividends_);
+    setTabOrder(dividends_, table_);
+    setTabOrder(table_, total_);
+    setTabOrder(total_, close);
+    winners_->setFocus(Qt::OtherFocusReason);
+    resize(560, 420);
+    workOut();
+}
+
+void WhatIfDialog::enter(const WhatIfAnswer& answer) {
+    winners_->setText(answer.winners);
+    dividends_->setText(answer.dividends);
+}
+
+void WhatIfDialog::showProblem(const std::string& text) {
+    problem_ = qs(text);
+    if (!problem_.isEmpty()) {
+        problem_[0] = problem_[0].toUpper();
+    }
+    model_->setPayoff({});
+    total_->setText(problem_);
+    total_->setAccessibleName(problem_);
+}
+
+void WhatIfDialog::workOut() {
+    if (entry(winners_).empty()) {
+        showProblem("enter the winners of each leg.");
+        return;
+    }
+    Parsed<Payoff> answer = payoff(bet_.split, entry(winners_), entry(dividends_));
+    if (const auto* e = std::get_if<PayoffError>(&answer)) {
+        showProblem(e->text);
+        return;
+    }
+    problem_.clear();
+    const Payoff& p = std::get<Payoff>(answer);
+    const QString total = p.total ? QStringLiteral("Return: ") + qs(centsText(*p.total))
+                                  : QStringLiteral("Enter a dividend to see the return.");
+    model_->setPayoff(p);
+    total_->setText(total);
+    total_->setAccessibleName(total);
+}
+
+WhatIfShown WhatIfDialog::shown() const {
+    WhatIfShown s;
+    s.caption = windowTitle();
+    s.entered = {winners_->text(), dividends_->text()};
+    s.problem = problem_;
+    for (const WinningCombination& c : model_->payoff().combinations) {
+        s.lines << qs(payoffLine(c));
+    }
+    if (problem_.isEmpty() && model_->payoff().total) {
+        s.total = total_->text();
+    }
+    return s;
+}
+
+void showWhatIf(QWidget* parent, const PlacedBet& bet) {
+    WhatIfDialog dialog(bet, parent);
+    if (const auto answer = WhatIfHook::takeNextAnswer()) {
+        dialog.enter(*answer);
+    } else {
+        KitCenterWindow(&dialog);
+        dialog.exec();
+    }
+    WhatIfHook::recordShown(dialog.shown());
+}
+
+} // namespace norq::ui
