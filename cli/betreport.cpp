@@ -84,6 +84,7 @@ std::variant<BetReport, Refusal> runBet(const Options& options) {
         report.tickets.push_back(std::move(t));
     }
     report.warnings = ticketWarnings(report.split);
+    report.placed = PlacedBet{bet, split, options.stake, units, lines};
     return report;
 }
 

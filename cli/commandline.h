@@ -40,6 +40,8 @@ struct Options {
     std::vector<std::vector<LegEntry>> legs;
     Format format = Format::Text;
     std::optional<std::string> listTote; // --list-meetings TOTE; nullopt lists every tote
+    bool record = false;                 // --record: keep the calculated bet in the bet book
+    std::string book;                    // --book FILE; empty: the book's usual place
 };
 
 struct UsageError {
@@ -48,6 +50,10 @@ struct UsageError {
 
 // Parses the arguments after the program name.
 std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& args);
+
+// Writes the whole of `text` to standard output and returns `code`; a failed write or flush is
+// reported on `err` and gives OutputFailed.
+int finish(std::string_view text, std::ostream& out, std::ostream& err, int code);
 
 // The whole program: parse, run and write the result to `out` (standard output), the alerts,
 // warnings and reasons to `err`; returns one of the exit codes above.

@@ -79,6 +79,9 @@ std::string jsonReport(const BetReport& report) {
         doc["total"] = report.split.total;
     }
     doc["warnings"] = report.warnings;
+    if (report.bookId) {
+        doc["book"] = {{"id", *report.bookId}};
+    }
     return doc.dump(2) + "\n";
 }
 
