@@ -280,7 +280,12 @@ Book::Book(const std::filesystem::path& path) : path_(path) {
         db_->setBusyTimeout(BusyTimeoutMs);
         // Reading the header first: a file that is no database fails here, before anything is written.
         const auto version = db_->queryInt("PRAGMA user_version");
-        db_->queryInt("SELECT count(*) FROM sqlite_master");
+        // A database of another program is no book: it is not ours to add tables to.
+        if (version == 0 && db_->queryInt("SELECT count(*) FROM sqlite_master") > 0) {
+            throw BookError(BookError::Kind::Corrupt,
+                            "the bet book " + quoted(path_) +
+                                " is a database of another program, not a bet book");
+        }
         if (version > currentSchemaVersion()) {
             db_ = std::make_unique<sqlite::Database>(path_.string(), sqlite::Database::Mode::ReadOnly);
             db_->setBusyTimeout(BusyTimeoutMs);

@@ -297,3 +297,17 @@ TEST(BookText, moneyReadsBackToItsCents) {
 }
 
 } // namespace
+
+namespace {
+
+// A database of another program is refused, not given the book's tables.
+TEST(BadBook, anotherProgramsDatabaseIsLeftAlone) {
+    TempFolder folder;
+    {
+        sqlite::Database other((folder / "other.sqlite").string(), sqlite::Database::Mode::ReadWriteCreate);
+        other.exec("CREATE TABLE recipes (name TEXT)");
+    }
+    expectRefused(folder / "other.sqlite", BookError::Kind::Corrupt, "another program");
+}
+
+} // namespace

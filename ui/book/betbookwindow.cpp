@@ -84,6 +84,9 @@ BetBookWindow::BetBookWindow(QWidget* parent, Book& book) : QWidget(nullptr), bo
         notice_->setText(QString::fromStdString(book_.readOnlyReason()));
         notice_->show();
     }
+    if (!model_->failure().isEmpty()) {
+        showFailure(model_->failure());
+    }
     fillChoosers();
     updateSummary();
     updateButtons();

@@ -54,7 +54,8 @@ std::vector<Entry> BookModel::nextPage() {
         return page;
     } catch (const BookError& error) {
         exhausted_ = true;
-        emit failed(QString::fromStdString(error.what()));
+        failure_ = QString::fromStdString(error.what());
+        emit failed(failure_);
         return {};
     }
 }
@@ -138,7 +139,8 @@ bool BookModel::setData(const QModelIndex& index, const QVariant& value, int rol
     try {
         book_.setNote(entry.id, note);
     } catch (const BookError& error) {
-        emit failed(QString::fromStdString(error.what()));
+        failure_ = QString::fromStdString(error.what());
+        emit failed(failure_);
         return false;
     }
     entry.note = note;

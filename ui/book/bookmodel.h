@@ -36,6 +36,8 @@ public:
     void setFilter(const norq::book::Filter& filter);
     // Reads the book again from the first page (after a change made elsewhere).
     void reload();
+    // Why the book could not be read or written last time; empty when it could.
+    const QString& failure() const { return failure_; }
     // The bet of a row; nullptr for a row outside the model.
     const norq::book::Entry* entryAt(int row) const;
 
@@ -60,6 +62,7 @@ private:
     norq::book::Filter filter_;
     std::vector<norq::book::Entry> rows_;
     bool exhausted_ = false;
+    QString failure_;
 };
 
 // The local date and time of a book's UTC time: "2026-12-08 04:14".
