@@ -91,6 +91,7 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options) {
         }
         report.payoff = std::get<Payoff>(std::move(paid));
     }
+    report.placed = PlacedBet{bet, split, options.stake, units, lines};
     return report;
 }
 

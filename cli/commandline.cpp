@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "betreport.h"
+#include "bookcommands.h"
 
 #include "engine/conventions.h"
 #include "engine/totes.h"
@@ -21,8 +22,10 @@ namespace {
 // The synopsis that both the usage text (after a malformed command line) and the help open with.
 constexpr std::string_view Synopsis =
     "usage: norq-bet [--treble] [--all-ways] [--tote NAME] [--meeting CODE] [--format text|json]\n"
-    "                (--forecast | --stake DOLLARS [--result R [--dividend D[,D...]]])\n"
-    "                LEG1 LEG2 LEG3 [LEG4]\n"
+    "                (--forecast | --stake DOLLARS [--result R [--dividend D[,D...]]] [--record]\n"
+    "                [--book FILE]) LEG1 LEG2 LEG3 [LEG4]\n"
+    "       norq-bet [--book FILE] book (list [--format text|csv|json] [--all]\n"
+    "                | settle ID --result R --dividend D[,D...] | void ID)\n"
     "       norq-bet --list-meetings [TOTE]\n"
     "       norq-bet --help | --version\n";
 
@@ -58,17 +61,30 @@ constexpr std::string_view HelpBody =
     "                          rounded down to the cent, and the bet's return\n"
     "  --format FORMAT         text (the default) or json: one JSON document with the settings,\n"
     "                          the counts, the forecast rows or the tickets, and the warnings\n"
+    "  --record                keep the calculated bet in the bet book (with --stake); standard\n"
+    "                          error then says \"recorded as bet N\"\n"
+    "  --book FILE             the bet book to use instead of $NORQ_BOOK or the usual\n"
+    "                          ${XDG_DATA_HOME:-~/.local/share}/norq-vexter/bets.sqlite\n"
     "  --list-meetings [TOTE]  print the meeting codes of the tote, or of every tote\n"
     "  -h, --help              print this help and exit\n"
     "  --version               print the version and exit\n"
     "  --                      end of the options: what follows are legs\n"
     "\n"
+    "the bet book:\n"
+    "  book list               the bets, newest first, void ones left out (--all shows them):\n"
+    "                          text (tab-separated), csv or json with --format\n"
+    "  book settle ID          settle the bet with --result (legs separated by /, a dead heat\n"
+    "                          3+5, an abandoned leg all) and --dividend (one, or one per\n"
+    "                          winning combination); the return is what the tickets pay\n"
+    "  book void ID            mark the bet void; it stays in the book\n"
+    "\n"
     "An option's value may follow it as the next argument or after \"=\" (--stake=40).\n"
     "A ticket that rounds to $0, and tickets that do not total the stake, are reported on standard\n"
     "error, one line each starting with \"warning: \".\n"
     "\n"
-    "exit status: 0 done; 1 refused by the bet builder (its message on standard error); 2 the\n"
-    "command line is not valid; 3 standard output could not be written; 4 an internal error.\n"
+    "exit status: 0 done; 1 refused by the bet builder (its message on standard error), or the bet\n"
+    "book cannot be used (unreadable, damaged, locked, no such bet); 2 the command line, a result\n"
+    "or a dividend is not valid; 3 standard output could not be written; 4 an internal error.\n"
     "\n"
     "examples:\n"
     "  norq-bet --meeting MR --stake 40 1,3*,5 2,7* 4*,8,13 1*,6\n"
@@ -179,6 +195,8 @@ struct Raw {
     bool listGiven = false;
     bool resultGiven = false;
     bool dividendGiven = false;
+    bool record = false;
+    std::string book;
 };
 
 const std::vector<std::string>& formatNames() {
@@ -256,6 +274,8 @@ std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::str
     CLI::Option* list = app.add_option("--list-meetings", raw.listTote)->expected(0, 1)->transform(tote);
     CLI::Option* result = app.add_option("--result", raw.result)->check(notAnOption())->needs(stake);
     CLI::Option* dividend = app.add_option("--dividend", raw.dividend)->check(notAnOption())->needs(result);
+    app.add_flag("--record", raw.record);
+    app.add_option("--book", raw.book)->check(notAnOption());
     CLI::Option* legs = app.add_option("legs", raw.legs);
     forecast->excludes(stake);
     list->excludes(forecast)->excludes(stake)->excludes(legs);
@@ -289,6 +309,11 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
     if (!o.forecast && !raw.stakeGiven) {
         return UsageError{"give either --forecast or --stake DOLLARS"};
     }
+    if (raw.record && !raw.stakeGiven) {
+        return UsageError{"--record needs --stake DOLLARS"};
+    }
+    o.record = raw.record;
+    o.book = raw.book;
     const std::size_t wanted = static_cast<std::size_t>(legsOf(o.bet));
     if (raw.legs.size() != wanted) {
         return UsageError{std::string(o.bet == BetType::Treble ? "a Treble" : "a Quaddie") + " takes " +
@@ -329,7 +354,8 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
     return o;
 }
 
-// Writes the whole of `text` to standard output; a failed write or flush is exit code 3.
+} // namespace
+
 int finish(std::string_view text, std::ostream& out, std::ostream& err, int code) {
     errno = 0;
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -342,8 +368,6 @@ int finish(std::string_view text, std::ostream& out, std::ostream& err, int code
     }
     return code;
 }
-
-} // namespace
 
 std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& args) {
     auto parsed = parseRaw(args);
@@ -374,6 +398,9 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
+        if (isBookCommand(args)) {
+            return bookMain(args, out, err);
+        }
         auto parsed = parseCommandLine(args);
         if (auto* error = std::get_if<UsageError>(&parsed)) {
             err << "norq-bet: " << error->reason << '\n' << Synopsis << UsageLegs;
@@ -402,7 +429,17 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             err << "norq-bet: " << error->reason << '\n' << Synopsis << UsageLegs;
             return Malformed;
         }
-        const BetReport& report = std::get<BetReport>(result);
+        BetReport& report = std::get<BetReport>(result);
+        // The bet is in the book before its lines are shown.
+        if (options.record && report.placed) {
+            auto recorded = recordBet(*report.placed, options.book);
+            if (auto* failure = std::get_if<std::string>(&recorded)) {
+                err << "norq-bet: " << *failure << '\n';
+                return Refused;
+            }
+            report.bookId = std::get<long long>(recorded);
+            err << "norq-bet: recorded as bet " << *report.bookId << '\n';
+        }
         for (const std::string& warning : report.warnings) {
             err << "warning: " << warning << '\n';
         }

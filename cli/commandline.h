@@ -43,6 +43,8 @@ struct Options {
     std::optional<std::string> listTote; // --list-meetings TOTE; nullopt lists every tote
     std::optional<Result> result;        // --result: what the bet pays for it is printed
     std::vector<Cents> dividends;        // --dividend; empty without one
+    bool record = false;                 // --record: keep the calculated bet in the bet book
+    std::string book;                    // --book FILE; empty: the book's usual place
 };
 
 struct UsageError {
@@ -51,6 +53,10 @@ struct UsageError {
 
 // Parses the arguments after the program name.
 std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& args);
+
+// Writes the whole of `text` to standard output and returns `code`; a failed write or flush is
+// reported on `err` and gives OutputFailed.
+int finish(std::string_view text, std::ostream& out, std::ostream& err, int code);
 
 // The whole program: parse, run and write the result to `out` (standard output), the alerts,
 // warnings and reasons to `err`; returns one of the exit codes above.

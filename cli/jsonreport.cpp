@@ -108,6 +108,9 @@ std::string jsonReport(const BetReport& report) {
         }
     }
     doc["warnings"] = report.warnings;
+    if (report.bookId) {
+        doc["book"] = {{"id", *report.bookId}};
+    }
     return doc.dump(2) + "\n";
 }
 

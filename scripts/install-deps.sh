@@ -11,13 +11,15 @@ set -euo pipefail
 
 mode="${1:-build}"
 
-# Building and running: compiler and build tools, Qt 6 Widgets with its platform plugins, the
-# libraries the program and norq-bet are built with, the SVG plugins that draw the application icon
-# and the font the windows are laid out for.
+# Building and running: compiler and build tools, Qt 6 Widgets with its platform plugins, Qt Charts
+# (whose CMake package needs Qt's OpenGL one, which Debian does not pull in), the libraries the
+# program and norq-bet are built with (SQLite for the bet book among them), the SVG plugins that
+# draw the application icon and the font the windows are laid out for.
 build_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6widgets6 libqt6svg6 libgl-dev libx11-dev
-  libboost-stacktrace-dev libcli11-dev nlohmann-json3-dev
+  qt6-charts-dev libqt6opengl6-dev
+  libboost-stacktrace-dev libcli11-dev nlohmann-json3-dev libsqlite3-dev
   fonts-liberation fontconfig
 )
 
@@ -32,7 +34,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils imagemagick locales
   openbox python3-pyatspi at-spi2-core dbus dbus-x11
-  dpkg-dev desktop-file-utils appstream groff-base
+  dpkg-dev desktop-file-utils appstream groff-base sqlite3
 )
 
 # The lint gate: formatting and linting, and Python for the script that runs clang-tidy.

@@ -1,0 +1,65 @@
+#include "bookcsv.h"
+
+#include "legstext.h"
+
+#include "engine/csv.h"
+
+#include <cstdlib>
+
+namespace norq::book {
+
+std::string dollars(Cents cents) {
+    const Cents whole = std::llabs(cents / 100);
+    const Cents part = std::llabs(cents % 100);
+    return std::string(cents < 0 ? "-" : "") + std::to_string(whole) + (part < 10 ? ".0" : ".") +
+           std::to_string(part);
+}
+
+std::string moneyText(Cents cents) {
+    const std::string plain = dollars(cents < 0 ? -cents : cents);
+    const std::size_t point = plain.find('.');
+    std::string grouped;
+    for (std::size_t i = 0; i < point; ++i) {
+        if (i > 0 && (point - i) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += plain[i];
+    }
+    return std::string(cents < 0 ? "-$" : "$") + grouped + plain.substr(point);
+}
+
+const std::vector<std::string>& exportColumns() {
+    static const std::vector<std::string> columns = {
+        "id",           "time",  "tote",   "meeting", "bet",      "structure", "legs",  "tickets",
+        "combinations", "stake", "status", "result",  "dividend", "return",    "profit"};
+    return columns;
+}
+
+std::vector<std::string> exportFields(const Entry& entry) {
+    const bool settled = entry.status == Status::Settled && entry.returned;
+    return {std::to_string(entry.id),
+            entry.time,
+            entry.bet.tote,
+            entry.bet.meeting,
+            betTypeText(entry.bet.type),
+            structureText(entry.bet),
+            legsText(entry.bet.legs),
+            std::to_string(entry.tickets),
+            std::to_string(entry.combinations),
+            dollars(entry.stake),
+            statusText(entry.status),
+            settled ? entry.result : std::string(),
+            settled ? entry.dividends : std::string(),
+            settled ? dollars(*entry.returned) : std::string(),
+            settled ? dollars(*entry.profit()) : std::string()};
+}
+
+std::string exportCsv(const std::vector<Entry>& entries) {
+    std::string text = csv::line(exportColumns());
+    for (const Entry& entry : entries) {
+        text += csv::line(exportFields(entry));
+    }
+    return text;
+}
+
+} // namespace norq::book

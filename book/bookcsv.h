@@ -1,0 +1,30 @@
+#pragma once
+
+#include "book.h"
+
+#include <string>
+#include <vector>
+
+// The book as text: money in dollars, and the rows of its CSV export, shared by both programs.
+namespace norq::book {
+
+// "1234.50", "-12.00": dollars with two decimals, no grouping, for files.
+std::string dollars(Cents cents);
+// "$1,234.50", "-$12.00": for the punter's eye.
+std::string moneyText(Cents cents);
+
+// "Quaddie", "Treble".
+const char* betTypeText(BetType type);
+// The ticket type ("Vexter", "All Ways") or the terms of a graded structure.
+std::string structureText(const Bet& bet);
+
+// The columns of the export, in order:
+// id,time,tote,meeting,bet,structure,legs,tickets,combinations,stake,status,result,dividend,return,profit
+const std::vector<std::string>& exportColumns();
+// One bet's fields in the order of the columns; the result, dividend, return and profit of a bet
+// not settled are empty.
+std::vector<std::string> exportFields(const Entry& entry);
+// The header and one line per bet, RFC 4180 with CRLF.
+std::string exportCsv(const std::vector<Entry>& entries);
+
+} // namespace norq::book

@@ -1,0 +1,220 @@
+// The bet book from the command line: recording a calculated bet, and listing, settling and
+// voiding the bets of the book.
+#include "bookcommands.h"
+
+#include "commandline.h"
+
+#include "book/book.h"
+#include "book/bookcsv.h"
+#include "engine/payoff.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <ostream>
+
+namespace norq::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::string_view BookUsage =
+    "usage: norq-bet [--book FILE] book list [--format text|csv|json] [--all]\n"
+    "       norq-bet [--book FILE] book settle ID --result R --dividend D[,D...]\n"
+    "       norq-bet [--book FILE] book void ID\n";
+
+std::filesystem::path bookPath(const std::string& path) {
+    return path.empty() ? book::Book::defaultPath() : std::filesystem::path(path);
+}
+
+std::optional<std::int64_t> parseId(std::string_view text) {
+    std::int64_t id = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (error != std::errc() || end != text.data() + text.size() || id < 1) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+// Dollars as a JSON number: whole dollars as an integer, else with their cents.
+Json money(book::Cents cents) {
+    if (cents % 100 == 0) {
+        return cents / 100;
+    }
+    return static_cast<double>(cents) / 100.0;
+}
+
+Json jsonEntry(const book::Entry& entry) {
+    const std::vector<std::string> fields = book::exportFields(entry);
+    const std::vector<std::string>& columns = book::exportColumns();
+    Json object;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        object[columns[i]] = fields[i];
+    }
+    const bool settled = entry.status == book::Status::Settled && entry.returned;
+    object["id"] = entry.id;
+    object["tickets"] = entry.tickets;
+    object["combinations"] = entry.combinations;
+    object["stake"] = money(entry.stake);
+    object["result"] = settled ? Json(entry.result) : Json(nullptr);
+    object["dividend"] = settled ? Json(entry.dividends) : Json(nullptr);
+    object["return"] = settled ? money(*entry.returned) : Json(nullptr);
+    object["profit"] = settled ? money(*entry.profit()) : Json(nullptr);
+    return object;
+}
+
+std::string listText(const std::vector<book::Entry>& entries, const std::string& format) {
+    if (format == "csv") {
+        return book::exportCsv(entries);
+    }
+    if (format == "json") {
+        Json array = Json::array();
+        for (const book::Entry& entry : entries) {
+            array.push_back(jsonEntry(entry));
+        }
+        return array.dump(2) + "\n";
+    }
+    auto line = [](const std::vector<std::string>& fields) {
+        std::string text;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            text += (i == 0 ? "" : "\t") + fields[i];
+        }
+        return text + "\n";
+    };
+    std::string text = line(book::exportColumns());
+    for (const book::Entry& entry : entries) {
+        text += line(book::exportFields(entry));
+    }
+    return text;
+}
+
+struct BookArguments {
+    std::string path;
+    std::string format = "text";
+    bool all = false;
+    std::string id;
+    std::string result;
+    std::string dividend;
+    std::string command;
+};
+
+std::variant<BookArguments, std::string> parseBookArguments(const std::vector<std::string>& args) {
+    BookArguments a;
+    CLI::App app("norq-bet", "norq-bet");
+    app.set_help_flag();
+    app.add_option("--book", a.path);
+    CLI::App* book = app.add_subcommand("book");
+    app.require_subcommand(1, 1);
+    book->require_subcommand(1, 1);
+    book->fallthrough();
+    CLI::App* list = book->add_subcommand("list");
+    list->add_option("--format", a.format)
+        ->transform(CLI::IsMember({"text", "csv", "json"}, CLI::ignore_case));
+    list->add_flag("--all", a.all);
+    CLI::App* settle = book->add_subcommand("settle");
+    settle->add_option("ID", a.id)->required();
+    settle->add_option("--result", a.result)->required();
+    settle->add_option("--dividend", a.dividend)->required();
+    CLI::App* voiding = book->add_subcommand("void");
+    voiding->add_option("ID", a.id)->required();
+    for (CLI::App* command : {list, settle, voiding}) {
+        command->fallthrough();
+    }
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        if (!book->parsed() || book->get_subcommands().empty()) {
+            return std::string("book: give list, settle ID or void ID");
+        }
+        return std::string(e.what());
+    }
+    for (CLI::App* command : {list, settle, voiding}) {
+        if (command->parsed()) {
+            a.command = command->get_name();
+        }
+    }
+    return a;
+}
+
+// Settles the bet with the return its tickets pay for the result and dividends.
+int settle(book::Book& book, std::int64_t id, const BookArguments& a, std::ostream& out, std::ostream& err) {
+    const std::optional<PlacedBet> placed = book.placedBet(id);
+    if (!placed) {
+        err << "norq-bet: there is no bet " << id << " in the book\n";
+        return Refused;
+    }
+    const Parsed<Payoff> paid = payoff(placed->split, a.result, a.dividend);
+    if (const auto* error = std::get_if<PayoffError>(&paid)) {
+        err << "norq-bet: " << error->text << '\n';
+        return Malformed;
+    }
+    const std::optional<Cents> total = std::get<Payoff>(paid).total;
+    if (!total) {
+        err << "norq-bet: --dividend: give the dividend, or one per winning combination\n";
+        return Malformed;
+    }
+    book.settle(id, a.result, a.dividend, static_cast<book::Cents>(*total));
+    const book::Entry entry = *book.find(id);
+    return finish("bet " + std::to_string(id) + " settled: return " + book::moneyText(*entry.returned) +
+                      ", profit " + book::moneyText(*entry.profit()) + "\n",
+                  out, err, Done);
+}
+
+} // namespace
+
+bool isBookCommand(const std::vector<std::string>& args) {
+    std::size_t i = 0;
+    if (i < args.size() && args[i] == "--book") {
+        i += 2;
+    } else if (i < args.size() && args[i].starts_with("--book=")) {
+        i += 1;
+    }
+    return i < args.size() && args[i] == "book";
+}
+
+std::variant<long long, std::string> recordBet(const PlacedBet& bet, const std::string& path) {
+    try {
+        book::Book book(bookPath(path));
+        return static_cast<long long>(book.record(bet));
+    } catch (const book::BookError& error) {
+        return std::string(error.what());
+    }
+}
+
+int bookMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    auto parsed = parseBookArguments(args);
+    if (auto* reason = std::get_if<std::string>(&parsed)) {
+        err << "norq-bet: " << *reason << '\n' << BookUsage;
+        return Malformed;
+    }
+    const BookArguments& a = std::get<BookArguments>(parsed);
+    std::optional<std::int64_t> id;
+    if (a.command != "list") {
+        id = parseId(a.id);
+        if (!id) {
+            err << "norq-bet: '" << a.id << "' is not a bet number\n" << BookUsage;
+            return Malformed;
+        }
+    }
+    try {
+        book::Book book(bookPath(a.path));
+        if (a.command == "list") {
+            book::Filter filter;
+            filter.includeVoid = a.all;
+            return finish(listText(book.list(filter), a.format), out, err, Done);
+        }
+        if (a.command == "settle") {
+            return settle(book, *id, a, out, err);
+        }
+        book.markVoid(*id);
+        return finish("bet " + std::to_string(*id) + " void\n", out, err, Done);
+    } catch (const book::BookError& error) {
+        err << "norq-bet: " << error.what() << '\n';
+        return Refused;
+    }
+}
+
+} // namespace norq::cli

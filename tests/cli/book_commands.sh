@@ -1,0 +1,77 @@
+#!/bin/sh
+# norq-bet and the bet book as a shell sees them: recording, listing, settling and voiding, and
+# books it must refuse without touching them.
+# usage: book_commands.sh PATH-TO-NORQ-BET
+bet="$1"
+failed=0
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+book="$dir/bets.sqlite"
+fail() { echo "FAIL: $*"; failed=1; }
+legs="1,3*,5 2,7* 4*,8,13 1*,6"
+
+# Recording leaves standard output as it was and says the id on standard error.
+# shellcheck disable=SC2086
+"$bet" --meeting MR --stake 40 $legs >"$dir/plain" || fail "plain bet"
+# shellcheck disable=SC2086
+"$bet" --record --book "$book" --meeting MR --stake 40 $legs >"$dir/out" 2>"$dir/err" || fail "record"
+cmp -s "$dir/plain" "$dir/out" || fail "recording changed standard output"
+[ "$(cat "$dir/err")" = "norq-bet: recorded as bet 1" ] || fail "record message: $(cat "$dir/err")"
+# NORQ_BOOK names the book as --book does; JSON carries the id.
+# shellcheck disable=SC2086
+NORQ_BOOK="$book" "$bet" --record --format json --meeting MR --stake 40 $legs >"$dir/json" 2>/dev/null
+tr -d ' \n' <"$dir/json" | grep -q '"book":{"id":2}}$' || fail "JSON without the book id"
+# shellcheck disable=SC2086
+"$bet" --record --book "$book" --forecast $legs 2>/dev/null
+[ $? -eq 2 ] || fail "--record without --stake"
+
+# Settling takes the return from the tickets: ticket 1 ($15 on 12 combinations) holds 3/7/4/1 and
+# pays 125% of the $100 dividend.
+"$bet" --book "$book" book settle 1 --result 3/7/4/1 --dividend 100 >"$dir/out" || fail "settle"
+"$bet" --book "$book" book void 2 >/dev/null || fail "void"
+"$bet" --book "$book" book list --format csv >"$dir/csv" || fail "list"
+printf 'id,time,tote,meeting,bet,structure,legs,tickets,combinations,stake,status,result,dividend,return,profit\r\n' >"$dir/header"
+head -n 1 "$dir/csv" | cmp -s - "$dir/header" || fail "CSV header"
+[ "$(wc -l <"$dir/csv")" -eq 2 ] || fail "a void bet was listed"
+tail -n 1 "$dir/csv" | grep -q ',NSW,MR,Quaddie,Vexter,"1,3\*,5/2,7\*/4\*,8,13/1\*,6",4,32,40.00,settled,3/7/4/1,100,125.00,85.00'"$(printf '\r')"'$' ||
+    fail "CSV row: $(tail -n 1 "$dir/csv")"
+[ "$("$bet" --book "$book" book list --all --format json | grep -c '"status"')" -eq 2 ] || fail "--all"
+
+# Refusals: an unknown bet, a result or dividend that is not one.
+expect() {
+    code=$1 what=$2
+    shift 2
+    "$bet" "$@" >/dev/null 2>"$dir/err"
+    got=$?
+    [ "$got" -eq "$code" ] || { fail "$what: exit code $got, wanted $code"; cat "$dir/err"; }
+}
+expect 1 "unknown bet" --book "$book" book void 99
+expect 1 "settle a void bet" --book "$book" book settle 2 --result 3/7/4/1 --dividend 100
+expect 2 "bad result" --book "$book" book settle 1 --result 3/7 --dividend 100
+expect 2 "bad dividend" --book "$book" book settle 1 --result 3/7/4/1 --dividend -5
+expect 2 "bad id" --book "$book" book void one
+
+# A damaged book is refused with the reason and left byte for byte.
+head -c 4096 /dev/urandom >"$dir/damaged.sqlite"
+cp "$dir/damaged.sqlite" "$dir/before"
+expect 1 "damaged book" --book "$dir/damaged.sqlite" book list
+grep -q 'damaged' "$dir/err" || fail "damaged: $(cat "$dir/err")"
+# shellcheck disable=SC2086
+expect 1 "record into a damaged book" --record --book "$dir/damaged.sqlite" --meeting MR --stake 40 $legs
+cmp -s "$dir/damaged.sqlite" "$dir/before" || fail "the damaged book was written"
+
+# A locked book: wait for the busy timeout, then give up.
+if command -v sqlite3 >/dev/null; then
+    { echo "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE bets SET note = '';"; sleep 7; } |
+        sqlite3 "$book" &
+    holder=$!
+    sleep 1
+    start=$(date +%s)
+    expect 1 "locked book" --book "$book" book list
+    [ $(($(date +%s) - start)) -ge 4 ] || fail "the locked book was not waited for"
+    grep -q 'locked' "$dir/err" || fail "locked: $(cat "$dir/err")"
+    kill "$holder" 2>/dev/null
+    wait "$holder" 2>/dev/null
+fi
+
+exit $failed

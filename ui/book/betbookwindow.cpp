@@ -1,0 +1,303 @@
+#include "betbookwindow.h"
+
+#include "bookmodel.h"
+#include "profitchart.h"
+
+#include "book/bookcsv.h"
+#include "ui/foundation/childwindowhost.h"
+#include "ui/foundation/savefile.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace norq::ui::book {
+
+using namespace norq::book;
+
+namespace {
+
+// The earliest date of the date filters, shown as "Any": no limit.
+const QDate NoDate(2000, 1, 1);
+
+// The status filter's choices, in order.
+struct StatusChoice {
+    const char* text;
+    std::optional<Status> status;
+    bool includeVoid;
+};
+const StatusChoice StatusChoices[] = {{"Open and settled", std::nullopt, false},
+                                      {"Open", Status::Open, false},
+                                      {"Settled", Status::Settled, false},
+                                      {"Void", Status::Void, true},
+                                      {"All, void included", std::nullopt, true}};
+
+QDateEdit* dateFilter(const QString& name) {
+    auto* edit = new QDateEdit();
+    edit->setCalendarPopup(true);
+    edit->setMinimumDate(NoDate);
+    edit->setSpecialValueText(QStringLiteral("Any"));
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setDate(NoDate);
+    edit->setAccessibleName(name);
+    return edit;
+}
+
+// The UTC time of a local date's first or last second, as the book compares times.
+std::optional<std::string> utcBound(const QDateEdit* edit, QTime time) {
+    if (edit->date() <= NoDate) {
+        return std::nullopt;
+    }
+    return QDateTime(edit->date(), time).toUTC().toString(Qt::ISODate).toStdString();
+}
+
+QString money(Cents cents) {
+    return QString::fromStdString(moneyText(cents));
+}
+
+} // namespace
+
+BetBookWindow::BetBookWindow(QWidget* parent, Book& book) : QWidget(nullptr), book_(book) {
+    setWindowTitle(QString::fromLatin1(Caption));
+    setObjectName(QStringLiteral("BetBookWindow"));
+    setAccessibleName(QString::fromLatin1(Caption));
+    buildControls();
+    host_ = ChildWindowHost::of(parent);
+    if (host_ != nullptr) {
+        host_->HostChildWindow(this);
+        host_->AddChildWindow(this);
+    } else if (parent != nullptr) {
+        setParent(parent, Qt::Window);
+    }
+    if (book_.readOnly()) {
+        notice_->setText(QString::fromStdString(book_.readOnlyReason()));
+        notice_->show();
+    }
+    if (!model_->failure().isEmpty()) {
+        showFailure(model_->failure());
+    }
+    fillChoosers();
+    updateSummary();
+    updateButtons();
+}
+
+BetBookWindow::~BetBookWindow() = default;
+
+void BetBookWindow::buildControls() {
+    auto* filters = new QHBoxLayout();
+    auto addFilter = [&](const QString& caption, QWidget* control) {
+        auto* label = new QLabel(caption);
+        label->setBuddy(control);
+        filters->addWidget(label);
+        filters->addWidget(control);
+    };
+    from_ = dateFilter(QStringLiteral("From date"));
+    to_ = dateFilter(QStringLiteral("To date"));
+    tote_ = new QComboBox();
+    tote_->setAccessibleName(QStringLiteral("Tote"));
+    meeting_ = new QComboBox();
+    meeting_->setAccessibleName(QStringLiteral("Meeting"));
+    status_ = new QComboBox();
+    status_->setAccessibleName(QStringLiteral("Status"));
+    for (const StatusChoice& choice : StatusChoices) {
+        status_->addItem(QString::fromLatin1(choice.text));
+    }
+    note_ = new QLineEdit();
+    note_->setAccessibleName(QStringLiteral("Note contains"));
+    note_->setPlaceholderText(QStringLiteral("Search the notes"));
+    note_->setClearButtonEnabled(true);
+    addFilter(QStringLiteral("&From"), from_);
+    addFilter(QStringLiteral("&To"), to_);
+    addFilter(QStringLiteral("T&ote"), tote_);
+    addFilter(QStringLiteral("&Meeting"), meeting_);
+    addFilter(QStringLiteral("&Status"), status_);
+    addFilter(QStringLiteral("&Note"), note_);
+
+    model_ = new BookModel(book_, this);
+    table_ = new QTableView();
+    table_->setModel(model_);
+    table_->setAccessibleName(QStringLiteral("Bets"));
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
+    table_->setTabKeyNavigation(false);
+    table_->verticalHeader()->hide();
+    // Fixed row heights: the view never measures rows, so scrolling stays smooth at any size.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    chart_ = new ProfitChart();
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(table_);
+    splitter->addWidget(chart_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+
+    totals_ = new QLabel();
+    totals_->setAccessibleName(QStringLiteral("Totals"));
+    totals_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    notice_ = new QLabel();
+    notice_->setAccessibleName(QStringLiteral("Notice"));
+    notice_->setWordWrap(true);
+    notice_->hide();
+    settle_ = new QPushButton(QStringLiteral("S&ettle…"));
+    settle_->setAccessibleName(QStringLiteral("Settle"));
+    export_ = new QPushButton(QStringLiteral("E&xport As CSV…"));
+    export_->setAccessibleName(QStringLiteral("Export As CSV"));
+    auto* bottom = new QHBoxLayout();
+    bottom->addWidget(totals_, 1);
+    bottom->addWidget(settle_);
+    bottom->addWidget(export_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(notice_);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(bottom);
+    const QList<QWidget*> order = {from_, to_, tote_, meeting_, status_, note_, table_, settle_, export_};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+
+    noteDelay_ = new QTimer(this);
+    noteDelay_->setSingleShot(true);
+    noteDelay_->setInterval(250);
+    connect(noteDelay_, &QTimer::timeout, this, &BetBookWindow::applyFilter);
+    connect(note_, &QLineEdit::textChanged, noteDelay_, qOverload<>(&QTimer::start));
+    connect(note_, &QLineEdit::returnPressed, this, &BetBookWindow::applyFilter);
+    for (QDateEdit* edit : {from_, to_}) {
+        connect(edit, &QDateEdit::dateChanged, this, &BetBookWindow::applyFilter);
+    }
+    for (QComboBox* box : {tote_, meeting_, status_}) {
+        connect(box, &QComboBox::activated, this, &BetBookWindow::applyFilter);
+    }
+    connect(model_, &BookModel::failed, this, &BetBookWindow::showFailure);
+    connect(model_, &QAbstractItemModel::modelReset, this, &BetBookWindow::updateButtons);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &BetBookWindow::updateButtons);
+    connect(settle_, &QPushButton::clicked, this, [this] {
+        if (const auto id = currentBet()) {
+            emit settleRequested(*id);
+        }
+    });
+    connect(export_, &QPushButton::clicked, this, &BetBookWindow::exportCsv);
+}
+
+// The choosers offer "All" and what the book holds, keeping the choice made when it is still there.
+void BetBookWindow::fillChoosers() {
+    auto fill = [](QComboBox* box, const QString& all, const std::vector<std::string>& values) {
+        const QString chosen = box->currentIndex() > 0 ? box->currentText() : QString();
+        box->clear();
+        box->addItem(all);
+        for (const std::string& value : values) {
+            box->addItem(QString::fromStdString(value));
+        }
+        box->setCurrentIndex(std::max(0, box->findText(chosen)));
+    };
+    try {
+        fill(tote_, QStringLiteral("All totes"), book_.totes());
+        fill(meeting_, QStringLiteral("All meetings"), book_.meetings());
+    } catch (const BookError& error) {
+        showFailure(QString::fromStdString(error.what()));
+    }
+}
+
+void BetBookWindow::applyFilter() {
+    noteDelay_->stop();
+    Filter filter;
+    filter.from = utcBound(from_, QTime(0, 0, 0));
+    filter.to = utcBound(to_, QTime(23, 59, 59));
+    filter.tote = tote_->currentIndex() > 0 ? tote_->currentText().toStdString() : std::string();
+    filter.meeting = meeting_->currentIndex() > 0 ? meeting_->currentText().toStdString() : std::string();
+    const StatusChoice& choice = StatusChoices[std::max(0, status_->currentIndex())];
+    filter.status = choice.status;
+    filter.includeVoid = choice.includeVoid;
+    filter.noteText = note_->text().toStdString();
+    model_->setFilter(filter);
+    updateSummary();
+}
+
+void BetBookWindow::refresh() {
+    fillChoosers();
+    model_->reload();
+    updateSummary();
+}
+
+void BetBookWindow::updateSummary() {
+    try {
+        shown_ = book_.totals(model_->filter());
+        chart_->setCurve(book_.profitCurve(model_->filter()));
+    } catch (const BookError& error) {
+        shown_ = {};
+        showFailure(QString::fromStdString(error.what()));
+    }
+    totals_->setText(totalsText());
+}
+
+QString BetBookWindow::totalsText() const {
+    QString roi = QStringLiteral("–");
+    if (shown_.settledStake != 0) {
+        roi = QString::number(100.0 * static_cast<double>(shown_.profit()) /
+                                  static_cast<double>(shown_.settledStake),
+                              'f', 1) +
+              QLatin1Char('%');
+    }
+    return QStringLiteral("Bets: %1   Staked: %2   Returned: %3   Profit: %4   ROI: %5")
+        .arg(shown_.bets)
+        .arg(money(shown_.staked), money(shown_.returned), money(shown_.profit()), roi);
+}
+
+std::optional<std::int64_t> BetBookWindow::currentBet() const {
+    const Entry* entry = model_->entryAt(table_->currentIndex().row());
+    return entry != nullptr ? std::optional(entry->id) : std::nullopt;
+}
+
+void BetBookWindow::updateButtons() {
+    const Entry* entry = model_->entryAt(table_->currentIndex().row());
+    settle_->setEnabled(!book_.readOnly() && entry != nullptr && entry->status != Status::Void);
+    export_->setEnabled(shown_.bets > 0 || model_->rowCount() > 0);
+}
+
+void BetBookWindow::exportCsv() {
+    std::vector<Entry> entries;
+    try {
+        entries = book_.list(model_->filter());
+    } catch (const BookError& error) {
+        showFailure(QString::fromStdString(error.what()));
+        return;
+    }
+    const SaveRequest request{QStringLiteral("Export As CSV"), QStringLiteral("Bet Book.csv"),
+                              QStringLiteral("CSV files (*.csv);;All files (*)")};
+    saveBytesAs(this, request, QByteArray::fromStdString(norq::book::exportCsv(entries)));
+}
+
+void BetBookWindow::showFailure(const QString& reason) {
+    notice_->setText(reason);
+    notice_->show();
+    if (host_ != nullptr) {
+        host_->ShowStatusNote(reason);
+    }
+}
+
+void BetBookWindow::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        if (host_ != nullptr) {
+            host_->DeleteChildWindow(this);
+        }
+    }
+    event->accept();
+}
+
+} // namespace norq::ui::book

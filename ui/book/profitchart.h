@@ -1,0 +1,38 @@
+#pragma once
+
+#include "book/book.h"
+
+#include <QChartView>
+
+#include <vector>
+
+class QDateTimeAxis;
+class QLineSeries;
+class QValueAxis;
+
+namespace norq::ui::book {
+
+// The cumulative profit of the settled bets over time, drawn in the colours of the palette so that
+// it reads in a dark palette as in a light one.
+class ProfitChart : public QChartView {
+    Q_OBJECT
+public:
+    // At most this many points are drawn; a longer curve is thinned evenly, its last point kept.
+    static constexpr int MaxPoints = 2000;
+
+    explicit ProfitChart(QWidget* parent = nullptr);
+    void setCurve(const std::vector<norq::book::ProfitPoint>& curve);
+    int pointCount() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyPalette();
+
+    QLineSeries* series_ = nullptr;
+    QDateTimeAxis* timeAxis_ = nullptr;
+    QValueAxis* profitAxis_ = nullptr;
+};
+
+} // namespace norq::ui::book
