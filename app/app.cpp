@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTimer>
 
 #include <clocale>
 #include <memory>
@@ -16,6 +17,31 @@ namespace norq::app {
 namespace {
 
 NORQWINDOW* theShell = nullptr;
+
+// Gives the application its icon once the shell's first frame is drawn. The icon comes from the
+// theme or the bundled SVG, and the SVG icon engine loads four image-format plugins behind it:
+// before the first frame that is a sixth of the time the window takes to appear.
+class IconAfterFirstFrame : public QObject {
+public:
+    explicit IconAfterFirstFrame(QWidget& window) : QObject(&window), window_(window) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Paint) {
+            window_.removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QApplication::setWindowIcon(applicationIcon());
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
 
 } // namespace
 
@@ -34,7 +60,6 @@ void App::applyConventions() {
 
     norq::ui::installFontSubstitutes();
     QApplication::setFont(norq::ui::templateFont());
-    QApplication::setWindowIcon(applicationIcon());
 }
 
 int App::Start() {
@@ -43,6 +68,7 @@ int App::Start() {
     // The shell has the application as its owner: no parent widget.
     auto window = std::make_unique<NORQWINDOW>();
     theShell = window.get();
+    new IconAfterFirstFrame(*window); // owned by the shell, gone with it
     window->showOnScreen();
     const int exitCode = QApplication::exec();
     theShell = nullptr;

@@ -8,7 +8,8 @@ class NORQWINDOW;
 // event loop until the shell has closed. The QApplication must exist before Start is called.
 class App {
 public:
-    // Returns the event loop's exit code once the shell window has closed.
+    // Returns the event loop's exit code once the shell window has closed. The application icon
+    // (every window's) is set once the shell's first frame is drawn.
     int Start();
 
     // The one shell window while Start runs; nullptr before and after.
@@ -18,7 +19,7 @@ public:
     // numeric, time and collation categories and Qt's default locale are set to the fixed "C"
     // conventions (QApplication's constructor has set them from the environment). Text itself
     // stays UTF-8. Also maps the template fonts to their installed substitute and makes the
-    // template font the application font and the application's icon every window's icon.
+    // template font the application font.
     static void applyConventions();
 };
 

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -24,6 +25,10 @@ namespace {
 
 QString text(const char* value) {
     return QString::fromUtf8(value);
+}
+
+QKeySequence keyOf(const QKeyEvent& key) {
+    return QKeySequence(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
 }
 
 } // namespace
@@ -55,6 +60,9 @@ NORQWINDOW::~NORQWINDOW() {
     // The children die with the MDI area after this body has run; neither they nor the area's
     // activation notices may call back into a shell half gone.
     disconnect(mdiArea_, nullptr, this, nullptr);
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+        disconnect(sub, &QObject::destroyed, this, nullptr);
+    }
     for (QWidget* child : std::as_const(children_)) {
         disconnect(child, &QObject::destroyed, this, nullptr);
     }
@@ -105,6 +113,7 @@ void NORQWINDOW::buildMenu() {
 }
 
 void NORQWINDOW::buildAccelerators() {
+    closeChildKey_ = QKeySequence(text(CloseChildKey));
     // Window-wide, so they also work while a child window has the focus.
     for (const ShellAccelerator& accelerator : EmptyShellMenu_Accelerator) {
         const QKeySequence key(text(accelerator.key));
@@ -121,18 +130,59 @@ void NORQWINDOW::buildAccelerators() {
 // designed for: a text field would otherwise take Ctrl+A as Select All (which stays on its context
 // menu). Qt first offers a key to the focused widget as a ShortcutOverride; declining the offer
 // here, for widgets of this window only, lets the shortcut map run the accelerator.
+//
+// Ctrl+F4 goes the other way: no shortcut of the shell's (a sub-window's own Close shortcut would
+// make it ambiguous, and the platform may give Close another key), and no control of a child
+// (a grid, a button, a chooser) may keep it. Its override is taken here, so that it arrives as a
+// key press, which this filter sees before the control does.
 bool NORQWINDOW::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this && isAccelerator(*static_cast<QKeyEvent*>(event))) {
+    const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (!key || !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    const QKeySequence pressed = keyOf(*static_cast<QKeyEvent*>(event));
+    if (pressed == closeChildKey_ && mdiArea_->activeSubWindow() != nullptr) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            closeActiveChild();
+        }
+        return true;
+    }
+    if (event->type() == QEvent::ShortcutOverride && accelerators_.contains(pressed)) {
         event->ignore();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool NORQWINDOW::isAccelerator(const QKeyEvent& key) const {
-    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
-    return accelerators_.contains(pressed);
+void NORQWINDOW::closeActiveChild() {
+    if (QMdiSubWindow* active = mdiArea_->activeSubWindow()) {
+        active->close();
+    }
+}
+
+// The focus must not stay with a window that is gone: it goes to the child that is active now
+// (or the first one left), to the control in it that last had the focus, else to the shell.
+void NORQWINDOW::focusAfterChildClosed() {
+    if (!isActiveWindow() && QApplication::activeWindow() != nullptr) {
+        return; // a modal box or another window has it
+    }
+    QMdiSubWindow* next = mdiArea_->activeSubWindow();
+    if (next == nullptr && !mdiArea_->subWindowList().isEmpty()) {
+        next = mdiArea_->subWindowList().constFirst();
+        mdiArea_->setActiveSubWindow(next);
+    }
+    QWidget* child = next != nullptr ? next->widget() : nullptr;
+    if (child == nullptr) {
+        mdiArea_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && child->isAncestorOf(focused)) {
+        return;
+    }
+    QWidget* last = child->focusWidget();
+    (last != nullptr ? last : child)->setFocus(Qt::OtherFocusReason);
 }
 
 // The Window popup lists the open child windows after its own items, the active one checked.
@@ -229,6 +279,9 @@ QMdiSubWindow* NORQWINDOW::HostChildWindow(QWidget* child) {
     }
     QMdiSubWindow* sub = mdiArea_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Once the sub-window is gone and the area has chosen the next active one.
+    connect(sub, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, &NORQWINDOW::focusAfterChildClosed); });
     return sub;
 }
 

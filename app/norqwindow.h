@@ -30,6 +30,8 @@ public:
     static constexpr const char* Caption = build::ProgramName;
     static constexpr char HelpFile[] = "NORQ.HLP";
     static constexpr char LeaveQuestion[] = "Are you sure you want to leave?";
+    // Closes the active child window, whichever of its controls has the focus.
+    static constexpr char CloseChildKey[] = "Ctrl+F4";
 
     // Builds the window with its properties (first at (15, 543), 423 x 287), then PostInit puts it
     // over the screen's available area (the full screen where nothing else claims a part of it).
@@ -86,11 +88,12 @@ private:
     void PostInit();
     void buildMenu();
     void buildAccelerators();
-    bool isAccelerator(const QKeyEvent& key) const;
     void updateWindowMenu();
     void showHelp(const QString& keyword);
     void openWindowOfClass(const QString& name);
     void childDestroyed(QObject* child);
+    void closeActiveChild();
+    void focusAfterChildClosed();
 
     QMdiArea* mdiArea_ = nullptr;
     ShellStatusBar* statusBar_ = nullptr;
@@ -99,6 +102,7 @@ private:
     QList<QAction*> windowListActions_;
     QHash<int, QAction*> items_;
     QList<QKeySequence> accelerators_;
+    QKeySequence closeChildKey_;
     QList<QWidget*> children_;
 };
 

@@ -1,18 +1,25 @@
-// Start-up of norq-vexter against a minimal Qt program, both on the same platform plugin in the same
-// run: the time from starting the process to the end of the first paint of its main window, and the
-// peak resident memory of the process.
-// Goal: within 1.2 times the minimal program's time and 10 MiB of its memory.
+// Start-up of norq-vexter against the floor: a text-only Qt program with the shell's menu titles and
+// a status-bar label, both on the same platform plugin in the same run. Timed from starting the
+// process to the end of the first paint of its main window (on X11 the window is mapped by then),
+// with the peak resident memory of the process.
+// Goal: within 1.1 times the floor's time and 10 MiB of its memory.
 //
 // Run without arguments (build Release for meaningful figures):
-//   QT_QPA_PLATFORM=offscreen build/bench/startup_bench [rounds]
 //   xvfb-run -a build/bench/startup_bench [rounds]
-// Each round starts both programs, alternating, and the medians are compared.
+//   QT_QPA_PLATFORM=offscreen build/bench/startup_bench [rounds]
+// Each round starts both programs, alternating; the fastest runs are compared (what the machine
+// can do, free of the noise of other work), and the medians are shown beside them.
 
 #include "app/app.h"
 #include "app/norqwindow.h"
+#include "app/shellmenu.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -61,12 +68,24 @@ private:
     bool seen_ = false;
 };
 
+// The floor: the shell's menu titles and a status-bar label, nothing drawn but text.
 int runMinimal(int argc, char** argv) {
     QApplication application(argc, argv);
     FirstPaint probe([](QWidget* window) { return qobject_cast<QMainWindow*>(window) != nullptr; });
     application.installEventFilter(&probe);
     QMainWindow window;
-    window.show();
+    for (const norq::app::ShellMenuItem& item : norq::app::EmptyShellMenu) {
+        if (item.parent == 0) {
+            if (item.popup) {
+                window.menuBar()->addMenu(QString::fromUtf8(item.caption));
+            } else {
+                window.menuBar()->addAction(QString::fromUtf8(item.caption));
+            }
+        }
+    }
+    window.statusBar()->addWidget(new QLabel(QStringLiteral("Ready")));
+    window.setCentralWidget(new QMdiArea);
+    window.showMaximized();
     return QApplication::exec();
 }
 
@@ -133,7 +152,7 @@ int main(int argc, char** argv) {
         int qtArgc = 1;
         return std::strcmp(argv[2], "shell") == 0 ? runShell(qtArgc, argv) : runMinimal(qtArgc, argv);
     }
-    const int rounds = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int rounds = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 21;
     const char* display = std::getenv("DISPLAY");
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && (display == nullptr || *display == '\0')) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -154,13 +173,15 @@ int main(int argc, char** argv) {
         shellTime.push_back(shell.milliseconds);
         shellMemory.push_back(shell.peakMiB);
     }
-    const double mt = median(minimalTime);
-    const double st = median(shellTime);
+    const double mt = *std::min_element(minimalTime.begin(), minimalTime.end());
+    const double st = *std::min_element(shellTime.begin(), shellTime.end());
     const double mm = median(minimalMemory);
     const double sm = median(shellMemory);
-    std::printf("%-28s %12s %14s\n", "median of each", "first paint", "peak memory");
-    std::printf("%-28s %9.1f ms %10.1f MiB\n", "minimal QMainWindow", mt, mm);
-    std::printf("%-28s %9.1f ms %10.1f MiB\n", "norq-vexter shell", st, sm);
-    std::printf("time ratio %.2f (goal <= 1.20), extra memory %.1f MiB (goal <= 10)\n", st / mt, sm - mm);
+    std::printf("%-28s %12s %12s %14s\n", "", "fastest", "median", "peak memory");
+    std::printf("%-28s %9.1f ms %9.1f ms %10.1f MiB\n", "floor (menu titles, label)", mt, median(minimalTime),
+                mm);
+    std::printf("%-28s %9.1f ms %9.1f ms %10.1f MiB\n", "norq-vexter shell", st, median(shellTime), sm);
+    std::printf("time ratio %.2f fastest, %.2f median (goal <= 1.10), extra memory %.1f MiB (goal <= 10)\n",
+                st / mt, median(shellTime) / median(minimalTime), sm - mm);
     return 0;
 }

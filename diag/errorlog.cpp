@@ -41,12 +41,13 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 
 // Opens the log to append to: the file that is there, or a new one when there is none. Never waits
 // (a FIFO without a reader does not hold the caller up) and never creates a file through a link.
-// Returns the descriptor, or -1 with the outcome.
-int openLog(LogOutcome& outcome) {
+// Returns the descriptor, or -1 with the outcome; created tells whether this call made the file.
+int openLog(LogOutcome& outcome, bool& created) {
     constexpr int Flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::open(LogPath, Flags);
     if (fd < 0 && errno == ENOENT) {
         fd = ::open(LogPath, Flags | O_CREAT | O_EXCL, 0644);
+        created = fd >= 0;
         if (fd < 0 && errno == EEXIST) {
             // Made by another writer meanwhile, or a link that leads nowhere (which stays a failure).
             fd = ::open(LogPath, Flags);
@@ -93,13 +94,15 @@ bool lockLog(int fd) {
 LogOutcome appendToErrorLogSignalSafe(const char* text, std::size_t size) {
     const int savedErrno = errno;
     LogOutcome outcome = LogOutcome::Failed;
-    const int fd = openLog(outcome);
+    bool created = false;
+    const int fd = openLog(outcome, created);
     if (fd < 0) {
         errno = savedErrno;
         return outcome;
     }
     struct stat info {};
-    if (lockLog(fd) && ::fstat(fd, &info) == 0) {
+    const bool locked = lockLog(fd);
+    if (locked && ::fstat(fd, &info) == 0) {
         const std::size_t skip = info.st_size == 0 && size >= 2 ? 2 : 0;
         if (writeAll(fd, text + skip, size - skip)) {
             outcome = LogOutcome::Written;
@@ -107,6 +110,11 @@ LogOutcome appendToErrorLogSignalSafe(const char* text, std::size_t size) {
             // A full disk or the file-size limit: take back what part of the record got out.
             [[maybe_unused]] const int rc = ::ftruncate(fd, info.st_size);
         }
+    }
+    // A log this attempt made and could not write is removed rather than left empty. It is still
+    // locked, so no other writer has put a record in it.
+    if (outcome != LogOutcome::Written && created && locked && ::fstat(fd, &info) == 0 && info.st_size == 0) {
+        [[maybe_unused]] const int rc = ::unlink(LogPath);
     }
     ::close(fd); // also releases the lock
     errno = savedErrno;

@@ -18,11 +18,12 @@ enum class LogOutcome {
 // is not there yet (then it is made; never through a link that leads nowhere), and opening it
 // never waits: a FIFO, a device or a folder in its place is a failed log step. The record goes out
 // under an advisory lock, so that several processes writing at once never mix their records; when
-// it cannot all be written (a full disk, the file-size limit) the log is cut back to where it was.
+// it cannot all be written (a full disk, the file-size limit) the log is cut back to where it was,
+// and a log that this call made is removed again.
 LogOutcome appendToErrorLog(std::string_view record);
 
 // The same with async-signal-safe calls only (open, fstat, fcntl, nanosleep, write, ftruncate,
-// close), for a signal handler. text must begin with the carriage return and line feed that
+// unlink, close), for a signal handler. text must begin with the carriage return and line feed that
 // separates a record from the one before it; they are left out when the log is empty or new.
 LogOutcome appendToErrorLogSignalSafe(const char* text, std::size_t size);
 

@@ -29,12 +29,12 @@ headless_packages=(
 )
 
 # Tests only: unit and benchmark frameworks, X11 end-to-end tools, the window manager and the
-# accessibility bus for the desktop tests, packaging and its validators.
+# accessibility bus for the desktop tests, packaging and its validators (lintian among them).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip x11-utils imagemagick locales
   openbox python3-pyatspi at-spi2-core dbus dbus-x11
-  dpkg-dev desktop-file-utils appstream groff-base sqlite3
+  dpkg-dev desktop-file-utils appstream groff-base sqlite3 lintian
 )
 
 # The lint gate: formatting and linting, and Python for the script that runs clang-tidy.

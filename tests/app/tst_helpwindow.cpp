@@ -1,7 +1,12 @@
 #include "app/app.h"
 #include "app/helpwindow.h"
+#include "app/shellmenu.h"
+#include "ui/betbuilder/contextmenus.h"
+#include "ui/betbuilder/legmenu.h"
 
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -132,6 +137,49 @@ private slots:
         QCOMPARE(headingTop(*help_, QStringLiteral("HelpOnHelp")), 0);
         QTest::keyClick(help_->browser(), Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(scrolled(*help_), readerLeftIndexAt);
+    }
+
+    // The help names every command of every menu, the shell's and the three context menus, and
+    // every key that the manual page documents.
+    void everyCommandAndKeyIsInTheHelp() {
+        const QString help = help_->browser()->toPlainText();
+        QStringList wanted;
+        for (const norq::app::ShellMenuItem& item : norq::app::EmptyShellMenu) {
+            const QStringList parts = QString::fromUtf8(item.caption).remove(u'&').split(u'\t');
+            QString caption = parts.constFirst();
+            while (caption.endsWith(u'.')) {
+                caption.chop(1);
+            }
+            wanted << parts.mid(1) << caption;
+        }
+        using namespace norq::ui::betbuilder;
+        wanted << QString::fromUtf8(SaveTabBetsText) << QString::fromUtf8(ExportTallyText)
+               << QString::fromUtf8(SelectAllText) << QString::fromUtf8(ClearLegText) << selectRunnersText();
+
+        QFile page(QStringLiteral(NORQ_SOURCE_DIR "/docs/norq-vexter.1"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString man = QString::fromUtf8(page.readAll());
+        const QString keys =
+            man.section(QStringLiteral(".SH KEYS"), 1).section(QStringLiteral("\n.SH "), 0, 0);
+        static const QRegularExpression key(QStringLiteral(
+            R"(\b(?:(?:Ctrl|Alt|Shift)\+)*(?:F\d+|Space|Enter|Menu|Tab|Escape|[A-Z](?=\s|$)))"));
+        int keyCount = 0;
+        for (const QString& line : keys.split(u'\n')) {
+            if (line.startsWith(QStringLiteral(".B ")) || line.startsWith(QStringLiteral(".BR "))) {
+                for (auto match = key.globalMatch(line.mid(line.indexOf(u' '))); match.hasNext();) {
+                    wanted << match.next().captured();
+                    ++keyCount;
+                }
+            }
+        }
+        QVERIFY(keyCount >= 8);
+        wanted.removeAll(QString());
+        for (const QString& word : std::as_const(wanted)) {
+            QVERIFY2(help.contains(word), qPrintable(word));
+        }
+        // A tote's heading is no meeting: CALC refuses it.
+        QVERIFY(!help.contains(QStringLiteral("written into the ticket")));
+        QVERIFY(help.contains(QStringLiteral("PLEASE SELECT MEETING")));
     }
 
 private:

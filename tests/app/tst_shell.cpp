@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -326,6 +327,49 @@ private slots:
         const QString selected =
             results != nullptr ? results->textCursor().selectedText() : line->selectedText();
         QCOMPARE(selected, results != nullptr ? results->toPlainText() : line->text());
+    }
+
+    // Ctrl+F4 closes the active bet builder whatever control has the focus, and the focus goes to
+    // the bet builder below it, or to the shell once none is left: never to a widget of the
+    // window that went.
+    void ctrlF4ClosesTheActiveBetBuilderFromEveryControl_data() {
+        QTest::addColumn<norq::Control>("control");
+        QTest::newRow("grid") << norq::Control::BBROWSER1;
+        QTest::newRow("button") << norq::Control::ONCALC;
+        QTest::newRow("radio button") << norq::Control::RBTTALLWAYS;
+        QTest::newRow("chooser") << norq::Control::CBXTOTE;
+        QTest::newRow("results box") << norq::Control::MLERESULTS;
+    }
+    void ctrlF4ClosesTheActiveBetBuilderFromEveryControl() {
+        QFETCH(norq::Control, control);
+        using norq::ui::betbuilder::WINQUADDIE;
+        norq::ui::betbuilder::registerBetBuilderWindow();
+        QVERIFY(shell_->RunCommand(QStringLiteral("WINQUADDIE")));
+        QVERIFY(shell_->RunCommand(QStringLiteral("WINQUADDIE")));
+        QCOMPARE(shell_->GetChildWindows().size(), 2);
+        for (int left = 1; left >= 0; --left) {
+            auto* window = qobject_cast<WINQUADDIE*>(shell_->GetChildWindows().constLast());
+            QVERIFY(window != nullptr);
+            shell_->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+            shell_->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(shell_));
+            QWidget* focused = window->control(control);
+            focused->setFocus();
+            QVERIFY(focused->hasFocus());
+            const QPointer<WINQUADDIE> closing = window;
+
+            QTest::keyClick(focused, Qt::Key_F4, Qt::ControlModifier);
+            QTRY_VERIFY(closing.isNull());
+            QCOMPARE(shell_->GetChildWindows().size(), left);
+            QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+            QWidget* now = QApplication::focusWidget();
+            QCOMPARE(now->window(), shell_);
+            if (left > 0) {
+                QVERIFY(shell_->GetChildWindows().constFirst()->isAncestorOf(now));
+            } else {
+                QVERIFY(now == shell_ || shell_->isAncestorOf(now));
+            }
+        }
     }
 
     void helpKeywordsAndContent() {

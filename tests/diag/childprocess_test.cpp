@@ -381,6 +381,19 @@ TEST_F(DiagTest, OnAFullDiskTheLogHoldsOnlyWholeRecords) {
                 log.size());
 }
 
+// A fatal signal with a full working folder: no report can be written, and the attempt leaves no
+// empty log behind.
+TEST_F(DiagTest, AFatalSignalOnAFullDiskLeavesNoEmptyLog) {
+    const Ending ending = runChild(folder(), {"segv-full-disk"});
+    const std::string out = readFile(folder() + "/out.txt");
+    if (ending.exited && ending.code == 77) {
+        GTEST_SKIP() << "no tiny file system can be mounted here: " << out;
+    }
+    EXPECT_TRUE(ending.exited && ending.code == 0)
+        << ending.code << " signal " << ending.signal << " " << out;
+    EXPECT_NE(out.find("log absent\n"), std::string::npos) << out;
+}
+
 TEST_F(DiagTest, EightProcessesAppendingAtOnceLeaveEveryRecordWhole) {
     constexpr int Writers = 8;
     constexpr int Each = 500;

@@ -6,6 +6,8 @@
 //                                           then frees space and appends one more; copies the log to
 //                                           FOLDER/tmpfs.log; ends with 77 when no file system can
 //                                           be mounted here
+//   diag_child FOLDER segv-full-disk        a fatal signal with the working folder a full tiny file
+//                                           system; prints "log absent" or "log N bytes" after it
 //   diag_child FOLDER quit-raise            raises an open error (21) and answers Quit
 //   diag_child FOLDER quit-event            a failing event handler, answered with Quit
 //   diag_child FOLDER quit-in KIND          an error inside a modal KIND (dialog, messagebox, menu,
@@ -40,6 +42,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace norq::diag;
@@ -77,8 +80,9 @@ int skip(const char* what) {
     return 77;
 }
 
-int appendOnTinyFileSystem() {
-    // A mount of this process's own, gone with it.
+// Makes a tiny file system of this process's own (gone with it) the working folder; 0, or the
+// code that skips the test.
+int enterTinyFileSystem() {
     if (::unshare(CLONE_NEWNS) != 0) {
         return skip("unshare(CLONE_NEWNS)");
     }
@@ -88,6 +92,49 @@ int appendOnTinyFileSystem() {
     if (::mkdir("tiny", 0755) != 0 || ::mount("tmpfs", "tiny", "tmpfs", 0, "size=32k") != 0 ||
         ::chdir("tiny") != 0) {
         return skip("mount -t tmpfs");
+    }
+    return 0;
+}
+
+void segv() {
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    std::printf("%p\n", page);
+    std::fflush(stdout);
+    *static_cast<volatile int*>(page) = 1;
+}
+
+// A fatal signal with the working folder full: prints what became of the log ("log absent" or
+// "log N bytes") once the process that met the signal has ended.
+int segvOnFullDisk() {
+    if (const int rc = enterTinyFileSystem()) {
+        return rc;
+    }
+    {
+        std::ofstream filler("filler", std::ios::binary);
+        const std::string chunk(4096, 'x');
+        for (int i = 0; i < 16 && filler; ++i) {
+            filler << chunk << std::flush;
+        }
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        segv();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    struct stat log {};
+    if (::stat("QXERROR.LOG", &log) != 0) {
+        std::printf("log absent\n");
+    } else {
+        std::printf("log %lld bytes\n", static_cast<long long>(log.st_size));
+    }
+    return WIFSIGNALED(status) ? 0 : 1;
+}
+
+int appendOnTinyFileSystem() {
+    if (const int rc = enterTinyFileSystem()) {
+        return rc;
     }
     // Half the space taken, so that it can be given back.
     {
@@ -197,6 +244,9 @@ int main(int argc, char** argv) {
     if (mode == "append-tmpfs") {
         return appendOnTinyFileSystem();
     }
+    if (mode == "segv-full-disk") {
+        return segvOnFullDisk();
+    }
     if (mode == "quit-in" && argc == 4) {
         return quitInModal(argc, argv, argv[3]);
     }
@@ -216,10 +266,7 @@ int main(int argc, char** argv) {
         ErrorBoxHook::setNextAnswer(ErrorBoxAnswer::Quit);
         QCoreApplication::sendEvent(&failing, &e); // outside the event loop: ends the process
     } else if (mode == "segv") {
-        void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        std::printf("%p\n", page);
-        std::fflush(stdout);
-        *static_cast<volatile int*>(page) = 1;
+        segv();
     } else if (mode == "sigbus") {
         // A page of a file that has no such page.
         const int fd = ::open("empty.dat", O_RDWR | O_CREAT | O_TRUNC, 0644);

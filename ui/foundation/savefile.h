@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -10,9 +12,22 @@ class QWidget;
 namespace norq::ui {
 
 // Writes the bytes to the file whole or not at all: they go to a temporary file beside it, which
-// replaces the file only once everything is written. Returns the reason when it fails, in which
+// replaces the file only once everything is written. Only a regular file is replaced: a folder,
+// device, pipe or socket is refused, naming the path. Returns the reason when it fails, in which
 // case an existing file is left as it was and no temporary file remains.
 std::optional<QString> writeFileWhole(const QString& path, const QByteArray& bytes);
+
+// The text with a line end after its last line, unless it has one already or is empty: every
+// text file the program writes ends with one.
+QByteArray withFinalLineEnd(QByteArray text, QByteArrayView lineEnd = "\r\n");
+
+// The lines of a text; a last line without a line end counts, an empty text has none.
+qsizetype lineCount(QByteArrayView text);
+
+// The status bar's note after a command wrote something: "4 lines saved to <path>", "12 bets
+// exported to <path>", "1 line copied" (no path given).
+QString writtenNote(qsizetype count, QStringView singular, QStringView plural, QStringView done,
+                    const QString& path = QString());
 
 // What a Save As command asks and writes.
 struct SaveRequest {
