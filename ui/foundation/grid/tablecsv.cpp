@@ -2,7 +2,7 @@
 
 #include "tablemodel.h"
 
-#include "ui/foundation/grid/csv.h"
+#include "engine/csv.h"
 
 #include <vector>
 

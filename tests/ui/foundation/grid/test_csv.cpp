@@ -1,4 +1,4 @@
-#include "ui/foundation/grid/csv.h"
+#include "engine/csv.h"
 
 #include <gtest/gtest.h>
 
