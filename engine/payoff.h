@@ -90,7 +90,7 @@ struct Payoff {
 Parsed<Payoff> payoff(const Split& split, const Result& result, const std::vector<Cents>& dividends = {});
 // The same from the texts the punter gives: the result as parseResult reads it and the dividends as
 // parseDividends does; blank dividends work out no return.
-Parsed<Payoff> payoff(const Split& split, std::string_view result, std::string_view dividends);
+Parsed<Payoff> payoff(const Split& split, std::string_view resultText, std::string_view dividendText);
 
 // The combinations of the marked runners and how the bet's tickets cover them.
 struct Coverage {
@@ -100,7 +100,7 @@ struct Coverage {
     long long uncovered = 0; // held by no ticket
     std::string description; // what the uncovered combinations are, in the punter's words
 };
-Coverage coverage(const PlacedBet& bet);
+Coverage coverage(const PlacedBet& placed);
 
 // "$1,543.12"
 std::string centsText(Cents cents);

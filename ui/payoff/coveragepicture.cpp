@@ -5,6 +5,7 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace norq::ui {
 
@@ -14,7 +15,7 @@ constexpr int Margin = 8;
 
 QColor mix(const QColor& from, const QColor& to, double t) {
     auto channel = [t](int a, int b) {
-        return static_cast<int>(a + (b - a) * t + 0.5);
+        return static_cast<int>(std::lround(a + (b - a) * t));
     };
     return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
                   channel(from.blue(), to.blue()));
