@@ -215,7 +215,7 @@ const CLI::Validator& notAnOption() {
 // CLI11's own messages speak of its internals ("1 required TEXT missing"); these say what is wrong in
 // the words of the help.
 std::string reworded(const CLI::ParseError& e) {
-    const std::string what = e.what();
+    std::string what = e.what(); // returned as it stands when no rewording fits
     const std::string name = what.substr(0, what.find_first_of(": "));
     if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
         // "--tote: foo not in {NSW,...}", or the check above: "--meeting: no value".
