@@ -302,11 +302,15 @@ TEST(NorqBet, TicketsThatAreNotTheStakeAreWarnedOnStandardError) {
                                                          "the tickets total $4 for a stake of $3"}));
     EXPECT_EQ(doc["total"], 4);
 
-    // The large stake of the review: exact rounding, ticket 1 at 9632399, the tickets total the stake.
+    // The large stake of the review: exact rounding, ticket 1 at 9632399, the tickets total the stake;
+    // every ticket is over the five digits of a bet slip, and only that is warned.
     const std::string all = legOf(1, 24, 1);
     const Outcome big = run({"--meeting", "MR", "--stake", "36187693", all, all, all, all});
     EXPECT_EQ(big.code, 0);
-    EXPECT_EQ(big.err, "");
+    EXPECT_TRUE(
+        big.err.starts_with("warning: ticket 1 takes $9,632,399, more than the bet slip's 5 digits hold\n"))
+        << big.err;
+    EXPECT_EQ(std::count(big.err.begin(), big.err.end(), '\n'), 4) << big.err;
     EXPECT_TRUE(big.out.starts_with("MR-QL-9632399.0-F/1/")) << big.out.substr(0, 40);
     EXPECT_NE(big.out.find("\nMR-QL-8477822.0-F/"), std::string::npos);
 }
