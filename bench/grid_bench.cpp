@@ -33,7 +33,6 @@ void settle() {
 // then the cells, the cursor and the footer are painted, as a repaint of the viewport and footer.
 void spaceBarToRepaint(benchmark::State& state, bool wholeGrid) {
     norq::test::SelectionGrid s;
-    s.grid.resize(400, 440);
     s.grid.show();
     settle();
     const auto cell = norq::ui::betbuilder::cellOf(2, 17);

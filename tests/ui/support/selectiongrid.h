@@ -4,6 +4,8 @@
 
 #include "ui/betbuilder/betbuilder.h"
 #include "ui/betbuilder/betbuildergrids.h"
+#include "ui/betbuilder/formcontrols.h"
+#include "ui/foundation/dialogunits.h"
 #include "ui/foundation/grid/norqbbrowser.h"
 
 namespace norq::test {
@@ -13,6 +15,9 @@ namespace norq::test {
 class SelectionGrid : public BetBuilderObserver {
 public:
     SelectionGrid() {
+        // The form's size first, as the window gives it before it sets the grid up.
+        const ui::betbuilder::ControlSpec& spec = ui::betbuilder::controlSpec(Control::BBROWSER1);
+        grid.resize(ui::DialogUnits::standard().rect(spec.x, spec.y, spec.width, spec.height).size());
         builder.setObserver(this);
         grids.SETUPBROWSERVEXTER();
         grids.refreshSelectionGrid();
