@@ -51,7 +51,8 @@ TEST(TicketSplit, TheLargeStakeOfTheReviewRoundsExactly) {
     EXPECT_EQ(s.stakes, (std::vector<long long>{9632399, 9231050, 8846422, 8477822}));
     EXPECT_EQ(s.total, 36187693);
     EXPECT_EQ(s.difference, 0.0);
-    EXPECT_FALSE(s.warns());
+    EXPECT_TRUE(s.zeroTickets.empty());
+    EXPECT_EQ(s.oversizeTickets(), (std::vector<int>{1, 2, 3, 4})); // each over a bet slip's 5 digits
     EXPECT_EQ(e.BetTotal(), 36187693.0);
     e.INITIALISE("NSW");
     EXPECT_TRUE(e.ticketSplit().empty());
