@@ -80,6 +80,9 @@ struct StructureCover {
     int diagramTickets = 0; // the tickets of the leg-by-leg decision diagram
     int lowerBound = 0;     // the search's proven bound at its root
     long long searchNodes = 0;
+    // False when the search gave up its proof after too many steps; the tickets are then the fewest
+    // it found, still disjoint and exact.
+    bool proven = true;
 };
 StructureCover coverStructure(const std::vector<Leg>& legs, const Structure& structure);
 
