@@ -1,9 +1,8 @@
 #include "betreport.h"
 
-#include "engine/betbuilder.h"
-#include "engine/bethost.h"
 #include "engine/conventions.h"
-#include "engine/ticketrunners.h"
+#include "engine/refusal.h"
+#include "engine/ticket.h"
 #include "engine/totes.h"
 
 #include <utility>
@@ -12,85 +11,76 @@ namespace norq::cli {
 
 namespace {
 
-// Collects the alerts; the command line never answers a question with anything but No.
-class CommandLineHost : public BetHost {
-public:
-    void KitMessageAlert(std::string_view text, std::string_view) override {
-        if (alert.empty()) {
-            alert = std::string(text);
-        }
-    }
-    bool KitMessageYesNo(std::string_view, std::string_view, int) override { return false; }
-    void focus(Control) override {}
-    void setClipboardText(std::string_view) override {}
-
-    std::string alert;
-};
-
 std::string whole(double value) {
     return conventions::formatWhole(static_cast<long long>(value));
+}
+
+// The legs as given, runner by runner: a second Top Rater in a leg is refused as the bet builder
+// refuses it.
+std::variant<Bet, Refusal> markedBet(const Options& options) {
+    Bet bet = emptyBet(options.bet, options.ticket);
+    for (std::size_t k = 0; k < options.legs.size() && k < bet.legs.size(); ++k) {
+        Leg& leg = bet.legs[k];
+        for (const LegEntry& e : options.legs[k]) {
+            if (!e.topRater) {
+                leg.mark(e.runner);
+                continue;
+            }
+            if (const auto topRater = leg.topRater()) {
+                return Refusal{topRaterTwice(*topRater, static_cast<int>(k + 1)).text};
+            }
+            leg.mark(e.runner, Grade::A);
+        }
+    }
+    bet.tote = options.tote;
+    // Without a meeting the chooser's first item, the tote's heading, stays chosen.
+    bet.meeting = options.meeting.empty() ? meetingList(options.tote)->front() : options.meeting;
+    return bet;
+}
+
+long long allWaysCount(const Bet& bet) {
+    return allWaysTicket(bet.legs).combinations();
 }
 
 } // namespace
 
 std::variant<BetReport, Refusal> runBet(const Options& options) {
-    CommandLineHost host;
-    BetBuilder builder(host);
-    builder.setTicketType(options.ticket);
-    builder.setBetType(options.bet);
-    builder.toteSelected(options.tote);
-    if (!options.meeting.empty()) {
-        builder.meetingSelected(options.meeting);
+    auto marked = markedBet(options);
+    if (auto* refusal = std::get_if<Refusal>(&marked)) {
+        return *refusal;
     }
-    for (std::size_t k = 0; k < options.legs.size(); ++k) {
-        const int leg = static_cast<int>(k + 1);
-        for (const LegEntry& e : options.legs[k]) {
-            if (e.topRater) {
-                builder.toggleTopRater(leg, e.runner);
-            } else {
-                builder.toggleSelected(leg, e.runner);
-            }
-            if (!host.alert.empty()) {
-                return Refusal{host.alert};
-            }
-        }
+    const Bet& bet = std::get<Bet>(marked);
+    if (const auto refusal = checkSelections(bet)) {
+        return Refusal{refusal->text};
     }
-    builder.ONFORECASTCOSTS();
-    if (!host.alert.empty()) {
-        return Refusal{host.alert};
-    }
+    const std::vector<Ticket> tickets = betTickets(bet);
     BetReport report;
     report.options = options;
-    report.tote = builder.CBXTOTE().text();
-    report.meeting = builder.CBXMEETING().text();
-    report.afterVexter = static_cast<long>(builder.SLEAFTERVEXTER());
-    report.allWays = static_cast<long>(builder.SLEALLWAYS());
+    report.tote = bet.tote;
+    report.meeting = bet.meeting;
+    report.afterVexter = bet.ticket == TicketType::Vexter ? static_cast<long>(combinations(tickets)) : 0;
+    report.allWays = static_cast<long>(allWaysCount(bet));
+    const long long base = combinations(tickets);
     if (options.forecast) {
-        const MemoryTable& rows = *std::as_const(builder).ForecastServer();
-        const std::size_t perc = rows.fieldNumber("PERC");
-        const std::size_t cost = rows.fieldNumber("COST");
-        for (std::size_t r = 1; r <= rows.recordCount(); ++r) {
-            report.forecast.push_back({static_cast<int>(r), std::get<double>(rows.value(r, cost)),
-                                       std::get<double>(rows.value(r, perc))});
-        }
+        report.forecast = forecast(base);
         return report;
     }
-    builder.takeStake(options.stake);
-    builder.ONCALC();
-    if (!host.alert.empty()) {
-        return Refusal{host.alert};
+    const double units = options.stake / static_cast<double>(base) * 100.0;
+    if (const auto refusal = checkCalc({false, bet.tote, bet.meeting, options.stake, units})) {
+        return Refusal{refusal->text};
     }
-    const BetEngine& engine = builder.engine();
-    report.split = engine.ticketSplit();
-    const auto combinations = ticketCombinations(engine, options.bet, options.ticket);
-    const auto& lines = builder.lastBetLines();
+    const Split split = splitTickets(tickets, options.stake);
+    const std::vector<std::string> lines = betSlipLines(split, bet.type, bet.tote, bet.meeting);
+    report.split = split.stakes;
     for (std::size_t j = 0; j < lines.size(); ++j) {
         TicketReport t;
         t.line = lines[j];
-        t.legs = ticketRunners(engine, options.bet, options.ticket, static_cast<int>(j + 1));
-        t.combinations = j < combinations.size() ? combinations[j] : 0;
-        t.share = j < report.split.shares.size() ? report.split.shares[j] : 0.0;
-        t.stake = j < report.split.stakes.size() ? report.split.stakes[j] : 0;
+        for (const RunnerSet& leg : split.tickets[j].legs) {
+            t.legs.push_back(runnerList(leg));
+        }
+        t.combinations = static_cast<long>(split.tickets[j].combinations());
+        t.share = split.stakes.shares[j];
+        t.stake = split.stakes.stakes[j];
         report.tickets.push_back(std::move(t));
     }
     report.warnings = ticketWarnings(report.split);

@@ -2,6 +2,7 @@
 
 #include "commandline.h"
 
+#include "engine/ticket.h"
 #include "engine/ticketsplit.h"
 
 #include <iosfwd>
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace norq::cli {
-
-struct ForecastRow {
-    int row = 0;
-    double cost = 0.0;
-    double percentage = 0.0;
-};
 
 struct TicketReport {
     std::string line;                   // the bet-slip line

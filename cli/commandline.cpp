@@ -90,13 +90,6 @@ std::string joined(const std::vector<std::string>& items, std::size_t first) {
     return out;
 }
 
-std::variant<std::string, UsageError> toteNamed(std::string_view name) {
-    if (auto tote = findItem(toteList(), name)) {
-        return *tote;
-    }
-    return UsageError{"unknown tote '" + std::string(name) + "'; the totes are " + joined(toteList(), 0)};
-}
-
 std::optional<int> parseRunner(std::string_view digits) {
     int value = 0;
     if (digits.empty() || digits.size() > 2) {
@@ -125,7 +118,7 @@ std::variant<std::vector<LegEntry>, UsageError> parseLeg(std::string_view text, 
         if (!runner) {
             return UsageError{leg + ": '" + std::string(text) + "' is not a list of runner numbers"};
         }
-        if (*runner < 1 || *runner > RunnerCountPerLeg) {
+        if (*runner < 1 || *runner > MaxRunners) {
             return UsageError{leg + ": runner " + std::string(token) + " is outside 1 to 24"};
         }
         entry.runner = *runner;
@@ -175,27 +168,86 @@ struct Raw {
     bool listGiven = false;
 };
 
+const std::vector<std::string>& formatNames() {
+    static const std::vector<std::string> names = {"text", "json"};
+    return names;
+}
+
+// An option followed by another option has no value: CLI11 would take the other option's name.
+const CLI::Validator& notAnOption() {
+    static const CLI::Validator validator(
+        [](std::string& value) { return value.starts_with("--") ? std::string("no value") : std::string(); },
+        "VALUE");
+    return validator;
+}
+
+// CLI11's own messages speak of its internals ("1 required TEXT missing"); these say what is wrong in
+// the words of the help.
+std::string reworded(const CLI::ParseError& e) {
+    const std::string what = e.what();
+    const std::string name = what.substr(0, what.find_first_of(": "));
+    if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
+        // "--tote: foo not in {NSW,...}", or the check above: "--meeting: no value".
+        const std::size_t from = name.size() + 2;
+        const std::size_t notIn = what.rfind(" not in {");
+        if (notIn == std::string::npos || notIn < from) {
+            return name + " needs a value";
+        }
+        const std::string given = what.substr(from, notIn - from);
+        if (given.starts_with("--")) {
+            return name + " needs a value";
+        }
+        if (name == "--format") {
+            return "--format: '" + given + "' is neither text nor json";
+        }
+        return "unknown tote '" + given + "'; the totes are " + joined(toteList(), 0);
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
+        if (what.find("At Most") != std::string::npos) {
+            return name == "--list-meetings" ? "--list-meetings takes one tote at most"
+                                             : name + " is given more than once";
+        }
+        return name + " needs a value";
+    }
+    if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr) {
+        if (what.find("--list-meetings") != std::string::npos) {
+            return "--list-meetings takes no legs, --forecast or --stake";
+        }
+        return "give either --forecast or --stake DOLLARS";
+    }
+    if (const auto* extras = dynamic_cast<const CLI::ExtrasError*>(&e); extras != nullptr) {
+        const std::string argument = what.substr(what.find(": ") + 2);
+        return argument.starts_with("-") ? "unknown option " + argument : "unexpected argument " + argument;
+    }
+    return what;
+}
+
 std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::string>& args) {
     Raw raw;
     CLI::App app("norq-bet", "norq-bet");
     app.set_help_flag("-h,--help");
     app.add_flag("--treble", raw.treble);
     app.add_flag("--all-ways", raw.allWays);
-    app.add_flag("--forecast", raw.forecast);
+    CLI::Option* forecast = app.add_flag("--forecast", raw.forecast);
     app.add_flag("--version", raw.version);
-    app.add_option("--tote", raw.tote);
-    app.add_option("--meeting", raw.meeting);
-    CLI::Option* stake = app.add_option("--stake", raw.stake);
-    app.add_option("--format", raw.format);
-    CLI::Option* list = app.add_option("--list-meetings", raw.listTote)->expected(0, 1);
-    app.add_option("legs", raw.legs);
+    const CLI::IsMember tote(toteList(), CLI::ignore_case);
+    app.add_option("--tote", raw.tote)->check(notAnOption())->transform(tote);
+    app.add_option("--meeting", raw.meeting)->check(notAnOption());
+    CLI::Option* stake = app.add_option("--stake", raw.stake)->check(notAnOption());
+    app.add_option("--format", raw.format)
+        ->check(notAnOption())
+        ->transform(CLI::IsMember(formatNames(), CLI::ignore_case));
+    CLI::Option* list = app.add_option("--list-meetings", raw.listTote)->expected(0, 1)->transform(tote);
+    CLI::Option* legs = app.add_option("legs", raw.legs);
+    forecast->excludes(stake);
+    list->excludes(forecast)->excludes(stake)->excludes(legs);
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         return Options::Mode::Help;
     } catch (const CLI::ParseError& e) {
-        return UsageError{e.what()};
+        return UsageError{reworded(e)};
     }
     raw.stakeGiven = stake->count() > 0;
     raw.listGiven = list->count() > 0;
@@ -214,7 +266,7 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
         o.stake = *stake;
     }
     o.forecast = raw.forecast;
-    if (o.forecast == raw.stakeGiven) {
+    if (!o.forecast && !raw.stakeGiven) {
         return UsageError{"give either --forecast or --stake DOLLARS"};
     }
     const std::size_t wanted = static_cast<std::size_t>(legsOf(o.bet));
@@ -223,11 +275,7 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
                           conventions::formatWhole(static_cast<long long>(wanted)) + " legs, not " +
                           conventions::formatWhole(static_cast<long long>(raw.legs.size()))};
     }
-    auto tote = toteNamed(raw.tote);
-    if (auto* error = std::get_if<UsageError>(&tote)) {
-        return *error;
-    }
-    o.tote = std::get<std::string>(tote);
+    o.tote = raw.tote; // as the tote list spells it
     const auto& meetings = *meetingList(o.tote);
     if (!raw.meeting.empty()) {
         const auto meeting = findItem(meetings, raw.meeting);
@@ -278,23 +326,12 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
         o.mode = Options::Mode::Version;
         return o;
     }
-    if (sameText(raw.format, "json")) {
-        o.format = Format::Json;
-    } else if (!sameText(raw.format, "text")) {
-        return UsageError{"--format: '" + raw.format + "' is neither text nor json"};
-    }
+    o.format = raw.format == "json" ? Format::Json : Format::Text;
     if (raw.listGiven) {
-        if (!raw.legs.empty() || raw.forecast || raw.stakeGiven) {
-            return UsageError{"--list-meetings takes no legs, --forecast or --stake"};
-        }
         o.mode = Options::Mode::ListMeetings;
         // CLI11 gives an option without its optional value one empty value.
         if (!raw.listTote.empty() && !raw.listTote.front().empty()) {
-            auto tote = toteNamed(raw.listTote.front());
-            if (auto* error = std::get_if<UsageError>(&tote)) {
-                return *error;
-            }
-            o.listTote = std::get<std::string>(tote);
+            o.listTote = raw.listTote.front();
         }
         return o;
     }
@@ -324,7 +361,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         }
         auto result = runBet(options);
         if (auto* refusal = std::get_if<Refusal>(&result)) {
-            err << refusal->alert << '\n';
+            err << "norq-bet: " << refusal->alert << '\n';
             return Refused;
         }
         const BetReport& report = std::get<BetReport>(result);

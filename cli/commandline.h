@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/betengine.h"
+#include "engine/bet.h"
 
 #include <iosfwd>
 #include <optional>

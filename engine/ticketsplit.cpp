@@ -177,6 +177,16 @@ std::string dollarText(double dollars) {
     return "$" + conventions::formatNumber(dollars, cents ? 2 : 0, true);
 }
 
+std::vector<int> TicketSplit::oversizeTickets() const {
+    std::vector<int> tickets;
+    for (std::size_t j = 0; j < stakes.size(); ++j) {
+        if (stakes[j] > MaxSlipStake) {
+            tickets.push_back(static_cast<int>(j + 1));
+        }
+    }
+    return tickets;
+}
+
 std::vector<std::string> ticketWarnings(const TicketSplit& split) {
     std::vector<std::string> lines;
     for (int ticket : split.zeroTickets) {
@@ -185,6 +195,11 @@ std::vector<std::string> ticketWarnings(const TicketSplit& split) {
     if (split.difference != 0.0) {
         lines.push_back("the tickets total " + dollarText(static_cast<double>(split.total)) +
                         " for a stake of " + dollarText(split.stake));
+    }
+    for (int ticket : split.oversizeTickets()) {
+        const auto stake = static_cast<double>(split.stakes[static_cast<std::size_t>(ticket - 1)]);
+        lines.push_back("ticket " + conventions::formatWhole(ticket) + " takes " + dollarText(stake) +
+                        ", more than the bet slip's 5 digits hold");
     }
     return lines;
 }

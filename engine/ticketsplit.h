@@ -14,6 +14,9 @@ enum class TicketType;
 // How a bet's stake is split among its tickets once each share is rounded to whole dollars, as the
 // bet slips carry it. Rounding can leave a ticket at $0 (the tote takes no bet for it, so its
 // combinations are not covered) and can make the tickets total more or less than the stake taken.
+// The most a ticket's stake field on a bet slip holds: five digits of whole dollars.
+inline constexpr long long MaxSlipStake = 99'999;
+
 struct TicketSplit {
     double stake = 0.0;            // the stake taken, in dollars
     std::vector<double> shares;    // each ticket's share before rounding, ticket 1 first
@@ -23,7 +26,9 @@ struct TicketSplit {
     double difference = 0.0;       // total minus the stake taken; 0 when they agree
 
     bool empty() const { return stakes.empty(); }
-    bool warns() const { return !zeroTickets.empty() || difference != 0.0; }
+    bool warns() const { return !zeroTickets.empty() || difference != 0.0 || !oversizeTickets().empty(); }
+    // The numbers of the tickets whose stake is more than a bet slip holds, ascending.
+    std::vector<int> oversizeTickets() const;
 };
 
 // combinations x dollars / total rounded to whole dollars, an exact half up. Decided exactly: the
@@ -49,8 +54,9 @@ std::optional<TicketSplit> previewForecastRow(const BetBuilder& builder, int row
 // "$40", "$1,234", "$40.50" (cents only when there are some).
 std::string dollarText(double dollars);
 
-// One line per $0 ticket, then one for a total that differs from the stake:
-// "ticket 1 rounds to $0 and is not a bet", "the tickets total $4 for a stake of $3".
+// One line per $0 ticket, one for a total that differs from the stake, then one per ticket over the
+// bet slip's five digits: "ticket 1 rounds to $0 and is not a bet", "the tickets total $4 for a
+// stake of $3", "ticket 2 takes $150,000, more than the bet slip's 5 digits hold".
 std::vector<std::string> ticketWarnings(const TicketSplit& split);
 
 // The warnings as one line, capitalised and joined with "; "; empty when there are none.

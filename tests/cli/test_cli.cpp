@@ -65,19 +65,19 @@ TEST(NorqBet, RefusalsPrintTheAlertAndExitOne) {
     const Outcome noTop = run({"--forecast", "1,3,5", "2,7*", "4*,8", "1*,6"});
     EXPECT_EQ(noTop.code, 1);
     EXPECT_EQ(noTop.out, "");
-    EXPECT_EQ(noTop.err, "You have NOT selected a TOP RATER in Leg/s [ 1 ]   \r\n\r\n"
+    EXPECT_EQ(noTop.err, "norq-bet: You have NOT selected a TOP RATER in Leg/s [ 1 ]   \r\n\r\n"
                          "                       PLEASE TRY AGAIN!\r\n\n");
     const Outcome twice = run({"--forecast", "1*,3*", "2,7*", "4*,8", "1*,6"});
     EXPECT_EQ(twice.code, 1);
-    EXPECT_TRUE(twice.err.starts_with("You have already selected Number ( 1 ) ")) << twice.err;
+    EXPECT_TRUE(twice.err.starts_with("norq-bet: You have already selected Number ( 1 ) ")) << twice.err;
     const Outcome heading = run({"--stake", "40", "1,3*,5", "2,7*", "4*,8,13", "1*,6"});
     EXPECT_EQ(heading.code, 1);
-    EXPECT_EQ(heading.err, "PLEASE SELECT MEETING  \n");
+    EXPECT_EQ(heading.err, "norq-bet: PLEASE SELECT MEETING  \n");
     EXPECT_EQ(heading.out, "");
     const Outcome zero = run({"--meeting", "MR", "--stake", "0", "1,3*,5", "2,7*", "4*,8,13", "1*,6"});
-    EXPECT_EQ(zero.err, "PLEASE ENTER AMOUNT to INVEST  \n");
+    EXPECT_EQ(zero.err, "norq-bet: PLEASE ENTER AMOUNT to INVEST  \n");
     const Outcome half = run({"--meeting", "MR", "--stake", "0.5", "1,3*,5", "2,7*", "4*,8,13", "1*,6"});
-    EXPECT_EQ(half.err, "PLEASE ENTER THE TOTAL AMOUNT YOU WANT TO BET  \n");
+    EXPECT_EQ(half.err, "norq-bet: PLEASE ENTER THE TOTAL AMOUNT YOU WANT TO BET  \n");
 }
 
 TEST(NorqBet, MalformedCommandLinesExitTwoWithReasonAndUsage) {
@@ -97,6 +97,10 @@ TEST(NorqBet, MalformedCommandLinesExitTwoWithReasonAndUsage) {
         {"--meeting", "TAS1", "--forecast", "1,2*", "1,2*", "1,2*", "1,2*"}, // not an NSW meeting
         {"--tote", "QLD", "--forecast", "1,2*", "1,2*", "1,2*", "1,2*"},     // no such tote
         {"--forecast", "1,2*", "1,2*", "1,2*", "1,2*", "--tote"},            // option without value
+        {"--meeting", "--stake", "40", "1,2*", "1,2*", "1,2*", "1,2*"},      // option without value
+        {"--stake", "4", "--stake", "5", "1,2*", "1,2*", "1,2*", "1,2*"},    // an option twice
+        {"--list-meetings", "QLD"},                                          // no such tote
+        {"--list-meetings", "NSW", "VIC"},                                   // two totes
     };
     for (const auto& args : bad) {
         const Outcome r = run(args);
@@ -104,7 +108,14 @@ TEST(NorqBet, MalformedCommandLinesExitTwoWithReasonAndUsage) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("usage: norq-bet"), std::string::npos);
         EXPECT_TRUE(r.err.starts_with("norq-bet: ")) << r.err;
+        // The reason is in the help's words, not the parser's.
+        const std::string reason = r.err.substr(0, r.err.find('\n'));
+        for (const char* internal : {"required", "At Most", "not expected", "TEXT", "excludes"}) {
+            EXPECT_EQ(reason.find(internal), std::string::npos) << reason;
+        }
     }
+    EXPECT_TRUE(run({"--meeting", "--stake", "40", "1,2*", "1,2*", "1,2*", "1,2*"})
+                    .err.starts_with("norq-bet: --meeting needs a value\n"));
     const Outcome ok =
         run({"--tote", "THE TOTE", "--meeting", "TAS1", "--stake", "10", "1,2*", "1,2*", "1,2*", "1,2*"});
     EXPECT_EQ(ok.code, 0) << ok.err;

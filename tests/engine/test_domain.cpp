@@ -112,3 +112,13 @@ TEST(Domain, RefusalsNameTheLegs) {
     EXPECT_EQ(checkCalc({false, "NSW", "**NSW**", 40, 10})->kind, RefusalKind::NoMeeting);
     EXPECT_FALSE(checkCalc({false, "NSW", "MR", 40, 10}));
 }
+
+TEST(Domain, AStakeOverTheBetSlipsFiveDigitsIsWarned) {
+    // Tickets of 1, 1 and 2 combinations: $50,000, $50,000 and $100,000 of $200,000.
+    const TicketSplit split = splitStake({1, 1, 2}, 200'000);
+    ASSERT_EQ(split.stakes, (std::vector<long long>{50'000, 50'000, 100'000}));
+    EXPECT_TRUE(split.warns());
+    EXPECT_EQ(ticketWarnings(split),
+              std::vector<std::string>{"ticket 3 takes $100,000, more than the bet slip's 5 digits hold"});
+    EXPECT_FALSE(splitStake({1, 1, 2}, 199'996).warns());
+}
