@@ -312,7 +312,7 @@ public:
 private:
     struct Bound {
         int bound = 0;
-        int branch = -1; // the open cell with the fewest partners among those counted
+        std::vector<int> apart; // the open cells counted, no two of which share a product
     };
 
     // Whether one product within the covered cells can hold both cells: the smallest product through
@@ -333,6 +333,7 @@ private:
     // product is y itself and the smallest products through x and y with one leg set back to x's
     // grade, so the cells are visited with their legs counted from x's grades, those first.
     Cells partnersWithin(int x, const Cells& open) {
+        work_ += grid_.cells;
         Cells partners = grid_.all.minus(grid_.all);
         std::array<int, MaxStructureLegs> step{};
         std::array<int, MaxStructureLegs> start{};
@@ -363,7 +364,6 @@ private:
     Bound lowerBound(const Cells& open, int budget) {
         Cells left = open;
         Bound b;
-        int fewest = MaxCells + 1;
         for (const int cell : order_) {
             if (!left.test(cell)) {
                 continue;
@@ -371,10 +371,7 @@ private:
             const Cells partners = partnersWithin(cell, open);
             ++b.bound;
             left = left.minus(partners);
-            if (const int n = partners.count(); n < fewest) {
-                fewest = n;
-                b.branch = cell;
-            }
+            b.apart.push_back(cell);
         }
         for (std::size_t i = 0; i < splits_.size() && b.bound <= budget; ++i) {
             b.bound = std::max(b.bound, rankOf(open, splits_[i]));
@@ -449,7 +446,7 @@ private:
         if (!open.any()) {
             return true;
         }
-        if (nodes_ > MaxNodes) {
+        if (work_ > MaxWork) {
             proven_ = false;
             return false;
         }
@@ -459,8 +456,19 @@ private:
         }
         const Bound bound = lowerBound(open, budget);
         if (bound.bound <= budget) {
+            // Branch on the counted cell through which the fewest products pass.
             std::vector<std::pair<Cells, Masks>> products;
-            productsThrough(bound.branch, open, products);
+            for (const int cell : bound.apart) {
+                std::vector<std::pair<Cells, Masks>> through;
+                productsThrough(cell, open, through);
+                work_ += grid_.cells;
+                if (products.empty() || through.size() < products.size()) {
+                    products = std::move(through);
+                }
+                if (products.size() <= 1) {
+                    break;
+                }
+            }
             std::stable_sort(products.begin(), products.end(),
                              [](const auto& a, const auto& b) { return a.first.count() > b.first.count(); });
             for (const auto& [cells, masks] : products) {
@@ -471,7 +479,7 @@ private:
                 chosen_.pop_back();
             }
         }
-        if (failed_.size() < MaxRemembered && nodes_ <= MaxNodes) {
+        if (failed_.size() < MaxRemembered && work_ <= MaxWork) {
             int& failed = failed_[key];
             failed = std::max(failed, budget);
         }
@@ -597,8 +605,9 @@ private:
 
     static constexpr std::size_t MaxRemembered = std::size_t{1} << 20;
     static constexpr int MaxOrders = 24;
-    // Past this many steps the search gives up its proof and keeps the best cover found.
-    static constexpr long long MaxNodes = 2'000'000;
+    // Past this much work (cells visited and products tried) the search gives up its proof and keeps
+    // the best cover found: counted, not timed, so that every run gives the same tickets.
+    static constexpr long long MaxWork = 30'000'000;
 
     const Grid& grid_;
     std::vector<Masks> best_;
@@ -609,6 +618,7 @@ private:
     std::unordered_map<Cells, int, CellsHash> failed_;
     int rootBound_ = 0;
     long long nodes_ = 0;
+    long long work_ = 0;
     bool proven_ = true;
 };
 
