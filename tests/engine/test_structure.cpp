@@ -216,7 +216,10 @@ TEST(Structure, TicketsHoldExactlyTheCoveredCombinationsOnceAndAreFewest) {
     int minimaChecked = 0;
     for (const auto& [legCount, maxRunners, rounds] : {std::tuple{3, 5, 1200}, {4, 4, 1200}, {6, 3, 600}}) {
         for (int round = 0; round < rounds; ++round) {
-            const int gradesUsed = legCount == 6 ? 2 : std::uniform_int_distribution(1, 3)(random);
+            // Six legs of all three grades now and then: their grids are too large for the exhaustive
+            // minimum, but not for the count of every combination.
+            const int gradesUsed =
+                legCount == 6 ? (round % 20 == 0 ? 3 : 2) : std::uniform_int_distribution(1, 3)(random);
             const std::vector<Leg> legs = randomLegs(random, legCount, maxRunners, gradesUsed);
             const std::vector<RandomTerm> terms = randomTerms(random, legCount);
             const Structure structure = parseStructure(text(terms), legCount);
