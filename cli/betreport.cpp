@@ -22,8 +22,9 @@ std::variant<Bet, Refusal> markedBet(const Options& options) {
     for (std::size_t k = 0; k < options.legs.size() && k < bet.legs.size(); ++k) {
         Leg& leg = bet.legs[k];
         for (const LegEntry& e : options.legs[k]) {
-            if (!e.topRater) {
-                leg.mark(e.runner);
+            // A structure takes as many A runners as the punter grades; * is one of them.
+            if (!e.topRater || options.ticket == TicketType::Structure) {
+                leg.mark(e.runner, e.grade);
                 continue;
             }
             if (const auto topRater = leg.topRater()) {
@@ -32,6 +33,7 @@ std::variant<Bet, Refusal> markedBet(const Options& options) {
             leg.mark(e.runner, Grade::A);
         }
     }
+    bet.structure = options.structure;
     bet.tote = options.tote;
     // Without a meeting the chooser's first item, the tote's heading, stays chosen.
     bet.meeting = options.meeting.empty() ? meetingList(options.tote)->front() : options.meeting;
@@ -61,6 +63,10 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options) {
     report.afterVexter = bet.ticket == TicketType::Vexter ? static_cast<long>(combinations(tickets)) : 0;
     report.allWays = static_cast<long>(allWaysCount(bet));
     const long long base = combinations(tickets);
+    if (bet.ticket == TicketType::Structure) {
+        report.combinations = static_cast<long>(base);
+        report.ticketCount = static_cast<long>(tickets.size());
+    }
     if (options.forecast) {
         report.forecast = forecast(base);
         return report;
@@ -98,7 +104,12 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options) {
 std::string textReport(const BetReport& report) {
     std::string text;
     if (report.options.forecast) {
-        text += "After Vexter: " + conventions::formatWhole(report.afterVexter) + "\n";
+        if (report.options.ticket == TicketType::Structure) {
+            text += "Combinations: " + conventions::formatWhole(report.combinations) + "\n";
+            text += "Tickets: " + conventions::formatWhole(report.ticketCount) + "\n";
+        } else {
+            text += "After Vexter: " + conventions::formatWhole(report.afterVexter) + "\n";
+        }
         text += "All Ways: " + conventions::formatWhole(report.allWays) + "\n";
         for (const ForecastRow& row : report.forecast) {
             text += conventions::formatWhole(row.row) + "\t" + whole(row.cost) + "\t" +

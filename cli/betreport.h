@@ -29,6 +29,8 @@ struct BetReport {
     std::string meeting; // the chooser's text
     long afterVexter = 0;
     long allWays = 0;
+    long combinations = 0; // of a graded structure: its tickets' together
+    long ticketCount = 0;  // of a graded structure
     std::vector<ForecastRow> forecast;
     std::vector<TicketReport> tickets;
     TicketSplit split;

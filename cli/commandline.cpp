@@ -4,6 +4,7 @@
 #include "bookcommands.h"
 
 #include "engine/conventions.h"
+#include "engine/structure.h"
 #include "engine/totes.h"
 #include "norq/version.h"
 
@@ -21,9 +22,9 @@ namespace {
 
 // The synopsis that both the usage text (after a malformed command line) and the help open with.
 constexpr std::string_view Synopsis =
-    "usage: norq-bet [--treble] [--all-ways] [--tote NAME] [--meeting CODE] [--format text|json]\n"
-    "                (--forecast | --stake DOLLARS [--result R [--dividend D[,D...]]] [--record]\n"
-    "                [--book FILE]) LEG1 LEG2 LEG3 [LEG4]\n"
+    "usage: norq-bet [--treble] [--all-ways | --structure TERMS] [--tote NAME] [--meeting CODE]\n"
+    "                [--format text|json] (--forecast | --stake DOLLARS [--result R\n"
+    "                [--dividend D[,D...]]] [--record] [--book FILE]) LEG1 LEG2 LEG3 [LEG4]\n"
     "       norq-bet [--book FILE] book (list [--format text|csv|json] [--all]\n"
     "                | settle ID --result R --dividend D[,D...] | void ID)\n"
     "       norq-bet --list-meetings [TOTE]\n"
@@ -31,7 +32,8 @@ constexpr std::string_view Synopsis =
 
 constexpr std::string_view UsageLegs =
     "  LEG: runner numbers 1 to 24 separated by commas; a number followed by * is the leg's Top Rater "
-    "(1,3*,5)\n";
+    "(1,3*,5);\n"
+    "  with --structure a number may end in its grade a, b or c (1a,3,5c); a plain number is b\n";
 
 constexpr std::string_view HelpTitle =
     "norq-bet: work out Quaddie and Treble bets as the bet builder of NORQ Quaddie Vexter does.\n"
@@ -42,10 +44,17 @@ constexpr std::string_view HelpBody =
     "  LEG                     runner numbers 1 to 24 separated by commas; a number followed by *\n"
     "                          is the leg's Top Rater (1,3*,5). A Quaddie takes four legs, a Treble\n"
     "                          three; with the Vexter split every leg needs its Top Rater.\n"
+    "                          With --structure a number may end in its grade: a, b or c in\n"
+    "                          either case (1a,3,5c); a plain number is b, and * is a.\n"
     "\n"
     "options:\n"
     "  --treble                a Treble (three legs) instead of a Quaddie (four)\n"
     "  --all-ways              one All Ways ticket instead of the Vexter split\n"
+    "  --structure TERMS       the fewest disjoint tickets that hold exactly the combinations\n"
+    "                          the terms cover, instead of the Vexter split. Terms are separated\n"
+    "                          by commas; each is a set of grades, >=, <= or =, and a number of\n"
+    "                          legs: a>=2,c<=1 covers the combinations with at least two legs\n"
+    "                          won by an A runner and at most one by a C runner\n"
     "  --tote NAME             NSW (the default), OZBET, UNI, VIC or \"THE TOTE\", in any case\n"
     "  --meeting CODE          a meeting code of the tote, in any case (see --list-meetings)\n"
     "  --forecast              print the two counts and the 200 forecast rows: row, stake and\n"
@@ -89,7 +98,8 @@ constexpr std::string_view HelpBody =
     "examples:\n"
     "  norq-bet --meeting MR --stake 40 1,3*,5 2,7* 4*,8,13 1*,6\n"
     "  norq-bet --treble --all-ways --format json --forecast 1,2 3,4,5 6\n"
-    "  norq-bet --meeting MR --stake 40 --result 3/7+2/4/1 --dividend 250.40 1,3*,5 2,7* 4*,8,13 1*,6\n";
+    "  norq-bet --meeting MR --stake 40 --result 3/7+2/4/1 --dividend 250.40 1,3*,5 2,7* 4*,8,13 1*,6\n"
+    "  norq-bet --meeting MR --structure 'a>=2,c<=1' --stake 46 1a,3,5c 2a,7 4a,8,13c 1a,6,9c\n";
 
 bool sameText(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -127,7 +137,15 @@ std::optional<int> parseRunner(std::string_view digits) {
     return value;
 }
 
-std::variant<std::vector<LegEntry>, UsageError> parseLeg(std::string_view text, int legNumber) {
+// A runner's grade after its number: a, b or c in either case.
+std::optional<Grade> gradeLetter(char c) {
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return lower >= 'a' && lower <= 'c' ? std::optional<Grade>(static_cast<Grade>(lower - 'a'))
+                                        : std::nullopt;
+}
+
+// `graded`: whether a number may end in its grade (with --structure).
+std::variant<std::vector<LegEntry>, UsageError> parseLeg(std::string_view text, int legNumber, bool graded) {
     const std::string leg = "leg " + conventions::formatWhole(legNumber);
     std::vector<LegEntry> entries;
     std::size_t start = 0;
@@ -137,6 +155,14 @@ std::variant<std::vector<LegEntry>, UsageError> parseLeg(std::string_view text, 
         LegEntry entry;
         if (token.ends_with('*')) {
             entry.topRater = true;
+            entry.grade = Grade::A;
+            token.remove_suffix(1);
+        } else if (const auto grade = token.empty() ? std::nullopt : gradeLetter(token.back())) {
+            if (!graded) {
+                return UsageError{leg + ": '" + std::string(token) +
+                                  "' carries a grade, which only --structure takes"};
+            }
+            entry.grade = *grade;
             token.remove_suffix(1);
         }
         const auto runner = parseRunner(token);
@@ -188,6 +214,7 @@ struct Raw {
     std::string format = "text";
     std::vector<std::string> listTote;
     std::vector<std::string> legs;
+    std::string structure;
     bool forecast = false;
     std::string result;
     std::string dividend;
@@ -197,6 +224,7 @@ struct Raw {
     bool dividendGiven = false;
     bool record = false;
     std::string book;
+    bool structureGiven = false;
 };
 
 const std::vector<std::string>& formatNames() {
@@ -276,6 +304,7 @@ std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::str
     CLI::Option* dividend = app.add_option("--dividend", raw.dividend)->check(notAnOption())->needs(result);
     app.add_flag("--record", raw.record);
     app.add_option("--book", raw.book)->check(notAnOption());
+    CLI::Option* structure = app.add_option("--structure", raw.structure)->check(notAnOption());
     CLI::Option* legs = app.add_option("legs", raw.legs);
     forecast->excludes(stake);
     list->excludes(forecast)->excludes(stake)->excludes(legs);
@@ -291,12 +320,24 @@ std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::str
     raw.listGiven = list->count() > 0;
     raw.resultGiven = result->count() > 0;
     raw.dividendGiven = dividend->count() > 0;
+    raw.structureGiven = structure->count() > 0;
     return raw;
 }
 
 std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
     o.bet = raw.treble ? BetType::Treble : BetType::Quaddie;
     o.ticket = raw.allWays ? TicketType::AllWays : TicketType::Vexter;
+    if (raw.structureGiven) {
+        if (raw.allWays) {
+            return UsageError{"--structure and --all-ways exclude each other"};
+        }
+        try {
+            o.structure = structureText(parseStructure(raw.structure, legsOf(o.bet)));
+        } catch (const StructureError& e) {
+            return UsageError{std::string("--structure: ") + e.what()};
+        }
+        o.ticket = TicketType::Structure;
+    }
     if (raw.stakeGiven) {
         const auto stake = parseStake(raw.stake);
         if (!stake) {
@@ -345,7 +386,7 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
         o.dividends = std::get<std::vector<Cents>>(dividends);
     }
     for (std::size_t k = 0; k < raw.legs.size(); ++k) {
-        auto leg = parseLeg(raw.legs[k], static_cast<int>(k + 1));
+        auto leg = parseLeg(raw.legs[k], static_cast<int>(k + 1), raw.structureGiven);
         if (auto* error = std::get_if<UsageError>(&leg)) {
             return *error;
         }

@@ -25,6 +25,7 @@ enum ExitCode : int {
 struct LegEntry {
     int runner = 0;
     bool topRater = false;
+    Grade grade = Grade::B; // A for a Top Rater; a, b or c as given with --structure
 };
 
 enum class Format { Text, Json };
@@ -39,6 +40,7 @@ struct Options {
     bool forecast = false;
     double stake = 0.0;
     std::vector<std::vector<LegEntry>> legs;
+    std::string structure; // --structure: the terms in their canonical spelling; empty without
     Format format = Format::Text;
     std::optional<std::string> listTote; // --list-meetings TOTE; nullopt lists every tote
     std::optional<Result> result;        // --result: what the bet pays for it is printed

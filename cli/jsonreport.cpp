@@ -53,7 +53,12 @@ Json settings(const BetReport& report) {
     Json s;
     s["mode"] = o.forecast ? "forecast" : "stake";
     s["bet"] = o.bet == BetType::Quaddie ? "Quaddie" : "Treble";
-    s["ticketType"] = o.ticket == TicketType::Vexter ? "Vexter" : "All Ways";
+    s["ticketType"] = o.ticket == TicketType::Vexter    ? "Vexter"
+                      : o.ticket == TicketType::AllWays ? "All Ways"
+                                                        : "Structure";
+    if (o.ticket == TicketType::Structure) {
+        s["structure"] = o.structure;
+    }
     s["tote"] = report.tote;
     s["meeting"] = report.meeting;
     if (!o.forecast) {
@@ -61,16 +66,25 @@ Json settings(const BetReport& report) {
     }
     Json legs = Json::array();
     for (std::size_t k = 0; k < o.legs.size(); ++k) {
+        std::vector<LegEntry> entries = o.legs[k];
+        std::sort(entries.begin(), entries.end(),
+                  [](const LegEntry& a, const LegEntry& b) { return a.runner < b.runner; });
         std::vector<int> runners;
+        std::vector<std::string> grades;
         Json topRater = nullptr;
-        for (const LegEntry& e : o.legs[k]) {
+        for (const LegEntry& e : entries) {
             runners.push_back(e.runner);
+            grades.emplace_back(1, static_cast<char>('a' + static_cast<int>(e.grade)));
             if (e.topRater) {
                 topRater = e.runner;
             }
         }
-        std::sort(runners.begin(), runners.end());
-        legs.push_back({{"leg", k + 1}, {"runners", runners}, {"topRater", topRater}});
+        Json leg{{"leg", k + 1}, {"runners", runners}};
+        if (o.ticket == TicketType::Structure) {
+            leg["grades"] = grades; // each runner's grade, in the order of the runners
+        }
+        leg["topRater"] = topRater;
+        legs.push_back(leg);
     }
     s["legs"] = legs;
     return s;
@@ -82,6 +96,10 @@ std::string jsonReport(const BetReport& report) {
     Json doc;
     doc["settings"] = settings(report);
     doc["counts"] = {{"afterVexter", report.afterVexter}, {"allWays", report.allWays}};
+    if (report.options.ticket == TicketType::Structure) {
+        doc["counts"]["combinations"] = report.combinations;
+        doc["counts"]["tickets"] = report.ticketCount;
+    }
     if (report.options.forecast) {
         Json rows = Json::array();
         for (const ForecastRow& row : report.forecast) {

@@ -1,6 +1,7 @@
 #include "refusal.h"
 
 #include "conventions.h"
+#include "structure.h"
 #include "totes.h"
 
 namespace norq {
@@ -20,6 +21,8 @@ constexpr std::string_view SelectToteText = "PLEASE SELECT TOTE  ";
 constexpr std::string_view SelectMeetingText = "PLEASE SELECT MEETING  ";
 constexpr std::string_view EnterAmountText = "PLEASE ENTER AMOUNT to INVEST  ";
 constexpr std::string_view TotalAmountText = "PLEASE ENTER THE TOTAL AMOUNT YOU WANT TO BET  ";
+constexpr std::string_view StructureMalformedCaption = "ERROR! Structure Not Understood";
+constexpr std::string_view StructureCoversNothingCaption = "ERROR! Structure Covers Nothing";
 constexpr std::string_view UnitsText = "PLEASE ENTER THE UNITS or PERCANTAGE AMOUNT YOU WANT TO BET  ";
 
 std::string num(long long v) {
@@ -76,7 +79,7 @@ Refusal topRaterTwice(int topRater, int leg) {
 }
 
 std::optional<Refusal> checkTopRaters(const Bet& bet) {
-    if (bet.ticket == TicketType::AllWays) {
+    if (bet.ticket != TicketType::Vexter) {
         return std::nullopt;
     }
     return legCheck(
@@ -85,17 +88,41 @@ std::optional<Refusal> checkTopRaters(const Bet& bet) {
 }
 
 std::optional<Refusal> checkRunners(const Bet& bet) {
-    const int minimum = bet.ticket == TicketType::AllWays ? 1 : 2;
+    const int minimum = bet.ticket == TicketType::Vexter ? 2 : 1;
     return legCheck(
         bet, [minimum](const Leg& leg) { return leg.count() < minimum; }, RefusalKind::TooFewRunners,
         "You have NOT selected enough Runners in Leg/s ", TooFewRunnersCaption);
+}
+
+std::optional<Refusal> checkStructure(const Bet& bet) {
+    if (bet.ticket != TicketType::Structure) {
+        return std::nullopt;
+    }
+    if (auto refusal = checkRunners(bet)) {
+        return refusal;
+    }
+    const std::string quoted = "The structure \"" + bet.structure + "\"";
+    try {
+        if (betTickets(bet).empty()) {
+            return Refusal{RefusalKind::StructureCoversNothing,
+                           quoted + " covers no combination of the runners selected.",
+                           std::string(StructureCoversNothingCaption)};
+        }
+    } catch (const StructureError& e) {
+        return Refusal{RefusalKind::StructureMalformed, quoted + " cannot be read: " + e.what() + ".",
+                       std::string(StructureMalformedCaption)};
+    }
+    return std::nullopt;
 }
 
 std::optional<Refusal> checkSelections(const Bet& bet) {
     if (auto refusal = checkTopRaters(bet)) {
         return refusal;
     }
-    return checkRunners(bet);
+    if (auto refusal = checkRunners(bet)) {
+        return refusal;
+    }
+    return checkStructure(bet);
 }
 
 std::optional<Refusal> checkCalc(const CalcEntry& entry) {

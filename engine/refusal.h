@@ -16,10 +16,12 @@ enum class RefusalKind {
     TooFewRunners,     // a leg with fewer runners than the ticket type needs
     SelectionsChanged, // the selections changed since the forecast
     NoTote,
-    NoMeeting,      // no meeting, or the chooser's heading item
-    NoAmount,       // a stake of $0
-    AmountBelowOne, // a stake below $1
-    NoUnits,        // no percentage of the forecast
+    NoMeeting,              // no meeting, or the chooser's heading item
+    NoAmount,               // a stake of $0
+    AmountBelowOne,         // a stake below $1
+    NoUnits,                // no percentage of the forecast
+    StructureMalformed,     // graded structure terms that do not parse
+    StructureCoversNothing, // graded structure terms that no combination of the runners satisfies
 };
 
 struct Refusal {
@@ -32,11 +34,15 @@ struct Refusal {
 // The alert of a double click that would give `leg` a second Top Rater besides `topRater`.
 Refusal topRaterTwice(int topRater, int leg);
 
-// A Vexter bet needs a Top Rater in every leg; nullopt when it has them, or for All Ways.
+// A Vexter bet needs a Top Rater in every leg; nullopt when it has them, or for All Ways and
+// graded structures.
 std::optional<Refusal> checkTopRaters(const Bet& bet);
-// Every leg needs two runners for Vexter, one for All Ways.
+// Every leg needs two runners for Vexter, one for All Ways and graded structures.
 std::optional<Refusal> checkRunners(const Bet& bet);
-// The first of the two checks that fails, in the forecast's order.
+// A graded structure's terms must parse and cover at least one combination of the runners; nullopt
+// when they do, or for the other ticket types. Checks the runners first.
+std::optional<Refusal> checkStructure(const Bet& bet);
+// The first of the checks that fails, in the forecast's order.
 std::optional<Refusal> checkSelections(const Bet& bet);
 
 // What CALC checks before it writes the tickets, in its order.

@@ -2,6 +2,7 @@
 
 #include "conventions.h"
 #include "failure.h"
+#include "structure.h"
 #include "totes.h"
 
 namespace norq {
@@ -99,9 +100,9 @@ std::vector<Ticket> betTickets(const Bet& bet) {
     case TicketType::AllWays:
         return {allWaysTicket(bet.legs)};
     case TicketType::Structure:
-        break;
+        return structureTickets(bet.legs, parseStructure(bet.structure, bet.legCount()));
     }
-    throw StateFailure("bet tickets: a graded structure is not supported yet");
+    throw StateFailure("bet tickets: the ticket type is unknown");
 }
 
 Split splitTickets(std::vector<Ticket> tickets, double dollars) {

@@ -31,7 +31,8 @@ long long combinations(const std::vector<Ticket>& tickets);
 std::vector<Ticket> vexterTickets(const std::vector<Leg>& legs);
 // The one All Ways ticket: every marked runner of every leg. Throws StateFailure for an empty leg.
 Ticket allWaysTicket(const std::vector<Leg>& legs);
-// The tickets of the bet's ticket type.
+// The tickets of the bet's ticket type; for a graded structure those of its terms (empty when they
+// cover no combination), throwing StructureError for terms that do not parse.
 std::vector<Ticket> betTickets(const Bet& bet);
 
 // The tickets with their whole-dollar stakes.

@@ -164,8 +164,9 @@ TEST(NorqBet, HelpListsEveryOptionAndItsExamplesRun) {
     EXPECT_EQ(run({"--forecast", "--help"}).out, help.out);
     for (const char* option :
          {"--treble", "--all-ways", "--tote NAME", "--meeting CODE", "--forecast", "--stake DOLLARS",
-          "--format FORMAT", "--result R", "--dividend D[,D...]", "--list-meetings [TOTE]", "-h, --help",
-          "--version", "exit status: 0 done", "3 standard output could not be written"}) {
+          "--format FORMAT", "--result R", "--dividend D[,D...]", "--structure TERMS", "--record",
+          "--book FILE", "--list-meetings [TOTE]", "-h, --help", "--version", "exit status: 0 done",
+          "3 standard output could not be written"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     // Every example after "examples:" is a command line that runs.
@@ -181,13 +182,17 @@ TEST(NorqBet, HelpListsEveryOptionAndItsExamplesRun) {
         words >> word;
         EXPECT_EQ(word, "norq-bet");
         while (words >> word) {
+            // A quoted word, as a shell takes it: the terms of a structure hold > and <.
+            if (word.size() > 1 && word.front() == '\'' && word.back() == '\'') {
+                word = word.substr(1, word.size() - 2);
+            }
             args.push_back(word);
         }
         const Outcome r = run(args);
         EXPECT_EQ(r.code, 0) << line << "\n" << r.err;
         ++ran;
     }
-    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(ran, 4);
 
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.code, 0);
@@ -372,4 +377,54 @@ TEST(NorqBet, ResultPrintsWhatEachWinningCombinationPays) {
     EXPECT_EQ(combinations[5]["dividend"], 1234.5);
     // $1.25 + 0 + $3.75 + $5 + $6.25 + 0
     EXPECT_EQ(doc["result"]["return"], 16.25);
+}
+
+TEST(NorqBet, StructuresTakeGradedRunnersAndWriteTheirTickets) {
+    // With one A per leg, "a>=1" is the Vexter split: the same lines for the same bet.
+    const Outcome vexter = run(with({"--meeting", "MR", "--stake", "40"}, WorkedExample));
+    const Outcome a = run(
+        {"--meeting", "MR", "--structure", "A>=1", "--stake", "40", "1,3a,5", "2,7*", "4A,8,13b", "1a,6"});
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, vexter.out);
+
+    // Every leg with A, B and C runners: "a>=2,c<=1" takes twelve tickets.
+    const std::vector<std::string> graded = {"1a,2,3c", "4a,5b,6c,7", "8a,9a,10,11c", "12*,13,14c"};
+    const Outcome j = run(
+        with({"--format", "json", "--meeting", "MR", "--structure", "a>=2, c<=1", "--stake", "100"}, graded));
+    ASSERT_EQ(j.code, 0) << j.err;
+    const auto doc = nlohmann::json::parse(j.out);
+    EXPECT_EQ(doc["settings"]["ticketType"], "Structure");
+    EXPECT_EQ(doc["settings"]["structure"], "a>=2,c<=1");
+    EXPECT_EQ(doc["settings"]["legs"][2]["runners"], (std::vector<int>{8, 9, 10, 11}));
+    EXPECT_EQ(doc["settings"]["legs"][2]["grades"], (std::vector<std::string>{"a", "a", "b", "c"}));
+    EXPECT_EQ(doc["counts"]["tickets"], 12);
+    long combinations = 0;
+    for (const auto& t : doc["tickets"]) {
+        combinations += t["combinations"].get<long>();
+    }
+    EXPECT_EQ(doc["counts"]["combinations"], combinations);
+    EXPECT_EQ(doc["tickets"].size(), 12u);
+    EXPECT_EQ(doc["total"], 100);
+
+    const Outcome f = run(with({"--forecast", "--structure", "a>=2,c<=1"}, graded));
+    ASSERT_EQ(f.code, 0) << f.err;
+    EXPECT_TRUE(
+        f.out.starts_with("Combinations: " + std::to_string(combinations) + "\nTickets: 12\nAll Ways: 144\n"))
+        << f.out;
+
+    // Terms that cover nothing are refused; grades without --structure, --structure with --all-ways
+    // and terms that do not read are malformed.
+    const Outcome none = run(with({"--forecast", "--structure", "c>=4"}, {"1a,2,3c", "4a,5", "6,7c", "8c"}));
+    EXPECT_EQ(none.code, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_TRUE(none.err.starts_with("norq-bet: The structure \"c>=4\" covers no combination")) << none.err;
+    for (const auto& args :
+         {with({"--forecast"}, graded), with({"--forecast", "--all-ways", "--structure", "a>=1"}, graded),
+          with({"--forecast", "--structure", "a>=5"}, graded),
+          with({"--forecast", "--structure", "a>1"}, graded),
+          with({"--forecast", "--structure", "a>=1"}, {"1d", "2", "3", "4"})}) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
 }

@@ -1,0 +1,120 @@
+#pragma once
+
+// The grid of grade patterns on which a structure's tickets are worked out (see structurecover.cpp),
+// shared by the cover and its search; not for use outside them.
+#include "structure.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace norq::structuredetail {
+
+constexpr int MaxCells = 729; // 3^MaxStructureLegs
+constexpr int CellWords = (MaxCells + 63) / 64;
+
+// A set of cells of the grid; only the words the grid needs take part.
+struct Cells {
+    std::array<std::uint64_t, CellWords> words{};
+    int size = CellWords;
+
+    void set(int cell) { words[word(cell)] |= bit(cell); }
+    bool test(int cell) const { return (words[word(cell)] & bit(cell)) != 0; }
+    bool any() const {
+        for (int i = 0; i < size; ++i) {
+            if (words[idx(i)] != 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    int count() const {
+        int n = 0;
+        for (int i = 0; i < size; ++i) {
+            n += std::popcount(words[idx(i)]);
+        }
+        return n;
+    }
+    Cells operator&(const Cells& other) const {
+        Cells r = *this;
+        for (int i = 0; i < size; ++i) {
+            r.words[idx(i)] &= other.words[idx(i)];
+        }
+        return r;
+    }
+    Cells minus(const Cells& other) const {
+        Cells r = *this;
+        for (int i = 0; i < size; ++i) {
+            r.words[idx(i)] &= ~other.words[idx(i)];
+        }
+        return r;
+    }
+    bool within(const Cells& other) const {
+        for (int i = 0; i < size; ++i) {
+            if ((words[idx(i)] & ~other.words[idx(i)]) != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool operator==(const Cells&) const = default;
+
+    static std::size_t idx(int i) { return static_cast<std::size_t>(i); }
+
+private:
+    static std::size_t word(int cell) { return static_cast<std::size_t>(cell / 64); }
+    static std::uint64_t bit(int cell) { return std::uint64_t{1} << (cell % 64); }
+};
+
+struct CellsHash {
+    std::size_t operator()(const Cells& cells) const {
+        std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+        for (int i = 0; i < cells.size; ++i) {
+            h = (h ^ cells.words[Cells::idx(i)]) * 0x100000001b3ULL;
+            h ^= h >> 29;
+        }
+        return static_cast<std::size_t>(h);
+    }
+};
+
+// A product on the grid: per leg a set of the leg's grades, as bits of their places in Grid::grades.
+using Masks = std::array<unsigned char, MaxStructureLegs>;
+
+inline std::size_t at(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+// The grid of grade patterns of the legs.
+struct Grid {
+    int legs = 0;
+    std::vector<std::vector<Grade>> grades; // per leg, the grades it has runners of, A first
+    std::array<int, MaxStructureLegs> stride{};
+    int cells = 1;
+    Cells all;
+    Cells covered;
+    std::array<std::array<Cells, 8>, MaxStructureLegs>
+        slab{}; // [leg][mask]: cells with the leg's grade in mask
+    // [term][cell]: bit k set when leg k's grade in the cell belongs to the term's grades.
+    std::vector<std::vector<unsigned char>> inTerm;
+
+    int radix(int leg) const { return static_cast<int>(grades[at(leg)].size()); }
+    unsigned char full(int leg) const { return static_cast<unsigned char>((1U << radix(leg)) - 1); }
+    int digit(int cell, int leg) const { return cell / stride[at(leg)] % radix(leg); }
+};
+
+// The grid of the legs' grade patterns, with the patterns the structure covers. Throws StateFailure
+// for a leg without a runner.
+Grid makeGrid(const std::vector<Leg>& legs, const Structure& structure);
+
+// The fewest products partitioning the covered cells, starting from `upper`, a partition already
+// found: `best` is `upper` unless the search found fewer.
+struct Fewest {
+    std::vector<Masks> best;
+    int rootBound = 0; // the bound proven before the search
+    long long nodes = 0;
+    bool proven = true; // false when the search gave up its proof
+};
+Fewest fewestProducts(const Grid& grid, const Structure& structure, std::vector<Masks> upper);
+
+} // namespace norq::structuredetail
