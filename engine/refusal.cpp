@@ -9,11 +9,11 @@ namespace norq {
 namespace {
 
 constexpr std::string_view CRLF = "\r\n";
-constexpr std::string_view TopRaterTwiceCaption = "ERROR! Top Rater Selected Twice.";
-constexpr std::string_view NoTopRaterCaption = "ERROR! Top Rater Not Selected";
-constexpr std::string_view TooFewRunnersCaption = "ERROR! Minmum Runners Not Selected";
+constexpr std::string_view TopRaterTwiceTitle = "ERROR! Top Rater Selected Twice.";
+constexpr std::string_view NoTopRaterTitle = "ERROR! Top Rater Not Selected";
+constexpr std::string_view TooFewRunnersTitle = "ERROR! Minmum Runners Not Selected";
 constexpr std::string_view TryAgainLine = "                       PLEASE TRY AGAIN!";
-constexpr std::string_view CalcCaption = "Calculate ERROR!";
+constexpr std::string_view CalcTitle = "Calculate ERROR!";
 constexpr std::string_view SelectionsChangedText = "You have changed your Selections!  \r\n"
                                                    "  Please re Forecast Costs and     \r\n"
                                                    "    select your Investment..       ";
@@ -21,8 +21,8 @@ constexpr std::string_view SelectToteText = "PLEASE SELECT TOTE  ";
 constexpr std::string_view SelectMeetingText = "PLEASE SELECT MEETING  ";
 constexpr std::string_view EnterAmountText = "PLEASE ENTER AMOUNT to INVEST  ";
 constexpr std::string_view TotalAmountText = "PLEASE ENTER THE TOTAL AMOUNT YOU WANT TO BET  ";
-constexpr std::string_view StructureMalformedCaption = "ERROR! Structure Not Understood";
-constexpr std::string_view StructureCoversNothingCaption = "ERROR! Structure Covers Nothing";
+constexpr std::string_view StructureMalformedTitle = "ERROR! Structure Not Understood";
+constexpr std::string_view StructureCoversNothingTitle = "ERROR! Structure Covers Nothing";
 constexpr std::string_view UnitsText = "PLEASE ENTER THE UNITS or PERCANTAGE AMOUNT YOU WANT TO BET  ";
 
 std::string num(long long v) {
@@ -43,7 +43,7 @@ std::string legCheckText(std::string_view lead, std::string list) {
 
 template <class Failing>
 std::optional<Refusal> legCheck(const Bet& bet, Failing failing, RefusalKind kind, std::string_view lead,
-                                std::string_view caption) {
+                                std::string_view title) {
     std::string list;
     for (int leg = 1; leg <= bet.legCount(); ++leg) {
         if (failing(bet.leg(leg))) {
@@ -53,11 +53,11 @@ std::optional<Refusal> legCheck(const Bet& bet, Failing failing, RefusalKind kin
     if (list.empty()) {
         return std::nullopt;
     }
-    return Refusal{kind, legCheckText(lead, list), std::string(caption)};
+    return Refusal{kind, legCheckText(lead, list), std::string(title)};
 }
 
 Refusal calcRefusal(RefusalKind kind, std::string_view text) {
-    return {kind, std::string(text), std::string(CalcCaption)};
+    return {kind, std::string(text), std::string(CalcTitle)};
 }
 
 } // namespace
@@ -75,7 +75,7 @@ Refusal topRaterTwice(int topRater, int leg) {
     t += "Rater first, if you want this selection to";
     t += CRLF;
     t += "be your Top Rater for this Leg.";
-    return {RefusalKind::TopRaterTwice, t, std::string(TopRaterTwiceCaption)};
+    return {RefusalKind::TopRaterTwice, t, std::string(TopRaterTwiceTitle)};
 }
 
 std::optional<Refusal> checkTopRaters(const Bet& bet) {
@@ -84,14 +84,14 @@ std::optional<Refusal> checkTopRaters(const Bet& bet) {
     }
     return legCheck(
         bet, [](const Leg& leg) { return !leg.topRater(); }, RefusalKind::NoTopRater,
-        "You have NOT selected a TOP RATER in Leg/s ", NoTopRaterCaption);
+        "You have NOT selected a TOP RATER in Leg/s ", NoTopRaterTitle);
 }
 
 std::optional<Refusal> checkRunners(const Bet& bet) {
     const int minimum = bet.ticket == TicketType::Vexter ? 2 : 1;
     return legCheck(
         bet, [minimum](const Leg& leg) { return leg.count() < minimum; }, RefusalKind::TooFewRunners,
-        "You have NOT selected enough Runners in Leg/s ", TooFewRunnersCaption);
+        "You have NOT selected enough Runners in Leg/s ", TooFewRunnersTitle);
 }
 
 std::optional<Refusal> checkStructure(const Bet& bet) {
@@ -106,11 +106,11 @@ std::optional<Refusal> checkStructure(const Bet& bet) {
         if (betTickets(bet).empty()) {
             return Refusal{RefusalKind::StructureCoversNothing,
                            quoted + " covers no combination of the runners selected.",
-                           std::string(StructureCoversNothingCaption)};
+                           std::string(StructureCoversNothingTitle)};
         }
     } catch (const StructureError& e) {
         return Refusal{RefusalKind::StructureMalformed, quoted + " cannot be read: " + e.what() + ".",
-                       std::string(StructureMalformedCaption)};
+                       std::string(StructureMalformedTitle)};
     }
     return std::nullopt;
 }

@@ -27,7 +27,7 @@ enum class RefusalKind {
 struct Refusal {
     RefusalKind kind;
     std::string text;
-    std::string caption;
+    std::string title; // the alert's title bar
     bool operator==(const Refusal&) const = default;
 };
 

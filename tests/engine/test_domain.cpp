@@ -1,5 +1,7 @@
 // The domain's tickets against brute force: every combination of the marked runners is enumerated
 // and must be held by exactly the tickets the rule says, for 3, 4 and 6 legs.
+#include "combinations.h"
+
 #include "engine/refusal.h"
 #include "engine/ticket.h"
 
@@ -8,6 +10,7 @@
 #include <random>
 
 using namespace norq;
+using norq::test::forEachCombination;
 
 namespace {
 
@@ -23,29 +26,6 @@ std::vector<Leg> randomLegs(std::mt19937& random, int legs, int maxRunners) {
                  Grade::A);
     }
     return result;
-}
-
-// Calls `visit` with every combination of one marked runner per leg.
-template <class Visit> void forEachCombination(const std::vector<Leg>& legs, Visit visit) {
-    std::vector<std::vector<int>> lists;
-    for (const Leg& leg : legs) {
-        lists.push_back(runnerList(leg.runners()));
-    }
-    std::vector<std::size_t> at(legs.size(), 0);
-    std::vector<int> winners(legs.size());
-    for (;;) {
-        for (std::size_t k = 0; k < legs.size(); ++k) {
-            winners[k] = lists[k][at[k]];
-        }
-        visit(winners);
-        std::size_t k = 0;
-        while (k < legs.size() && ++at[k] == lists[k].size()) {
-            at[k++] = 0;
-        }
-        if (k == legs.size()) {
-            return;
-        }
-    }
 }
 
 } // namespace

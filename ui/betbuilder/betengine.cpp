@@ -157,7 +157,7 @@ std::optional<SelectionState> BetEngine::toggleTopRater(int leg, int runner) {
     } else {
         checkFailed_ = true;
         const Refusal refusal = topRaterTwice(topRater_[k], leg);
-        host_.KitMessageAlert(refusal.text, refusal.caption);
+        host_.KitMessageAlert(refusal.text, refusal.title);
         host_.focus(Control::BBROWSER1);
         return std::nullopt;
     }
@@ -183,7 +183,7 @@ void BetEngine::clearLeg(int leg) {
 
 void BetEngine::CHECKTOPRATERS(BetType bet, TicketType ticket) {
     if (const auto refusal = checkTopRaters(this->bet(bet, ticket))) {
-        host_.KitMessageAlert(refusal->text, refusal->caption);
+        host_.KitMessageAlert(refusal->text, refusal->title);
         checkFailed_ = true;
     }
 }
@@ -216,7 +216,7 @@ void BetEngine::CHECKSELECTIONS(BetType bet, TicketType ticket) {
         }
     }
     if (const auto refusal = checkRunners(this->bet(bet, ticket))) {
-        host_.KitMessageAlert(refusal->text, refusal->caption);
+        host_.KitMessageAlert(refusal->text, refusal->title);
         checkFailed_ = true;
     }
 }

@@ -114,7 +114,7 @@ void BetBuilder::takeStake(double dollars) {
 
 void BetBuilder::refuseCalc(const Refusal& refusal) {
     lastMessage_ = refusal.text;
-    host_.KitMessageAlert(refusal.text, refusal.caption);
+    host_.KitMessageAlert(refusal.text, refusal.title);
     switch (refusal.kind) {
     case RefusalKind::SelectionsChanged:
     case RefusalKind::NoTote:
