@@ -35,7 +35,7 @@ struct BetReport {
     std::vector<TicketReport> tickets;
     TicketSplit split;
     std::vector<std::string> warnings;
-    std::optional<Payoff> payoff; // --result: what the bet pays
+    std::optional<Payoff> payoff;    // --result: what the bet pays
     std::optional<PlacedBet> placed; // the calculated bet (--stake), as the bet book keeps it
     std::optional<long long> bookId; // the bet's id once --record has kept it
 };
