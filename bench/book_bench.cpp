@@ -53,7 +53,7 @@ BENCHMARK(BM_RecordOneBet)->Unit(benchmark::kMillisecond);
 // A book of 100,000 bets, a third of them settled, made in one transaction from one recorded bet.
 std::filesystem::path bigBook() {
     static const std::filesystem::path path = [] {
-        const auto file = scratch("big.sqlite");
+        auto file = scratch("big.sqlite");
         { Book(file).record(sampleBet()); }
         sqlite::Database db(file.string(), sqlite::Database::Mode::ReadWriteCreate);
         db.exec("BEGIN;"

@@ -280,8 +280,11 @@ Book::Book(const std::filesystem::path& path) : path_(path) {
         db_->setBusyTimeout(BusyTimeoutMs);
         // Reading the header first: a file that is no database fails here, before anything is written.
         const auto version = db_->queryInt("PRAGMA user_version");
-        // A database of another program is no book: it is not ours to add tables to.
-        if (version == 0 && db_->queryInt("SELECT count(*) FROM sqlite_master") > 0) {
+        // A database of another program is no book: it is not ours to add tables to. Version and
+        // tables are read in one statement, so that a book another program is making right now
+        // (tables and version committed together) is never seen half made.
+        if (version == 0 && db_->queryInt("SELECT count(*) FROM sqlite_master "
+                                          "WHERE (SELECT user_version FROM pragma_user_version) = 0") > 0) {
             throw BookError(BookError::Kind::Corrupt,
                             "the bet book " + quoted(path_) +
                                 " is a database of another program, not a bet book");
