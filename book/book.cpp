@@ -120,7 +120,7 @@ struct Where {
 };
 
 // "2026-12-07" means the whole day when it ends a range.
-std::string rangeEnd(std::string to) {
+std::string rangeEnd(const std::string& to) {
     return to.size() == 10 ? to + "T23:59:59Z" : to;
 }
 
