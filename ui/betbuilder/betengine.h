@@ -81,7 +81,7 @@ public:
     // before its checks.
     void CHECKSELECTIONS(BetType bet, TicketType ticket);
     // The legs of the bet as marked, the Top Raters graded A.
-    Bet bet(BetType bet, TicketType ticket) const;
+    Bet bet(BetType type, TicketType ticket) const;
 
     int TopRater(int leg) const { return topRater_[legIndex(leg)]; }
     int MarkedCount(int leg) const { return markedCount_[legIndex(leg)]; }
