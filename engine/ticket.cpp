@@ -28,16 +28,15 @@ void requireLegs(const std::vector<Leg>& legs, int minimum, bool topRater, std::
     }
 }
 
-// "00040": a whole-dollar stake in the five-digit field of a ticket head.
-std::string stakeDigits(long long stake) {
+} // namespace
+
+std::string slipStakeDigits(long long stake) {
     std::string s = num(stake);
     if (s.size() < 5) {
         s.insert(0, 5 - s.size(), '0');
     }
     return s;
 }
-
-} // namespace
 
 long long Ticket::combinations() const {
     long long product = legs.empty() ? 0 : 1;
@@ -138,7 +137,7 @@ std::string betSlipLine(const Ticket& ticket, BetType bet, std::string_view tote
     if (ozbet) {
         line += treble ? "T " : "H ";
     } else {
-        line += (treble ? "-TL-" : "-QL-") + stakeDigits(stake) + ".0-F/";
+        line += (treble ? "-TL-" : "-QL-") + slipStakeDigits(stake) + ".0-F/";
     }
     // Every leg, the last one included, is followed by the leg separator.
     for (const RunnerSet& leg : ticket.legs) {

@@ -63,6 +63,9 @@ std::vector<ForecastRow> forecast(long long base);
 std::string betSlipLine(const Ticket& ticket, BetType bet, std::string_view tote, std::string_view meeting,
                         long long stake);
 
+// "00040": a whole-dollar stake in the five-digit field of a bet slip; six or more digits whole.
+std::string slipStakeDigits(long long stake);
+
 // The bet-slip lines of a split, one per ticket.
 std::vector<std::string> betSlipLines(const Split& split, BetType bet, std::string_view tote,
                                       std::string_view meeting);

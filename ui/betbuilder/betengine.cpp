@@ -18,16 +18,6 @@ std::string num(long long v) {
     return conventions::formatWhole(v);
 }
 
-// A whole-dollar stake in the five-digit field of a ticket head, with leading zeros. A stake of
-// six or more digits is written whole rather than cut.
-std::string stakeDigits(long long stake) {
-    std::string s = num(stake);
-    if (s.size() < 5) {
-        s.insert(0, 5 - s.size(), '0');
-    }
-    return s;
-}
-
 } // namespace
 
 StateField stateFieldOf(int leg, int runner) {
@@ -387,7 +377,7 @@ void BetEngine::INITIALISESTRINGS(BetType bet, std::string_view tote, std::strin
         // NSW, UNI, VIC, THE TOTE and any other name.
         betCode_ = treble ? "-TL-" : "-QL-";
         for (int j = 0; j < LegCount; ++j) {
-            ticketPrefix_[j] = std::string(meeting) + betCode_ + stakeDigits(stake[j]) + ".0-F/";
+            ticketPrefix_[j] = std::string(meeting) + betCode_ + slipStakeDigits(stake[j]) + ".0-F/";
         }
     }
     betTotal_ = static_cast<double>(split_.total);
