@@ -89,6 +89,7 @@ void BetEngine::INITIALISE(std::string_view tote) {
     checkFailed_ = false;
     runnerCount_ = {0, 0, 0, 0};
     split_ = TicketSplit{};
+    tickets_.clear();
     for (auto* texts : {&topRaterText_, &othersText_, &legText_, &ticketText_}) {
         for (std::string& t : *texts) {
             t.clear();
@@ -340,9 +341,9 @@ void BetEngine::vexter(std::string_view op, BetType bet, double dollarsToInvest,
 
 void BetEngine::writeTickets(BetType type, TicketType ticket, std::string_view meeting) {
     const Bet b = bet(type, ticket);
-    const std::vector<Ticket> tickets = betTickets(b);
-    for (std::size_t j = 0; j < tickets.size(); ++j) {
-        ticketText_[j] = betSlipLine(tickets[j], type, currentTote_, meeting, split_.stakes[j]);
+    tickets_ = betTickets(b);
+    for (std::size_t j = 0; j < tickets_.size(); ++j) {
+        ticketText_[j] = betSlipLine(tickets_[j], type, currentTote_, meeting, split_.stakes[j]);
     }
 }
 

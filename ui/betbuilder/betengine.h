@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/bet.h"
+#include "engine/ticket.h"
 #include "engine/ticketsplit.h"
 #include "ui/foundation/grid/memorytable.h"
 
@@ -114,6 +115,8 @@ public:
     // The whole-dollar split of the last generation: the stakes written, the $0 tickets and how far
     // their total is from the stake. Empty after INITIALISE.
     const TicketSplit& ticketSplit() const { return split_; }
+    // The tickets of the last generation with their whole-dollar stakes.
+    Split split() const { return Split{tickets_, split_}; }
     const std::string& TicketText(int slot) const { return ticketText_[slotIndex(slot)]; }
     const std::string& TicketPrefix(int slot) const { return ticketPrefix_[slotIndex(slot)]; }
     const std::string& TicketSuffix(int slot) const { return ticketSuffix_[slotIndex(slot)]; }
@@ -156,6 +159,7 @@ private:
     long vexterCombinations_ = 0;
     long allWaysCombinations_ = 0;
     TicketSplit split_;
+    std::vector<Ticket> tickets_;
     std::array<std::string, LegCount> topRaterText_;
     std::array<std::string, LegCount> othersText_;
     std::array<std::string, LegCount> legText_;

@@ -139,7 +139,6 @@ void BetBuilder::ONCALC() {
     }
     count();
     generate();
-    ++betCounter_;
     ticketCount_ = 1;
 
     lastBetLines_.assign(1, engine_.TicketText(1));
@@ -156,8 +155,13 @@ void BetBuilder::ONCALC() {
             ticketCount_ = k;
         }
     }
+    PlacedBet placed{engine_.bet(bet_, ticket_), engine_.split(), dollars_, units_, lastBetLines_};
+    placed.bet.tote = tote;
+    placed.bet.meeting = meeting;
+    // The book keeps the bet before its lines are shown, so no bet the punter saw is lost.
+    const std::int64_t bookId = host_.recordBet(placed);
     results_->append(added);
-    UPDATEBETLIST();
+    UPDATEBETLIST(std::move(placed), bookId);
     INITAFTERCHANGE();
 }
 
