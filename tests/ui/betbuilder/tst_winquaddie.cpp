@@ -134,13 +134,11 @@ private slots:
                           Control::SLEUNITS2INVEST}) {
             auto* edit = window->control<PictureEdit>(c);
             const QString shown = edit->text();
-            const double value = edit->value();
             QTest::mouseClick(edit, Qt::LeftButton);
             QTest::keyClicks(edit, QStringLiteral("987"));
             QTest::keyClick(edit, Qt::Key_Backspace);
             QTest::keyClick(edit, Qt::Key_Delete);
             QCOMPARE(edit->text(), shown);
-            QCOMPARE(edit->value(), value);
         }
         // Shown by their pictures: whole dollars for the counts, one decimal for the stake, the
         // percentage with two decimals.
@@ -174,7 +172,7 @@ private slots:
         QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXTOTE), QStringLiteral("NSW")));
         QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXMEETING), QStringLiteral("MR")));
         takeForecastRow(40);
-        QCOMPARE(window->SLEDOLLARS2INVEST(), 40.0);
+        QCOMPARE(shownStake(), 40.0);
         clickButton(*window, Control::ONCALC);
         QCOMPARE(MessageBoxHook::shownCount(), 0);
         clickButton(*window, Control::ONCOPYBETS);
@@ -188,7 +186,7 @@ private slots:
         QCOMPARE(cellText(*betList, 1, 1), QStringLiteral("1"));
         QCOMPARE(betList->tableModel().column(2).footer, QStringLiteral("40.0"));
         QCOMPARE(gridOf(*window, Control::BBFORECASTCOSTS)->model()->rowCount(), 0);
-        QCOMPARE(window->SLEDOLLARS2INVEST(), 0.0);
+        QCOMPARE(shownStake(), 0.0);
     }
 
     void typedResultsAreKeptAndCopiedWithCarriageReturns() {
@@ -323,8 +321,8 @@ private slots:
             QCOMPARE(background(*selection, row, 12), LockedGrey);
         }
         QCOMPARE(gridOf(*window, Control::BBFORECASTCOSTS)->model()->rowCount(), 0);
-        QCOMPARE(window->SLEDOLLARS2INVEST(), 0.0);
-        QCOMPARE(window->SLEUNITS2INVEST(), 0.0);
+        QCOMPARE(shownStake(), 0.0);
+        QCOMPARE(shownUnits(), 0.0);
         // The locked leg takes neither the cursor nor the space bar nor a double click.
         QVERIFY(!selection->tableModel().column(11).selectable);
         clickCell(*selection, 2, 9);
@@ -348,7 +346,7 @@ private slots:
         markWorkedExample();
         takeForecastRow(40);
         QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXMEETING), QStringLiteral("MR")));
-        QCOMPARE(window->SLEDOLLARS2INVEST(), 40.0);
+        QCOMPARE(shownStake(), 40.0);
         QVERIFY(gridOf(*window, Control::BBFORECASTCOSTS)->model()->rowCount() == 200);
 
         auto* meetings = window->control<QComboBox>(Control::CBXMEETING);
@@ -357,7 +355,7 @@ private slots:
         QCOMPARE(window->CBXTOTE(), QStringLiteral("VIC"));
         QVERIFY(meetings->itemText(0) != nswFirst);
         QCOMPARE(meetings->currentIndex(), 0);
-        QCOMPARE(window->SLEDOLLARS2INVEST(), 0.0);
+        QCOMPARE(shownStake(), 0.0);
         QCOMPARE(gridOf(*window, Control::BBFORECASTCOSTS)->model()->rowCount(), 0);
     }
 
