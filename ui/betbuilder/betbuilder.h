@@ -190,8 +190,12 @@ public:
     TicketType ticketType() const { return ticket_; }
     const Chooser& CBXTOTE() const { return tote_; }
     const Chooser& CBXMEETING() const { return meeting_; }
-    double SLEAFTERVEXTER() const { return afterVexter_; }
-    double SLEALLWAYS() const { return allWays_; }
+    long long SLEAFTERVEXTER() const { return engine_.VexterCombinations(); }
+    long long SLEALLWAYS() const { return engine_.AllWaysCombinations(); }
+    // The combinations the stake buys a share of: the After Vexter count, or the All Ways count.
+    long long baseCombinations() const {
+        return ticket_ == TicketType::Vexter ? SLEAFTERVEXTER() : SLEALLWAYS();
+    }
     double SLEDOLLARS2INVEST() const { return dollars_; }
     double SLEUNITS2INVEST() const { return units_; }
     const std::optional<FieldSpec>& unitsFieldSpec() const { return unitsSpec_; }
@@ -252,8 +256,6 @@ private:
     TicketType ticket_ = TicketType::Vexter;
     Chooser tote_;
     Chooser meeting_;
-    double afterVexter_ = 0.0;
-    double allWays_ = 0.0;
     double dollars_ = 0.0;
     double units_ = 0.0;
     std::optional<FieldSpec> unitsSpec_;

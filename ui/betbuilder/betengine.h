@@ -106,10 +106,10 @@ public:
     // own total when it records the bet.
     void INITIALISESTRINGS(BetType bet, std::string_view tote, std::string_view meeting);
 
-    long VexterCombinations() const { return vexterCombinations_; }
-    long AllWaysCombinations() const { return allWaysCombinations_; }
+    long long VexterCombinations() const { return vexterCombinations_; }
+    long long AllWaysCombinations() const { return allWaysCombinations_; }
     // The combinations of Vexter ticket j: the j-th term of the Vexter sum.
-    long vexterTerm(BetType bet, int ticket) const;
+    long long vexterTerm(BetType bet, int ticket) const;
     // Ticket `slot`'s share of the stake before rounding; 0 for a slot without a ticket.
     double TicketStake(int slot) const;
     // The whole-dollar split of the last generation: the stakes written, the $0 tickets and how far
@@ -156,8 +156,8 @@ private:
     bool selectionsChanged_ = true;
     bool checkFailed_ = false;
 
-    long vexterCombinations_ = 0;
-    long allWaysCombinations_ = 0;
+    long long vexterCombinations_ = 0;
+    long long allWaysCombinations_ = 0;
     TicketSplit split_;
     std::vector<Ticket> tickets_;
     std::array<std::string, LegCount> topRaterText_;

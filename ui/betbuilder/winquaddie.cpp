@@ -238,8 +238,10 @@ void WINQUADDIE::refreshForm() {
     radio(Control::RBTQTREBLE)->setChecked(builder_.RBTQTREBLE());
     showChooser(*chooser(Control::CBXTOTE), builder_.CBXTOTE());
     showChooser(*chooser(Control::CBXMEETING), builder_.CBXMEETING());
-    edit(Control::SLEAFTERVEXTER)->show(builder_.SLEAFTERVEXTER(), formFieldSpec(Control::SLEAFTERVEXTER));
-    edit(Control::SLEALLWAYS)->show(builder_.SLEALLWAYS(), formFieldSpec(Control::SLEALLWAYS));
+    edit(Control::SLEAFTERVEXTER)
+        ->show(static_cast<double>(builder_.SLEAFTERVEXTER()), formFieldSpec(Control::SLEAFTERVEXTER));
+    edit(Control::SLEALLWAYS)
+        ->show(static_cast<double>(builder_.SLEALLWAYS()), formFieldSpec(Control::SLEALLWAYS));
     edit(Control::SLEDOLLARS2INVEST)
         ->show(builder_.SLEDOLLARS2INVEST(), formFieldSpec(Control::SLEDOLLARS2INVEST));
     edit(Control::SLEUNITS2INVEST)->show(builder_.SLEUNITS2INVEST(), builder_.unitsFieldSpec());
