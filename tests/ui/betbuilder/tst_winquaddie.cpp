@@ -23,7 +23,10 @@
 using namespace norq;
 using namespace norq::testing;
 using norq::ui::MessageBoxHook;
+using norq::ui::betbuilder::cellOf;
+using norq::ui::betbuilder::GridCell;
 using norq::ui::betbuilder::PictureEdit;
+using norq::ui::betbuilder::runnerAt;
 
 namespace {
 
@@ -209,15 +212,19 @@ private slots:
     // --- The selection grid -------------------------------------------------------------------
 
     void freshGridShowsRunnersOnGrey() {
-        for (int row = 1; row <= 12; ++row) {
-            for (int leg = 1; leg <= 4; ++leg) {
-                QCOMPARE(cellText(*selection, row, 3 * leg - 1), QString::number(row));
-                QCOMPARE(cellText(*selection, row, 3 * leg), QString::number(row + 12));
-                QCOMPARE(background(*selection, row, 3 * leg - 1), RunnerGrey);
+        for (int leg = 1; leg <= 4; ++leg) {
+            for (int runner = 1; runner <= RunnerCountPerLeg; ++runner) {
+                const GridCell cell = cellOf(leg, runner);
+                QCOMPARE(cellText(*selection, cell.row, cell.column), QString::number(runner));
+                QCOMPARE(background(*selection, cell.row, cell.column), RunnerGrey);
             }
-            for (int separator : {1, 4, 7, 10}) {
-                QVERIFY(cellText(*selection, row, separator).isEmpty());
-                QVERIFY(!selection->tableModel().column(separator).selectable);
+        }
+        for (int row = 1; row <= selection->model()->rowCount(); ++row) {
+            for (int column = 1; column <= selection->model()->columnCount(); ++column) {
+                if (!runnerAt(row, column)) {
+                    QVERIFY(cellText(*selection, row, column).isEmpty());
+                    QVERIFY(!selection->tableModel().column(column).selectable);
+                }
             }
         }
         QCOMPARE(cellText(*selection, 1, 6), QStringLiteral("13"));   // runner 13 of leg 2
