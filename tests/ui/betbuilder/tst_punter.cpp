@@ -252,7 +252,7 @@ private slots:
 
     // --- Whole-leg marking ------------------------------------------------------------------------
 
-    void theLegMenuMarksTheWholeLegAndKeepsTheTopRater() {
+    void theLegMenuMarksOrClearsTheWholeLeg() {
         doubleClickRunner(*selection, 2, 7);
         spaceRunner(*selection, 2, 20);
         QCOMPARE(footerOfLeg(2), QStringLiteral("2"));
@@ -276,11 +276,27 @@ private slots:
         QVERIFY(builder().engine().SelectionsChanged());
         QCOMPARE(footerOfLeg(1), QStringLiteral("0"));
 
+        // "Clear leg" does what the leg's Clear button does: the leg empties, Top Rater and all,
+        // and the stake taken from a forecast goes with the forecast.
+        for (int leg : {1, 3, 4}) {
+            doubleClickRunner(*selection, leg, 1);
+            spaceRunner(*selection, leg, 2);
+        }
+        clickButton(*window, Control::ONFORECASTCOSTS);
+        doubleClickCell(*forecast, 2, 2);
+        QVERIFY(builder().SLEDOLLARS2INVEST() > 0);
         whenMenuAppears([](QMenu* menu) { clickAction(menu, QStringLiteral("Clear leg")); });
         openLegMenuOn(2, 24);
-        QCOMPARE(footerOfLeg(2), QStringLiteral("1"));
-        QCOMPARE(builder().engine().state(2, 7), SelectionState::TopRater);
-        QCOMPARE(builder().engine().state(2, 20), SelectionState::NotSelected);
+        QCOMPARE(footerOfLeg(2), QStringLiteral("0"));
+        QCOMPARE(builder().engine().TopRater(2), 0);
+        for (int runner = 1; runner <= 24; ++runner) {
+            QCOMPARE(builder().engine().state(2, runner), SelectionState::NotSelected);
+        }
+        QCOMPARE(builder().SLEDOLLARS2INVEST(), 0.0);
+        QCOMPARE(builder().ForecastServer(), nullptr);
+        QCOMPARE(builder().engine().TopRater(3), 1);
+        QCOMPARE(footerOfLeg(3), QStringLiteral("2"));
+        doubleClickRunner(*selection, 2, 7);
 
         // The field size is asked in the spin-box question, which starts at the highest runner.
         NumberDialogHook::setNextAnswer(10);
