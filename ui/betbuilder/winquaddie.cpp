@@ -2,6 +2,7 @@
 
 #include "betbuildergrids.h"
 #include "contextmenus.h"
+#include "forecastsearch.h"
 #include "formaccessibility.h"
 #include "geometryreport.h"
 #include "pictureedit.h"
@@ -110,6 +111,7 @@ void WINQUADDIE::POSTINIT(QWidget* owner) {
     connectControls();
     refreshForm();
     showForecastSplits(grid(Control::BBFORECASTCOSTS)->tableModel(), builder_);
+    attachForecastTypeAhead(*grid(Control::BBFORECASTCOSTS));
     new ContextMenus(builder_, *grid(Control::BBROWSER1), *resultsEdit(), *grid(Control::BBBETLIST), *this);
     GeometryReport::attachIfAsked(*this);
 }

@@ -1,10 +1,12 @@
 #include "winquaddie_qx.h"
 
+#include "betbuilder.h"
 #include "chooserbox.h"
 #include "formaccessibility.h"
 #include "pictureedit.h"
 #include "ui/foundation/accessiblechooser.h"
 #include "ui/foundation/dialogunits.h"
+#include "ui/foundation/focusframe.h"
 #include "ui/foundation/grid/norqbbrowser.h"
 
 #include <QButtonGroup>
@@ -74,6 +76,8 @@ WINQUADDIE_QX::WINQUADDIE_QX(QWidget* parent) : QWidget(parent) {
     auto* area = new QScrollArea(this);
     area->setObjectName(QStringLiteral("formScrollArea"));
     area->setFrameShape(QFrame::NoFrame);
+    // Only the controls on it take the focus: the area itself would be a Tab stop that shows none.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(false);
     area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Transparent, so that the window itself paints (its first paint moves the focus).
@@ -193,7 +197,7 @@ QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
         return grid;
     }
     case ControlKind::MultiLineEdit: {
-        auto* edit = new QPlainTextEdit(canvas_);
+        auto* edit = new FramedTextEdit(canvas_);
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
