@@ -68,6 +68,21 @@ bool takesKeyboard(const ControlSpec& spec) {
     return spec.kind == ControlKind::RadioButton || spec.kind == ControlKind::Grid;
 }
 
+// The colour legend's samples and the runner state each one names.
+struct LegendSample {
+    Control control;
+    SelectionState state;
+};
+constexpr LegendSample LegendSamples[] = {
+    {Control::FTNOTSELECTED, SelectionState::NotSelected},
+    {Control::FTSELECTED, SelectionState::Selected},
+    {Control::FTTOPRATER, SelectionState::TopRater},
+};
+
+QColor qcolour(const Rgb& c) {
+    return QColor(c.r, c.g, c.b);
+}
+
 } // namespace
 
 WINQUADDIE_QX::WINQUADDIE_QX(QWidget* parent) : QWidget(parent) {
@@ -147,6 +162,17 @@ void WINQUADDIE_QX::buildForm() {
             previousTabStop = widget;
         }
         controls_[static_cast<std::size_t>(spec.control)] = widget;
+    }
+    // Each legend sample is drawn in the text and background colours of the runner cells it names,
+    // taken from where the cells take them, so that it matches them under any palette.
+    for (const LegendSample& sample : LegendSamples) {
+        const CellColours colours = stateColours(sample.state);
+        QWidget* legend = control(sample.control);
+        QPalette palette = legend->palette();
+        palette.setColor(QPalette::Window, qcolour(*colours[1]));
+        palette.setColor(QPalette::WindowText, qcolour(*colours[0]));
+        legend->setPalette(palette);
+        legend->setAutoFillBackground(true);
     }
     // Group boxes only frame the controls drawn over them; clicks go through to those controls.
     for (const ControlSpec& spec : formControls()) {

@@ -34,7 +34,11 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
 
     painter->save();
-    QColor fill = background.isValid() ? background.value<QColor>() : option.palette.color(QPalette::Base);
+    // A cell without a colour of its own is blank in the grid's background, a cell that takes no
+    // cursor too (not greyed as disabled).
+    const QWidget& viewport = *grid_.viewport();
+    QColor fill = background.isValid() ? background.value<QColor>()
+                                       : viewport.palette().color(viewport.backgroundRole());
     if (current) {
         fill = grid_.highlightColour();
     }
