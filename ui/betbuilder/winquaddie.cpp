@@ -147,11 +147,10 @@ void WINQUADDIE::ONCLEARFOURTH() {
 void WINQUADDIE::ONFORECASTCOSTS() {
     // A new forecast replaces the builder's table; the old one closes as it goes, which lets the
     // grid go, and the builder's notice binds the new one.
-    showStatusNote(QString());
     builder_.ONFORECASTCOSTS();
 }
 void WINQUADDIE::ONCALC() {
-    // The note on the tickets lasts until the next CALC or forecast.
+    // The note on the tickets lasts until the next CALC.
     const int bets = builder_.BetCounter();
     builder_.ONCALC();
     showStatusNote(builder_.BetCounter() != bets ? calcNote(builder_) : QString());

@@ -16,11 +16,13 @@
 #include "ui/foundation/savefile.h"
 #include "ui/support/modal.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -201,10 +203,15 @@ private slots:
         QCOMPARE(note(), QString());
 
         calcWithRowCosting(3);
-        QVERIFY(!note().isEmpty());
-        // The next forecast removes it; a CALC whose tickets total the stake leaves none.
+        const QString warning = note();
+        QVERIFY(!warning.isEmpty());
+        // It stays until the next CALC: through a new forecast and a menu item's description.
         clickButton(*window, Control::ONFORECASTCOSTS);
-        QCOMPARE(note(), QString());
+        QCOMPARE(note(), warning);
+        shell->menuItem(27517)->showStatusText(shell);
+        shell->statusBar()->clearMessage();
+        QCOMPARE(note(), warning);
+        // A CALC whose tickets total the stake leaves none.
         calcWithRowCosting(40);
         QCOMPARE(builder().BetCounter(), 3);
         QCOMPARE(note(), QString());
@@ -215,6 +222,38 @@ private slots:
         MessageBoxHook::setNextAnswer(QMessageBox::Yes);
         window->parentWidget()->close();
         QCOMPARE(note(), QString());
+    }
+
+    // Each warning is the name of the status bar's note label while shown, which is announced to
+    // assistive technology (heard over AT-SPI in the end-to-end test); the forecast row's split is
+    // its cells' accessible description, and F2 shows it from the keyboard.
+    void warningsAndSplitsReachAssistiveTechnologyAndTheKeyboard() {
+        auto* label = shell->shellStatusBar()->findChild<QLabel*>(QStringLiteral("StatusNote"));
+        QVERIFY(label != nullptr);
+        QAccessibleInterface* said = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(said != nullptr);
+        QCOMPARE(said->text(QAccessible::Name), QStringLiteral("Status note"));
+        markWorkedExample(*selection);
+        calcWithRowCosting(3);
+        QVERIFY(!note().isEmpty());
+        QCOMPARE(said->text(QAccessible::Name), note());
+
+        clickButton(*window, Control::ONFORECASTCOSTS);
+        const int forty = forecastRowCosting(*forecast, 40);
+        const QString split = QStringLiteral("Tickets: $15, $15, $5, $5 = $40");
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(forecast);
+        QVERIFY(grid != nullptr && grid->tableInterface() != nullptr);
+        QAccessibleInterface* cell = grid->tableInterface()->cellAt(forty - 1, 1);
+        QVERIFY(cell != nullptr);
+        QCOMPARE(cell->text(QAccessible::Description), split);
+
+        forecast->setFocus();
+        forecast->setCurrentCell(forty, 2);
+        QToolTip::hideText();
+        QTest::keyClick(forecast, Qt::Key_F2);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), split);
+        QToolTip::hideText();
     }
 
     void eachForecastRowPreviewsItsSplit() {
