@@ -12,6 +12,7 @@
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/placement.h"
+#include "ui/foundation/savefile.h"
 #include "ui/foundation/windowclasses.h"
 
 #include <QAbstractButton>
@@ -211,6 +212,10 @@ void WINQUADDIE::setClipboardText(std::string_view text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(fromUtf8(text));
+    if (host_ != nullptr) {
+        const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
+        host_->ShowStatusMessage(writtenNote(lineCount(bytes), u"line", u"lines", u"copied"));
+    }
 }
 
 // --- Showing the builder's state ---------------------------------------------------------------

@@ -431,6 +431,7 @@ private slots:
         QVERIFY(!copied.endsWith("\r\n"));
         QCOMPARE(copied.count("\r\n"), 8);
         QCOMPARE(copied.count('\n'), 8);
+        QCOMPARE(shell->statusBar()->currentMessage(), QStringLiteral("9 lines copied"));
 
         const QString path = dir.filePath(QStringLiteral("bets.txt"));
         FileDialogHook::setNextAnswer(path);
@@ -443,9 +444,12 @@ private slots:
         QVERIFY(texts.size() > 1); // the edit's own commands stay
         QCOMPARE(texts.constLast(), QStringLiteral("Save TAB Bets As\u2026"));
         QCOMPARE(FileDialogHook::lastShown()->caption, QStringLiteral("Save TAB Bets As"));
-        QCOMPARE(readAll(path), copied);
-        QVERIFY(readAll(path).endsWith("\r\nmy note"));
+        // What Copy puts on the clipboard, with a line end after the last line.
+        QCOMPARE(readAll(path), copied + "\r\n");
+        QVERIFY(readAll(path).endsWith("\r\nmy note\r\n"));
         QCOMPARE(MessageBoxHook::shownCount(), 0);
+        QCOMPARE(shell->statusBar()->currentMessage(),
+                 QStringLiteral("9 lines saved to ") + QDir::toNativeSeparators(path));
 
         // From the keyboard, into a place that cannot be written (tests run as root, so a folder
         // that is a regular file): the alert names the file and nothing is left behind.
@@ -466,7 +470,7 @@ private slots:
         const std::optional<QString> reason = ui::writeFileWhole(bad, "x");
         QVERIFY(reason.has_value());
         QVERIFY(alert->text.endsWith(*reason));
-        QCOMPARE(readAll(path), copied);
+        QCOMPARE(readAll(path), copied + "\r\n");
     }
 
     void exportTallyWritesTheBetListAsCsv() {
@@ -504,6 +508,8 @@ private slots:
         QCOMPARE(readAll(path), QByteArray("No.,Invested,Unit/%,Type,Tkt,Tote,Meet,Tkts,Nml $'s,Vext $'s\r\n"
                                            "1,519.0,1.00,Q,V,NSW,AR,4,331776.0,51935.0\r\n"
                                            "2,497664.0,150.00,Q,A,THE TOTE,NR,1,331776.0,0.0\r\n"));
+        QCOMPARE(shell->statusBar()->currentMessage(),
+                 QStringLiteral("2 bets exported to ") + QDir::toNativeSeparators(path));
 
         // Shift+F10 on the bet list, and a cancelled question: nothing is written.
         FileDialogHook::setNextAnswer(QString());
