@@ -107,6 +107,11 @@ struct Grid {
 // for a leg without a runner.
 Grid makeGrid(const std::vector<Leg>& legs, const Structure& structure);
 
+// Weights of the cells, 0 outside the covered ones, such that no product within the covered cells
+// weighs more than 1 (see structurebound.cpp): any partition of a set of covered cells into
+// products has at least as many products as the set weighs.
+std::vector<double> cellWeights(const Grid& grid);
+
 // The fewest products partitioning the covered cells, starting from `upper`, a partition already
 // found: `best` is `upper` unless the search found fewer.
 struct Fewest {

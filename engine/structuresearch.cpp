@@ -2,6 +2,7 @@
 #include "structuregrid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 
@@ -12,8 +13,9 @@ namespace {
 // The fewest products partitioning the covered cells, by iterative deepening from a proven lower
 // bound: can the open cells be covered by `budget` products? Each step branches on an open cell that
 // few products can hold and tries every product through it that lies within the open cells. The
-// bound: open cells no two of which one product within the open cells can hold each need a product of
-// their own. Open sets proven to need more than a budget are remembered.
+// bounds: the open cells' weight (see structurebound.cpp); open cells no two of which one product
+// within the open cells can hold each need a product of their own; the rank of the open cells laid
+// out as a matrix. Open sets proven to need more than a budget are remembered.
 class Search {
 public:
     Search(const Grid& grid, const Structure& structure, std::vector<Masks> upper)
@@ -39,8 +41,12 @@ public:
                 splits_.push_back(rows);
             }
         }
-        rootBound_ = lowerBound(grid.covered, MaxCells).bound;
-        for (int budget = rootBound_; budget < static_cast<int>(best_.size()); ++budget) {
+        weights_ = cellWeights(grid);
+        rootBound_ = weightBound(grid.covered);
+        if (rootBound_ < static_cast<int>(best_.size())) {
+            rootBound_ = std::max(rootBound_, lowerBound(grid.covered, MaxCells).bound);
+        }
+        for (int budget = rootBound_; budget < static_cast<int>(best_.size()) && proven_; ++budget) {
             if (cover(grid.covered, budget)) {
                 best_ = chosen_;
                 break;
@@ -102,6 +108,17 @@ private:
             }
         }
         return partners;
+    }
+
+    // The products an open set needs by its weight (see structurebound.cpp), allowing for rounding.
+    int weightBound(const Cells& open) const {
+        double w = 0;
+        for (int i = 0; i < open.size; ++i) {
+            for (std::uint64_t bits = open.words[at(i)]; bits != 0; bits &= bits - 1) {
+                w += weights_[at(64 * i + std::countr_zero(bits))];
+            }
+        }
+        return static_cast<int>(std::ceil(w - WeightSlack));
     }
 
     // `budget` lets the bound stop as soon as it exceeds it.
@@ -198,7 +215,7 @@ private:
         if (const auto failed = failed_.find(key); failed != failed_.end() && failed->second >= budget) {
             return false;
         }
-        const Bound bound = lowerBound(open, budget);
+        const Bound bound = weightBound(open) > budget ? Bound{budget + 1, {}} : lowerBound(open, budget);
         if (bound.bound <= budget) {
             // Branch on the counted cell through which the fewest products pass.
             std::vector<std::pair<Cells, Masks>> products;
@@ -347,11 +364,12 @@ private:
         }
     }
 
-    static constexpr std::size_t MaxRemembered = std::size_t{1} << 20;
-    static constexpr int MaxOrders = 24;
+    static constexpr double WeightSlack = 1e-6;
     // Past this much work (cells visited and products tried) the search gives up its proof and keeps
     // the best cover found: counted, not timed, so that every run gives the same tickets.
     static constexpr long long MaxWork = 30'000'000;
+    static constexpr std::size_t MaxRemembered = std::size_t{1} << 20;
+    static constexpr int MaxOrders = 24;
 
     const Grid& grid_;
     std::vector<Masks> best_;
@@ -359,6 +377,7 @@ private:
     std::vector<int> order_;
     std::vector<unsigned> splits_; // the legs laid out as rows, for the rank bound
     std::array<bool, MaxCells> shares_{};
+    std::vector<double> weights_;
     std::unordered_map<Cells, int, CellsHash> failed_;
     int rootBound_ = 0;
     long long nodes_ = 0;
