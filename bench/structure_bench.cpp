@@ -5,17 +5,19 @@
 // structure of one or two terms once each (with distinct 1, one of each class of equivalent ones) in
 // processor time and reports the slowest (counters: slowest_ms, over_goal, unproven), listing on
 // standard error each structure over the goal or not proven.
-
+//
+// structure_bench --known-minima <legs> prints the rows of engine/structureknown.cpp's table.
 #include "engine/structure.h"
+#include "engine/structuregrid.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <set>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -62,30 +64,6 @@ double cpuMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// On legs of every grade a structure is known by the counts of A, B and C winners it covers, and
-// renaming the grades changes nothing: the least bit set over the renamings stands for its class.
-std::uint64_t coveredCounts(const Structure& structure, int legs) {
-    std::uint64_t least = ~std::uint64_t{0};
-    const int renamings[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-    for (const auto& rename : renamings) {
-        std::uint64_t bits = 0;
-        int bit = 0;
-        for (int a = 0; a <= legs; ++a) {
-            for (int b = 0; a + b <= legs; ++b, ++bit) {
-                const int counts[3] = {a, b, legs - a - b};
-                std::vector<Grade> winners;
-                for (int g = 0; g < GradeCount; ++g) {
-                    winners.insert(winners.end(), static_cast<std::size_t>(counts[rename[g]]),
-                                   static_cast<Grade>(g));
-                }
-                bits |= structure.covers(winners) ? std::uint64_t{1} << bit : 0;
-            }
-        }
-        least = std::min(least, bits);
-    }
-    return least;
-}
-
 // Every structure of `terms` terms (one or two) over the legs, each once, or with `distinct` one of
 // each class of structures that cover the same counts up to renaming the grades.
 void Sweep(benchmark::State& state) {
@@ -113,7 +91,7 @@ void Sweep(benchmark::State& state) {
                 if (terms == 2) {
                     structure.terms.push_back(all[j]);
                 }
-                if (distinct && !seen.insert(coveredCounts(structure, legs)).second) {
+                if (distinct && !seen.insert(structuredetail::countsClass(structure, legs)).second) {
                     continue;
                 }
                 const double start = cpuMilliseconds();
@@ -143,6 +121,66 @@ void Sweep(benchmark::State& state) {
 BENCHMARK(Sweep)->Args({4, 1, 0})->Args({4, 2, 0})->Args({6, 1, 0})->Args({6, 2, 1})->Iterations(1)->Unit(
     benchmark::kSecond);
 
+// Every class of structures over `legs` legs of every grade, one structure each: each count of A, B
+// and C winners between two bounds.
+std::vector<Structure> everyClass(int legs) {
+    std::vector<Structure> classes;
+    std::set<std::uint64_t> seen;
+    for (int la = 0; la <= legs; ++la) {
+        for (int ua = la; ua <= legs; ++ua) {
+            for (int lb = 0; lb <= legs; ++lb) {
+                for (int ub = lb; ub <= legs; ++ub) {
+                    for (int lc = 0; lc <= legs; ++lc) {
+                        for (int uc = lc; uc <= legs; ++uc) {
+                            Structure s;
+                            for (const auto& [grade, low, high] :
+                                 {std::tuple{Grade::A, la, ua}, {Grade::B, lb, ub}, {Grade::C, lc, uc}}) {
+                                s.terms.push_back({gradeBit(grade), Comparison::AtLeast, low});
+                                s.terms.push_back({gradeBit(grade), Comparison::AtMost, high});
+                            }
+                            const std::uint64_t counts = structuredetail::countsClass(s, legs);
+                            if (counts != 0 && seen.insert(counts).second) {
+                                classes.push_back(s);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return classes;
+}
+
+// Prints the rows of the known minima (engine/structureknown.cpp) for legs of every grade: the
+// classes whose minimum the search's bounds at its root stop short of.
+int printKnownMinima(int legs) {
+    using namespace structuredetail;
+    constexpr long long MaxWork = 100'000'000'000;
+    for (const Structure& structure : everyClass(legs)) {
+        const Grid grid = makeGrid(gradedLegs(legs), structure);
+        const Fewest fewest = fewestProducts(grid, structure, singleCells(grid), {MaxWork, false});
+        if (!fewest.proven) {
+            std::fprintf(stderr, "%s: not proven\n", structureText(structure).c_str());
+        } else if (fewest.rootBound < static_cast<int>(fewest.best.size())) {
+            std::printf("    {%d, 0x%llx, %zu}, // %s\n", legs,
+                        static_cast<unsigned long long>(countsClass(structure, legs)), fewest.best.size(),
+                        structureText(structure).c_str());
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--known-minima") {
+        return printKnownMinima(std::stoi(argv[2]));
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -107,10 +107,30 @@ struct Grid {
 // for a leg without a runner.
 Grid makeGrid(const std::vector<Leg>& legs, const Structure& structure);
 
+// The covered cells, each a product of its own: the partition to start from when none better is known.
+std::vector<Masks> singleCells(const Grid& grid);
+
 // Weights of the cells, 0 outside the covered ones, such that no product within the covered cells
 // weighs more than 1 (see structurebound.cpp): any partition of a set of covered cells into
 // products has at least as many products as the set weighs.
 std::vector<double> cellWeights(const Grid& grid);
+
+// On legs of every grade, the class of structures that cover the same counts of A, B and C winners
+// up to renaming the grades: the least, over the renamings, of the bits (a, b) set for the counts of
+// a A and b B winners covered, bit 0 for (0, 0), then (0, 1) and on to (legs, 0).
+std::uint64_t countsClass(const Structure& structure, int legs);
+
+// The fewest products, proven beforehand, for a few grids whose proof takes the search long (see
+// structureknown.cpp); 0 for any other grid.
+int knownMinimum(const Grid& grid, const Structure& structure);
+
+// How far the search goes. Past `maxWork` (cells visited and products tried) it gives up its proof
+// and keeps the best partition found: counted, not timed, so that every run gives the same products.
+// `known` lets it start from knownMinimum(); without it, it proves every minimum itself.
+struct SearchLimits {
+    long long maxWork = 30'000'000;
+    bool known = true;
+};
 
 // The fewest products partitioning the covered cells, starting from `upper`, a partition already
 // found: `best` is `upper` unless the search found fewer.
@@ -120,6 +140,7 @@ struct Fewest {
     long long nodes = 0;
     bool proven = true; // false when the search gave up its proof
 };
-Fewest fewestProducts(const Grid& grid, const Structure& structure, std::vector<Masks> upper);
+Fewest fewestProducts(const Grid& grid, const Structure& structure, std::vector<Masks> upper,
+                      const SearchLimits& limits = {});
 
 } // namespace norq::structuredetail

@@ -18,8 +18,8 @@ namespace {
 // out as a matrix. Open sets proven to need more than a budget are remembered.
 class Search {
 public:
-    Search(const Grid& grid, const Structure& structure, std::vector<Masks> upper)
-        : grid_(grid), best_(std::move(upper)) {
+    Search(const Grid& grid, const Structure& structure, std::vector<Masks> upper, const SearchLimits& limits)
+        : grid_(grid), best_(std::move(upper)), maxWork_(limits.maxWork) {
         for (int cell = 0; cell < grid.cells; ++cell) {
             if (grid.covered.test(cell)) {
                 order_.push_back(cell);
@@ -42,7 +42,7 @@ public:
             }
         }
         weights_ = cellWeights(grid);
-        rootBound_ = weightBound(grid.covered);
+        rootBound_ = std::max(weightBound(grid.covered), limits.known ? knownMinimum(grid, structure) : 0);
         if (rootBound_ < static_cast<int>(best_.size())) {
             rootBound_ = std::max(rootBound_, lowerBound(grid.covered, MaxCells).bound);
         }
@@ -207,7 +207,7 @@ private:
         if (!open.any()) {
             return true;
         }
-        if (work_ > MaxWork) {
+        if (work_ > maxWork_) {
             proven_ = false;
             return false;
         }
@@ -240,7 +240,7 @@ private:
                 chosen_.pop_back();
             }
         }
-        if (failed_.size() < MaxRemembered && work_ <= MaxWork) {
+        if (failed_.size() < MaxRemembered && work_ <= maxWork_) {
             int& failed = failed_[key];
             failed = std::max(failed, budget);
         }
@@ -365,14 +365,12 @@ private:
     }
 
     static constexpr double WeightSlack = 1e-6;
-    // Past this much work (cells visited and products tried) the search gives up its proof and keeps
-    // the best cover found: counted, not timed, so that every run gives the same tickets.
-    static constexpr long long MaxWork = 30'000'000;
     static constexpr std::size_t MaxRemembered = std::size_t{1} << 20;
     static constexpr int MaxOrders = 24;
 
     const Grid& grid_;
     std::vector<Masks> best_;
+    long long maxWork_;
     std::vector<Masks> chosen_;
     std::vector<int> order_;
     std::vector<unsigned> splits_; // the legs laid out as rows, for the rank bound
@@ -387,8 +385,9 @@ private:
 
 } // namespace
 
-Fewest fewestProducts(const Grid& grid, const Structure& structure, std::vector<Masks> upper) {
-    const Search search(grid, structure, std::move(upper));
+Fewest fewestProducts(const Grid& grid, const Structure& structure, std::vector<Masks> upper,
+                      const SearchLimits& limits) {
+    const Search search(grid, structure, std::move(upper), limits);
     return {search.best(), search.rootBound(), search.nodes(), search.proven()};
 }
 
