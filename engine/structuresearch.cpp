@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -211,25 +212,36 @@ private:
             proven_ = false;
             return false;
         }
+        if (weightBound(open) > budget) {
+            return false;
+        }
         const Cells key = canonical(open);
         if (const auto failed = failed_.find(key); failed != failed_.end() && failed->second >= budget) {
             return false;
         }
-        const Bound bound = weightBound(open) > budget ? Bound{budget + 1, {}} : lowerBound(open, budget);
+        const Bound bound = lowerBound(open, budget);
         if (bound.bound <= budget) {
-            // Branch on the counted cell through which the fewest products pass.
-            std::vector<std::pair<Cells, Masks>> products;
+            // Branch on the counted cell through which the fewest products pass (the first of them).
+            int branch = -1;
+            std::size_t fewest = 0;
             for (const int cell : bound.apart) {
-                std::vector<std::pair<Cells, Masks>> through;
-                productsThrough(cell, open, through);
+                const std::size_t cap = branch < 0 ? std::numeric_limits<std::size_t>::max() : fewest;
+                std::size_t n = 0;
+                forEachThrough(cell, open, [&](const Cells&, const Masks&) { return ++n < cap; });
                 work_ += grid_.cells;
-                if (products.empty() || through.size() < products.size()) {
-                    products = std::move(through);
+                if (n < cap) {
+                    branch = cell;
+                    fewest = n;
                 }
-                if (products.size() <= 1) {
+                if (fewest <= 1) {
                     break;
                 }
             }
+            std::vector<std::pair<Cells, Masks>> products;
+            forEachThrough(branch, open, [&](const Cells& cells, const Masks& masks) {
+                products.emplace_back(cells, masks);
+                return true;
+            });
             std::stable_sort(products.begin(), products.end(),
                              [](const auto& a, const auto& b) { return a.first.count() > b.first.count(); });
             for (const auto& [cells, masks] : products) {
@@ -247,23 +259,25 @@ private:
         return false;
     }
 
-    // Every product through `cell` within `open`. A product through the cell contains the line that
-    // keeps the later legs at the cell's grades, so a choice whose line leaves `open` is dropped at once.
-    void productsThrough(int cell, const Cells& open, std::vector<std::pair<Cells, Masks>>& out) const {
+    // Calls `emit(cells, masks)` with every product through `cell` within `open`, in a fixed order,
+    // until it returns false. A product through the cell contains the line that keeps the later legs
+    // at the cell's grades, so a choice whose line leaves `open` is dropped at once.
+    template <class Emit> void forEachThrough(int cell, const Cells& open, Emit emit) const {
         std::array<Cells, MaxStructureLegs + 1> line;
         line[at(grid_.legs)] = grid_.all;
         for (int k = grid_.legs - 1; k >= 0; --k) {
             line[at(k)] = grid_.slab[at(k)][1U << grid_.digit(cell, k)] & line[at(k + 1)];
         }
         Masks masks{};
-        extend(cell, open, line, 0, grid_.all, masks, out);
+        extend(cell, open, line, 0, grid_.all, masks, emit);
     }
 
-    void extend(int cell, const Cells& open, const std::array<Cells, MaxStructureLegs + 1>& line, int leg,
-                const Cells& prefix, Masks& masks, std::vector<std::pair<Cells, Masks>>& out) const {
+    // False once `emit` has asked to stop.
+    template <class Emit>
+    bool extend(int cell, const Cells& open, const std::array<Cells, MaxStructureLegs + 1>& line, int leg,
+                const Cells& prefix, Masks& masks, Emit& emit) const {
         if (leg == grid_.legs) {
-            out.emplace_back(prefix, masks);
-            return;
+            return emit(prefix, masks);
         }
         const unsigned own = 1U << grid_.digit(cell, leg);
         for (unsigned mask = 1; mask <= grid_.full(leg); ++mask) {
@@ -275,8 +289,11 @@ private:
                 continue;
             }
             masks[at(leg)] = static_cast<unsigned char>(mask);
-            extend(cell, open, line, leg + 1, cells, masks, out);
+            if (!extend(cell, open, line, leg + 1, cells, masks, emit)) {
+                return false;
+            }
         }
+        return true;
     }
 
     // Whether an open set can be covered depends on its shape only: renaming a leg's grades or
