@@ -58,6 +58,26 @@ struct Cells {
         }
         return true;
     }
+    // The cells moved `by` places up (down when negative); those moved off the grid are dropped.
+    Cells shifted(int by) const {
+        Cells r = *this;
+        const int whole = (by < 0 ? -by : by) / 64;
+        const int part = (by < 0 ? -by : by) % 64;
+        for (int i = 0; i < size; ++i) {
+            const int from = by < 0 ? i + whole : i - whole;
+            const auto word = [&](int w) {
+                return w >= 0 && w < size ? words[idx(w)] : std::uint64_t{0};
+            };
+            if (part == 0) {
+                r.words[idx(i)] = word(from);
+            } else if (by < 0) {
+                r.words[idx(i)] = word(from) >> part | word(from + 1) << (64 - part);
+            } else {
+                r.words[idx(i)] = word(from) << part | word(from - 1) >> (64 - part);
+            }
+        }
+        return r;
+    }
     bool operator==(const Cells&) const = default;
 
     static std::size_t idx(int i) { return static_cast<std::size_t>(i); }

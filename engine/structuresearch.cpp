@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -21,7 +22,11 @@ class Search {
 public:
     Search(const Grid& grid, const Structure& structure, std::vector<Masks> upper, const SearchLimits& limits)
         : grid_(grid), best_(std::move(upper)), maxWork_(limits.maxWork) {
+        digits_.resize(at(grid.cells));
         for (int cell = 0; cell < grid.cells; ++cell) {
+            for (int k = 0; k < grid.legs; ++k) {
+                digits_[at(cell)][at(k)] = static_cast<unsigned char>(grid.digit(cell, k));
+            }
             if (grid.covered.test(cell)) {
                 order_.push_back(cell);
             }
@@ -82,30 +87,19 @@ private:
 
     // The open cells y such that the smallest product through x and y lies within `open`. That
     // product is y itself and the smallest products through x and y with one leg set back to x's
-    // grade, so the cells are visited with their legs counted from x's grades, those first.
+    // grade, so leg by leg, the cells off x's grade in that leg keep only those whose twin at x's
+    // grade is kept, a shift of the cells at x's grade.
     Cells partnersWithin(int x, const Cells& open) {
         work_ += grid_.cells;
-        Cells partners = grid_.all.minus(grid_.all);
-        std::array<int, MaxStructureLegs> step{};
-        std::array<int, MaxStructureLegs> start{};
+        Cells partners = open;
         for (int k = 0; k < grid_.legs; ++k) {
-            start[at(k)] = grid_.digit(x, k);
-        }
-        for (int i = 0; i < grid_.cells; ++i) {
-            int cell = 0;
-            for (int k = 0; k < grid_.legs; ++k) {
-                cell += (start[at(k)] + step[at(k)]) % grid_.radix(k) * grid_.stride[at(k)];
-            }
-            bool ok = open.test(cell);
-            for (int k = 0; ok && k < grid_.legs; ++k) {
-                ok = step[at(k)] == 0 || shares_[at(i - step[at(k)] * grid_.stride[at(k)])];
-            }
-            shares_[at(i)] = ok;
-            if (ok) {
-                partners.set(cell);
-            }
-            for (int k = 0; k < grid_.legs && ++step[at(k)] == grid_.radix(k); ++k) {
-                step[at(k)] = 0;
+            const int own = grid_.digit(x, k);
+            const Cells twins = partners & grid_.slab[at(k)][1U << own];
+            for (int d = 0; d < grid_.radix(k); ++d) {
+                if (d != own) {
+                    const Cells& off = grid_.slab[at(k)][1U << d];
+                    partners = partners.minus(off.minus(twins.shifted((d - own) * grid_.stride[at(k)])));
+                }
             }
         }
         return partners;
@@ -237,14 +231,14 @@ private:
                     break;
                 }
             }
-            std::vector<std::pair<Cells, Masks>> products;
+            std::vector<std::tuple<int, Cells, Masks>> products; // largest first
             forEachThrough(branch, open, [&](const Cells& cells, const Masks& masks) {
-                products.emplace_back(cells, masks);
+                products.emplace_back(cells.count(), cells, masks);
                 return true;
             });
             std::stable_sort(products.begin(), products.end(),
-                             [](const auto& a, const auto& b) { return a.first.count() > b.first.count(); });
-            for (const auto& [cells, masks] : products) {
+                             [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
+            for (const auto& [size, cells, masks] : products) {
                 chosen_.push_back(masks);
                 if (cover(open.minus(cells), budget - 1)) {
                     return true;
@@ -354,17 +348,23 @@ private:
         Cells best;
         bool first = true;
         for (;;) {
+            std::array<std::array<int, GradeCount>, MaxStructureLegs> place{}; // [leg][grade]
+            for (int k = 0; k < grid_.legs; ++k) {
+                const int from = legs[at(k)];
+                for (int d = 0; d < grid_.radix(from); ++d) {
+                    place[at(from)][at(d)] = rename[at(from)][at(d)] * stride[at(k)];
+                }
+            }
             Cells moved = grid_.all.minus(grid_.all);
-            for (int cell = 0; cell < grid_.cells; ++cell) {
-                if (!open.test(cell)) {
-                    continue;
+            for (int i = 0; i < open.size; ++i) {
+                for (std::uint64_t bits = open.words[at(i)]; bits != 0; bits &= bits - 1) {
+                    const int cell = 64 * i + std::countr_zero(bits);
+                    int to = 0;
+                    for (int k = 0; k < grid_.legs; ++k) {
+                        to += place[at(k)][digits_[at(cell)][at(k)]];
+                    }
+                    moved.set(to);
                 }
-                int to = 0;
-                for (int k = 0; k < grid_.legs; ++k) {
-                    const int from = legs[at(k)];
-                    to += rename[at(from)][at(grid_.digit(cell, from))] * stride[at(k)];
-                }
-                moved.set(to);
             }
             if (first || moved.words < best.words) {
                 best = moved;
@@ -391,8 +391,8 @@ private:
     std::vector<Masks> chosen_;
     std::vector<int> order_;
     std::vector<unsigned> splits_; // the legs laid out as rows, for the rank bound
-    std::array<bool, MaxCells> shares_{};
     std::vector<double> weights_;
+    std::vector<Masks> digits_; // per cell, the place of its grade in each leg
     std::unordered_map<Cells, int, CellsHash> failed_;
     int rootBound_ = 0;
     long long nodes_ = 0;
