@@ -58,6 +58,9 @@ public:
                 break;
             }
         }
+        if (!proven_) {
+            descend();
+        }
     }
 
     const std::vector<Masks>& best() const { return best_; }
@@ -103,6 +106,24 @@ private:
             }
         }
         return partners;
+    }
+
+    // With the proof given up, a search from the top for fewer products than the best partition
+    // known, with a work allowance of its own: each partition found sets the next budget one lower.
+    // Should a budget be found wanting within the allowance, or the bound be met, the best partition
+    // is proven minimal after all.
+    void descend() {
+        work_ = 0;
+        for (int budget = static_cast<int>(best_.size()) - 1; budget >= rootBound_; --budget) {
+            proven_ = true;
+            if (!cover(grid_.covered, budget)) {
+                return; // proven_ says whether it ran out of work
+            }
+            best_ = chosen_;
+            chosen_.clear();
+            budget = static_cast<int>(best_.size());
+        }
+        proven_ = true;
     }
 
     // The products an open set needs by its weight (see structurebound.cpp), allowing for rounding.
