@@ -20,7 +20,7 @@ namespace {
 // legs within a group: the class counts, per group, the legs at each grade but the group's last.
 class Classes {
 public:
-    explicit Classes(const Grid& grid) : grid_(grid), groupOf_(at(grid.legs)) {
+    explicit Classes(const Grid& grid) : groupOf_(at(grid.legs)) {
         for (int k = 0; k < grid.legs; ++k) {
             int g = 0;
             while (g < static_cast<int>(members_.size()) &&
@@ -59,7 +59,6 @@ public:
     int of(int cell) const { return classOf_[at(cell)]; }
 
 private:
-    const Grid& grid_;
     std::vector<int> groupOf_;
     std::vector<std::vector<int>> members_;
     std::vector<std::array<int, GradeCount>> weight_;
