@@ -73,6 +73,7 @@ private:
 std::vector<double> maximise(const std::vector<double>& c, const std::vector<std::vector<double>>& a) {
     constexpr double Eps = 1e-9;
     constexpr int MaxStalled = 50;
+    constexpr int MaxPivots = 100'000;
     const std::size_t n = c.size();
     const std::size_t m = a.size();
     const std::size_t columns = 2 * n;
@@ -96,7 +97,9 @@ std::vector<double> maximise(const std::vector<double>& c, const std::vector<std
         nonbasic[n + j] = n + j;
     }
     int stalled = 0; // pivots in a row that gained nothing
-    for (;;) {
+    // Each pivot keeps the weights feasible, so stopping early only weakens the bound: a cap on the
+    // pivots guards against rounding making Bland's rule cycle.
+    for (int pivots = 0; pivots < MaxPivots; ++pivots) {
         std::size_t enter = columns;
         for (std::size_t j = 0; j < columns; ++j) {
             if (cost[j] <= Eps) {
@@ -250,6 +253,9 @@ std::vector<double> cellWeights(const Grid& grid) {
         double w = 0;
         for (std::size_t j = 0; j < y.size(); ++j) {
             w += row[j] * y[j];
+        }
+        if (!std::isfinite(w)) {
+            return std::vector<double>(at(grid.cells)); // rounding gone astray: no weights, no bound
         }
         heaviest = std::max(heaviest, w);
     }
