@@ -6,7 +6,8 @@
 // processor time and reports the slowest (counters: slowest_ms, over_goal, unproven), listing on
 // standard error each structure over the goal or not proven.
 //
-// structure_bench --known-minima <legs> prints the rows of engine/structureknown.cpp's table.
+// structure_bench --known-minima <legs> and --known-covers <legs> <nodes> print the rows of
+// engine/structureknown.cpp's tables.
 #include "engine/structure.h"
 #include "engine/structuregrid.h"
 
@@ -158,7 +159,7 @@ int printKnownMinima(int legs) {
     constexpr long long MaxWork = 100'000'000'000;
     for (const Structure& structure : everyClass(legs)) {
         const Grid grid = makeGrid(gradedLegs(legs), structure);
-        const Fewest fewest = fewestProducts(grid, structure, singleCells(grid), {MaxWork, false});
+        const Fewest fewest = fewestProducts(grid, structure, singleCells(grid), {MaxWork, false, false});
         if (!fewest.proven) {
             std::fprintf(stderr, "%s: not proven\n", structureText(structure).c_str());
         } else if (fewest.rootBound < static_cast<int>(fewest.best.size())) {
@@ -170,11 +171,58 @@ int printKnownMinima(int legs) {
     return 0;
 }
 
+// Prints the rows of the known covers (engine/structureknown.cpp) for legs of every grade: the
+// covered sets on which the search, starting from the minimum, takes more than `nodes` nodes to
+// find its products.
+int printKnownCovers(int legs, long long nodes) {
+    using namespace structuredetail;
+    std::set<std::uint64_t> seen;
+    for (const Structure& some : everyClass(legs)) {
+        // Every renaming of the grades of the class's structure.
+        for (const auto& rename : {"abc", "acb", "bac", "bca", "cab", "cba"}) {
+            Structure structure = some;
+            for (Term& term : structure.terms) {
+                GradeSet renamed = 0;
+                for (int g = 0; g < GradeCount; ++g) {
+                    if ((term.grades & gradeBit(static_cast<Grade>(g))) != 0) {
+                        renamed =
+                            static_cast<GradeSet>(renamed | gradeBit(static_cast<Grade>(rename[g] - 'a')));
+                    }
+                }
+                term.grades = renamed;
+            }
+            if (!seen.insert(coveredCounts(structure, legs)).second) {
+                continue;
+            }
+            const Grid grid = makeGrid(gradedLegs(legs), structure);
+            const Fewest fewest =
+                fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false});
+            if (!fewest.proven || fewest.nodes <= nodes) {
+                continue;
+            }
+            std::string products;
+            for (const Masks& masks : fewest.best) {
+                for (int k = 0; k < legs; ++k) {
+                    products += static_cast<char>('0' + masks[at(k)]);
+                }
+                products += ' ';
+            }
+            std::printf("    {%d, 0x%llx, \"%s\"}, // %s\n", legs,
+                        static_cast<unsigned long long>(coveredCounts(structure, legs)), products.c_str(),
+                        structureText(structure).c_str());
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--known-minima") {
         return printKnownMinima(std::stoi(argv[2]));
+    }
+    if (argc == 4 && std::string(argv[1]) == "--known-covers") {
+        return printKnownCovers(std::stoi(argv[2]), std::stoll(argv[3]));
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -140,16 +140,25 @@ std::vector<double> cellWeights(const Grid& grid);
 // a A and b B winners covered, bit 0 for (0, 0), then (0, 1) and on to (legs, 0).
 std::uint64_t countsClass(const Structure& structure, int legs);
 
+// The covered counts as countsClass() gives them, but without renaming the grades.
+std::uint64_t coveredCounts(const Structure& structure, int legs);
+
+// The products the search finds, found beforehand, for a few grids on which finding them takes the
+// search long even from the minimum (see structureknown.cpp); empty for any other grid.
+std::vector<Masks> knownCover(const Grid& grid, const Structure& structure);
+
 // The fewest products, proven beforehand, for a few grids whose proof takes the search long (see
 // structureknown.cpp); 0 for any other grid.
 int knownMinimum(const Grid& grid, const Structure& structure);
 
 // How far the search goes. Past `maxWork` (cells visited and products tried) it gives up its proof
 // and keeps the best partition found: counted, not timed, so that every run gives the same products.
-// `known` lets it start from knownMinimum(); without it, it proves every minimum itself.
+// `known` lets it start from knownMinimum(); without it, it proves every minimum itself. `covers`
+// lets it take knownCover() when that beats `upper`.
 struct SearchLimits {
     long long maxWork = 30'000'000;
     bool known = true;
+    bool covers = true;
 };
 
 // The fewest products partitioning the covered cells, starting from `upper`, a partition already

@@ -22,6 +22,14 @@ class Search {
 public:
     Search(const Grid& grid, const Structure& structure, std::vector<Masks> upper, const SearchLimits& limits)
         : grid_(grid), best_(std::move(upper)), maxWork_(limits.maxWork) {
+        if (limits.covers) {
+            if (std::vector<Masks> known = knownCover(grid, structure);
+                !known.empty() && known.size() < best_.size()) {
+                best_ = std::move(known);
+                rootBound_ = static_cast<int>(best_.size());
+                return;
+            }
+        }
         digits_.resize(at(grid.cells));
         for (int cell = 0; cell < grid.cells; ++cell) {
             for (int k = 0; k < grid.legs; ++k) {
