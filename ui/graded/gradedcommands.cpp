@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -106,10 +107,6 @@ void WINGRADED::connectControls() {
         builder_.setFreeTerms(text.toStdString());
         selectionsChanged();
     });
-    connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        grid_->setCurrentIndex(index);
-        gradeCurrent(GradeAction::Cycle);
-    });
     connect(forecastView_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         builder_.takeForecastRow(index.row());
         refreshStake();
@@ -146,6 +143,17 @@ bool WINGRADED::eventFilter(QObject* watched, QEvent* event) {
             tallyMenu(std::nullopt);
             return true;
         }
+    }
+    // A double click on a runner cycles its grade; taken here, whatever the view makes of it.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == grid_->viewport()) {
+        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        const QModelIndex index = grid_->indexAt(mouse.position().toPoint());
+        if (mouse.button() == Qt::LeftButton && SelectionModel::runnerAt(index) &&
+            (selection_->flags(index) & Qt::ItemIsEnabled)) {
+            grid_->setCurrentIndex(index);
+            gradeCurrent(GradeAction::Cycle);
+        }
+        return true;
     }
     // The Menu key and a right click come as a context-menu event, to the list or its viewport.
     if (event->type() == QEvent::ContextMenu &&

@@ -211,6 +211,7 @@ QWidget* WINGRADED::buildSelections() {
     grid_->setFixedSize(width, SelectionModel::RowCount * rowHeight + 2 * grid_->frameWidth());
     grid_->setCurrentIndex(selection_->cellOf(1, 1));
     grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
 
     for (int leg = 1; leg <= BuilderLegs; ++leg) {
         const auto i = static_cast<std::size_t>(leg - 1);
