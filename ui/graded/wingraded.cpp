@@ -291,6 +291,9 @@ QWidget* WINGRADED::buildStructurePanel() {
     ticketView_ = table("BBTICKETS", QStringLiteral("Tickets"));
     ticketView_->setModel(tickets_);
     ticketView_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ticketView_->setMinimumWidth(fontMetrics().horizontalAdvance(
+                                     QStringLiteral("No. Leg 1 Leg 2 Leg 3 Leg 4 Combinations Stake Flexi")) +
+                                 60);
     layout->addWidget(ticketView_, 1);
     return box;
 }
@@ -306,6 +309,8 @@ QWidget* WINGRADED::buildStakePanel() {
     forecastView_ = table("BBFORECASTCOSTS", QStringLiteral("ForeCast Costs"));
     forecastView_->setModel(forecast_);
     forecastView_->setToolTip(QStringLiteral("Enter or a double click takes the row's cost as the stake"));
+    forecastView_->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("Perc 200.00% 99,999,999")) + 40);
     forecastLayout->addWidget(forecastView_);
     layout->addWidget(forecastBox, 1);
 

@@ -1,5 +1,6 @@
 // The graded bet builder window with real key and mouse events: the selection grid's model and its
 // cell mapping, grading by keys and by double click, and the tally's payoff dialogs by key and menu.
+#include "ui/foundation/contrast.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/graded/gradedmodels.h"
 #include "ui/graded/selectionmodel.h"
@@ -8,9 +9,11 @@
 #include "ui/support/modal.h"
 
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QtTest>
 
@@ -144,6 +147,53 @@ private slots:
         QTRY_COMPARE(ui::CoverageHook::shownCount(), 1);
         QCOMPARE(items, (QStringList{QStringLiteral("What If… Ctrl+I"), QStringLiteral("Coverage… Ctrl+G")}));
         QCOMPARE(ui::CoverageHook::lastShown()->tickets.size(), 4);
+    }
+
+    // Under a dark Fusion palette every grade's cell is painted in its own pair of colours, which
+    // read, and so is every legend entry. NORQ_GRADED_SCREENSHOT names a file for a grab.
+    void darkPaletteKeepsEveryGradeReadable() {
+        const QPalette light = QApplication::palette();
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(45, 45, 48));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Button, QColor(60, 60, 64));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        QApplication::setPalette(dark);
+        keyOn(1, 1, Qt::Key_A);
+        keyOn(1, 2, Qt::Key_B);
+        keyOn(1, 3, Qt::Key_C);
+        window_->selectionGrid()->setCurrentIndex(window_->selectionModel()->cellOf(4, 24));
+        QApplication::processEvents();
+
+        const QImage grab = window_->grab().toImage();
+        const SelectionModel& model = *window_->selectionModel();
+        QTableView* grid = window_->selectionGrid();
+        for (int runner = 1; runner <= 4; ++runner) {
+            const QModelIndex cell = model.cellOf(1, runner);
+            const auto text = model.data(cell, Qt::ForegroundRole).value<QColor>();
+            const auto background = model.data(cell, Qt::BackgroundRole).value<QColor>();
+            QVERIFY(ui::contrastRatio(text, background) >= ui::MinimumContrast);
+            const QPoint corner = grid->viewport()->mapTo(window_.get(), grid->visualRect(cell).topLeft());
+            QCOMPARE(grab.pixelColor(corner + QPoint(3, 3)), background);
+        }
+        int legends = 0;
+        for (QLabel* label : window_->findChildren<QLabel*>()) {
+            if (label->autoFillBackground()) {
+                ++legends;
+                const QPalette& p = label->palette();
+                QVERIFY2(ui::contrastRatio(p.color(QPalette::WindowText), p.color(QPalette::Window)) >=
+                             ui::MinimumContrast,
+                         qPrintable(label->text()));
+            }
+        }
+        QCOMPARE(legends, 4);
+        if (const QString shot = qEnvironmentVariable("NORQ_GRADED_SCREENSHOT"); !shot.isEmpty()) {
+            grab.save(shot);
+        }
+        QApplication::setPalette(light);
     }
 };
 
