@@ -112,7 +112,6 @@ void WINGRADED::connectControls() {
         refreshStake();
     });
     connect(dollars_, &QLineEdit::editingFinished, this, &WINGRADED::stakeEdited);
-    connect(tallyView_, &QAbstractItemView::doubleClicked, this, &WINGRADED::deleteTallyBet);
 }
 
 // --- Grading -----------------------------------------------------------------------------------
@@ -144,16 +143,29 @@ bool WINGRADED::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    // A double click on a runner cycles its grade; taken here, whatever the view makes of it.
-    if (event->type() == QEvent::MouseButtonDblClick && watched == grid_->viewport()) {
+    // Double clicks are read here, whatever the views make of them: on a runner it cycles the grade,
+    // on a forecast row it takes the stake, on a bet it deletes the bet after a question.
+    if (event->type() == QEvent::MouseButtonDblClick) {
         const auto& mouse = static_cast<const QMouseEvent&>(*event);
-        const QModelIndex index = grid_->indexAt(mouse.position().toPoint());
-        if (mouse.button() == Qt::LeftButton && SelectionModel::runnerAt(index) &&
-            (selection_->flags(index) & Qt::ItemIsEnabled)) {
-            grid_->setCurrentIndex(index);
-            gradeCurrent(GradeAction::Cycle);
+        for (QTableView* view : {grid_, forecastView_, tallyView_}) {
+            if (watched != view->viewport()) {
+                continue;
+            }
+            const QModelIndex index = view->indexAt(mouse.position().toPoint());
+            if (mouse.button() != Qt::LeftButton || !(view->model()->flags(index) & Qt::ItemIsEnabled)) {
+                return true;
+            }
+            view->setCurrentIndex(index);
+            if (view == grid_) {
+                gradeCurrent(GradeAction::Cycle);
+            } else if (view == forecastView_) {
+                builder_.takeForecastRow(index.row());
+                refreshStake();
+            } else {
+                deleteTallyBet();
+            }
+            return true;
         }
-        return true;
     }
     // The Menu key and a right click come as a context-menu event, to the list or its viewport.
     if (event->type() == QEvent::ContextMenu &&
@@ -242,9 +254,10 @@ void WINGRADED::refreshTally() {
 }
 
 void WINGRADED::statusNote(const QString& text) {
-    if (host_ != nullptr) {
+    if (host_ != nullptr && (noteShown_ || !text.isEmpty())) {
         host_->ShowStatusNote(text);
     }
+    noteShown_ = !text.isEmpty();
 }
 
 // --- Commands ----------------------------------------------------------------------------------
@@ -399,6 +412,7 @@ void WINGRADED::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!closed_ && host_ != nullptr) {
+        statusNote(QString()); // the note on the last CALC goes with the window
         host_->DeleteChildWindow(this);
     }
     closed_ = true;

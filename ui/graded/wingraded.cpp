@@ -311,6 +311,7 @@ QWidget* WINGRADED::buildStakePanel() {
     forecastView_->setToolTip(QStringLiteral("Enter or a double click takes the row's cost as the stake"));
     forecastView_->setMinimumWidth(
         fontMetrics().horizontalAdvance(QStringLiteral("Perc 200.00% 99,999,999")) + 40);
+    forecastView_->viewport()->installEventFilter(this);
     forecastLayout->addWidget(forecastView_);
     layout->addWidget(forecastBox, 1);
 

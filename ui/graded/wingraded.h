@@ -108,6 +108,7 @@ private:
     ui::ChildWindowHost* host_ = nullptr;
     bool focusPending_ = false;
     bool closed_ = false;
+    bool noteShown_ = false;
 };
 
 // Makes WINGRADED a window class that the shell's menu opens by name, with the shell as owner.

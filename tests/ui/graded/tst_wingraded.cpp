@@ -114,8 +114,15 @@ private slots:
         QCOMPARE(window_->ticketModel()->rowCount(), 4);
         window_->builder().chooseMeeting(1);
         QTest::mouseClick(button("ONFORECASTCOSTS"), Qt::LeftButton);
+        // A double click on a forecast row takes its stake: row 100 buys 100%, $15.
+        QTableView* forecast = window_->findChild<QTableView*>(QStringLiteral("BBFORECASTCOSTS"));
+        const QModelIndex row100 = forecast->model()->index(99, 0);
+        forecast->scrollTo(row100);
+        QTest::mouseDClick(forecast->viewport(), Qt::LeftButton, {}, forecast->visualRect(row100).center());
+        QCOMPARE(window_->builder().dollars(), 15.0);
         auto* dollars = window_->findChild<QLineEdit*>(QStringLiteral("SLEDOLLARS2INVEST"));
         dollars->setFocus();
+        dollars->selectAll(); // the row's $15 gives way to a stake typed
         QTest::keyClicks(dollars, QStringLiteral("30"));
         QTest::keyClick(dollars, Qt::Key_Return);
         QCOMPARE(window_->ticketModel()->index(0, TicketModel::Stake).data().toString(),
