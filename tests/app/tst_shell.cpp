@@ -146,6 +146,7 @@ private slots:
         const QList<ExpectedItem> expected{
             {QStringLiteral("bar"), file, QString()},
             {file, QStringLiteral("&NORQ Quaddie Vexter"), QString()},
+            {file, QStringLiteral("&Graded Quaddie"), QString()},
             {file, QStringLiteral("-"), QString()},
             {file, QStringLiteral("E&xit\tAlt+F4"), QStringLiteral("End of application")},
             {QStringLiteral("bar"), QStringLiteral("NORQ &Quaddie Vexter"), QString()},
@@ -176,6 +177,7 @@ private slots:
             {27521, QStringLiteral("WindowTile")},    {27522, QStringLiteral("CloseAllChildren")},
             {27523, QStringLiteral("Help")},          {27524, QStringLiteral("HelpIndex")},
             {27525, QStringLiteral("HelpUsingHelp")}, {32031, QStringLiteral("HelpAbout")},
+            {27531, QStringLiteral("WINGRADED")},
         };
         for (const auto& [id, command] : commands) {
             QAction* item = shell_->menuItem(id);
