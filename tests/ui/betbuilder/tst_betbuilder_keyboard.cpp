@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(forecast->currentRow(), row);
         // Enter takes the row found, as ever.
         key(Qt::Key_Return);
-        QCOMPARE(window->SLEDOLLARS2INVEST(), std::get<double>(table.value(std::size_t(row), 2)));
+        QCOMPARE(shownStake(), std::get<double>(table.value(std::size_t(row), 2)));
     }
 
     // Tab goes round the form's controls and nothing else: after Clear Tally it comes back to the
