@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "helpabout.h"
 #include "norqwindow.h"
+#include "ui/book/booksession.h"
 #include "ui/foundation/dialogunits.h"
 #include "ui/foundation/windowclasses.h"
 
