@@ -152,6 +152,7 @@ private slots:
         const QList<ExpectedItem> expected{
             {QStringLiteral("bar"), file, QString()},
             {file, QStringLiteral("&NORQ Quaddie Vexter"), QString()},
+            {file, QStringLiteral("&Bet Book"), QStringLiteral("The bets kept in the bet book")},
             {file, QStringLiteral("-"), QString()},
             {file, QStringLiteral("E&xit\tAlt+F4"), QStringLiteral("End of application")},
             {QStringLiteral("bar"), QStringLiteral("NORQ &Quaddie Vexter"), QString()},
@@ -182,6 +183,7 @@ private slots:
             {27521, QStringLiteral("WindowTile")},    {27522, QStringLiteral("CloseAllChildren")},
             {27523, QStringLiteral("Help")},          {27524, QStringLiteral("HelpIndex")},
             {27525, QStringLiteral("HelpUsingHelp")}, {32031, QStringLiteral("HelpAbout")},
+            {27530, QStringLiteral("BetBook")},
         };
         for (const auto& [id, command] : commands) {
             QAction* item = shell_->menuItem(id);
@@ -523,7 +525,7 @@ private slots:
         QCOMPARE(shell_->mdiArea()->activeSubWindow()->widget(), window.data());
 
         std::mt19937 rng(30);
-        const PlacedBet placed = norq::book::testing::randomPlacedBet(rng);
+        const norq::PlacedBet placed = norq::book::testing::randomPlacedBet(rng);
         const std::int64_t id = session->record(placed);
         QCOMPARE(window->model().rowCount(), 1);
         // Every leg abandoned: every ticket pays.
