@@ -86,15 +86,21 @@ void TenThousandBets(benchmark::State& state) {
 }
 BENCHMARK(TenThousandBets)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Heap bytes per tally record, counted by the allocator.
+// Heap bytes per tally record, counted by the allocator: the bet list's row and the bet it shows,
+// a Vexter Quaddie of 24 runners a leg with its four tickets and lines.
 void MemoryPerTallyRecord(benchmark::State& state) {
     QuietHost host;
     for (auto _ : state) {
         BetBuilder b(host);
-        b.meetingSelected("THE TOTE");
+        b.meetingSelected("MR");
+        markEveryRunner(b);
+        b.ONFORECASTCOSTS();
+        b.takeForecastRow(100);
+        b.ONCALC();
+        const PlacedBet placed = b.tally().bet(1).placed;
         const auto before = mallinfo2().uordblks;
         for (int i = 0; i < 10000; ++i) {
-            b.UPDATEBETLIST();
+            b.UPDATEBETLIST(placed, 0);
         }
         const auto after = mallinfo2().uordblks;
         state.counters["bytes_per_record"] = double(after - before) / 10000.0;

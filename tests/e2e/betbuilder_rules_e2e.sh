@@ -29,9 +29,8 @@ settle
 click_control RBTQTREBLE
 settle
 read -r row col <<<"$(awk '$1 == "cursor" && $2 == "BBROWSER1" { print $3, $4 }' "$report")"
-[ -n "${row:-}" ] && [ "$col" -ge 2 ] && [ "$col" -le 9 ] || fail "the cursor is not on legs 1 to 3 after Treble"
-leg=$(((col + 1) / 3))
-runner=$((col % 3 == 0 ? row + 12 : row))
+read -r leg runner <<<"$(awk -v r="$row" -v c="$col" '$1 == "runnercell" && $4 == r && $5 == c { print $2, $3 }' "$report")"
+[ -n "${runner:-}" ] && [ "$leg" -le 3 ] || fail "the cursor is not on a runner of legs 1 to 3 after Treble"
 colour=$(runner_colour "$leg" "$runner")
 [ "$colour" = "#C9C9C9" ] || fail "the cursor on leg $leg runner $runner, not selected, is drawn $colour, not #C9C9C9"
 echo "PASS: after Treble the cursor on leg $leg runner $runner is drawn $colour"

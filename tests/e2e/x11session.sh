@@ -71,8 +71,10 @@ start_xvfb() {
 
 # Starts the program (with any environment given as VAR=value arguments before it), gives the
 # shell the focus and opens the bet builder with its menu's accelerator.
+# The bet book is a file of the test's own unless the caller names one.
 start_program() {
-    env NORQ_GEOMETRY_REPORT="$report" QT_QPA_PLATFORM=xcb "$@" >"$work/program.log" 2>&1 &
+    env NORQ_BOOK="${NORQ_BOOK:-$work/bets.sqlite}" NORQ_GEOMETRY_REPORT="$report" QT_QPA_PLATFORM=xcb "$@" \
+        >"$work/program.log" 2>&1 &
     program_pid=$!
     local shell
     shell=$(xdotool search --sync --onlyvisible --name '^NORQ' | head -1)
@@ -148,9 +150,9 @@ step_to_meeting() {
     wait_tries 20 meeting_shown "$1"
 }
 
-# The worked example: tickets of 12, 12, 4 and 4 combinations. Uses the calling script's own
-# space_runner LEG RUNNER (marks a runner), top_rater LEG RUNNER (makes a runner its leg's Top
-# Rater) and settle.
+# The worked example: tickets of 12, 12, 4 and 4 combinations. Uses space_runner LEG RUNNER (marks
+# a runner) and top_rater LEG RUNNER (makes a runner its leg's Top Rater): the keyboard's below, or a
+# script's own, and settle.
 mark_worked_example() {
     space_runner 1 1; space_runner 1 5; top_rater 1 3
     space_runner 2 2; top_rater 2 7
@@ -165,4 +167,73 @@ pointer_to() {
     local X Y SCREEN WINDOW
     eval "$(xdotool getmouselocation --shell)"
     [ "$X" = "$1" ] && [ "$Y" = "$2" ] || xdotool mousemove --sync "$1" "$2"
+}
+
+# --- The keyboard alone -------------------------------------------------------------------------
+# Where the report says the focus and the cursors are; nothing is clicked.
+
+key() { xdotool key "$@"; }
+# Lets the program handle the keys and rewrite its report.
+settle() { sleep 0.3; }
+
+# Tab until the named control has the focus.
+tab_to() {
+    for _ in $(seq 40); do
+        settle
+        [ "$(focused)" = "$1" ] && return 0
+        key Tab
+    done
+    fail "Tab never reached $1 (the focus is on $(focused))"
+}
+
+cursor() { awk -v g="$1" '$1 == "cursor" && $2 == g { print $3, $4 }' "$report"; }
+
+# Moves the selection grid's cursor to runner RUNNER of leg LEG with the arrow keys. The report says
+# which cell shows each runner; Left and Right step over the columns that show none.
+go_to_runner() {
+    local leg=$1 runner=$2 target at columns from to
+    settle
+    target=($(awk -v l="$leg" -v r="$runner" '$1 == "runnercell" && $2 == l && $3 == r { print $4, $5 }' "$report"))
+    [ ${#target[@]} -eq 2 ] || fail "the report shows no cell for runner $runner of leg $leg"
+    at=($(cursor BBROWSER1))
+    # The runner columns, in order: a step of Left or Right moves from one to the next.
+    columns=$(awk '$1 == "runnercell" { print $5 }' "$report" | sort -n -u)
+    from=$(printf '%s\n' "$columns" | grep -n -x "${at[1]}" | cut -d: -f1)
+    to=$(printf '%s\n' "$columns" | grep -n -x "${target[1]}" | cut -d: -f1)
+    [ -n "$from" ] || fail "the cursor is on $(cursor BBROWSER1), in no runner column"
+    step_keys $((target[0] - at[0]))
+    local steps=$((to - from))
+    while [ $steps -gt 0 ]; do key Right; steps=$((steps - 1)); done
+    while [ $steps -lt 0 ]; do key Left; steps=$((steps + 1)); done
+    settle
+    [ "$(cursor BBROWSER1)" = "${target[0]} ${target[1]}" ] ||
+        fail "the cursor is on $(cursor BBROWSER1), not on runner $runner of leg $leg"
+}
+space_runner() { go_to_runner "$1" "$2"; key space; }
+top_rater() { go_to_runner "$1" "$2"; key Return; }
+
+# The worked example's $40 bet on meeting MR by keys: the grid, the meeting chooser, Forecast Costs,
+# the forecast's $40 row and CALC. Leaves the focus on CALC.
+calc_worked_example_by_keys() {
+    wait_for_report '^focus RBTTVEXTER' || fail "the focus is not on RBTTVEXTER"
+    tab_to BBROWSER1
+    mark_worked_example
+
+    tab_to CBXMEETING
+    step_to_meeting MR || fail "the arrow keys did not choose meeting MR"
+
+    tab_to ONFORECASTCOSTS
+    key Return
+    tab_to BBFORECASTCOSTS
+    local row at
+    row=$(awk '$1 == "forecast" && $3 == 40 { print $2; exit }' "$report")
+    [ -n "$row" ] || fail "no forecast row costs 40"
+    at=($(cursor BBFORECASTCOSTS))
+    for _ in $(seq $((row - at[0]))); do key Down; done
+    settle
+    [ "$(cursor BBFORECASTCOSTS | cut -d' ' -f1)" = "$row" ] || fail "the forecast cursor is not on row $row"
+    key KP_Enter
+
+    tab_to ONCALC
+    key Return
 }

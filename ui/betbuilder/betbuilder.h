@@ -174,11 +174,11 @@ public:
     // Takes a stake in dollars with the percentage it buys of the forecast's base cost. Needs a
     // forecast for the selections as they stand; throws std::logic_error otherwise.
     void takeStake(double dollars);
-    // Records the bet just calculated in the tally and adds its BetTotal to TallyTotal.
-    void UPDATEBETLIST();
+    // Adds the bet just calculated (and, when the book recorded it, its id there) to the tally.
+    void UPDATEBETLIST(PlacedBet placed, std::int64_t bookId);
     // A double click on the bet list: asks, then deletes record `row` (or the current one when
-    // `row` is no record), renumbers the records after it and takes its total off TallyTotal.
-    // CheckFailed is cleared first, as every double click does.
+    // `row` is no record); the bets after it move up a number. A bet the book recorded is marked
+    // void there. CheckFailed is cleared first, as every double click does.
     void deleteTallyRecord(int row);
 
     // --- What the window shows ------------------------------------------------------------------
@@ -190,8 +190,12 @@ public:
     TicketType ticketType() const { return ticket_; }
     const Chooser& CBXTOTE() const { return tote_; }
     const Chooser& CBXMEETING() const { return meeting_; }
-    double SLEAFTERVEXTER() const { return afterVexter_; }
-    double SLEALLWAYS() const { return allWays_; }
+    long long SLEAFTERVEXTER() const { return engine_.VexterCombinations(); }
+    long long SLEALLWAYS() const { return engine_.AllWaysCombinations(); }
+    // The combinations the stake buys a share of: the After Vexter count, or the All Ways count.
+    long long baseCombinations() const {
+        return ticket_ == TicketType::Vexter ? SLEAFTERVEXTER() : SLEALLWAYS();
+    }
     double SLEDOLLARS2INVEST() const { return dollars_; }
     double SLEUNITS2INVEST() const { return units_; }
     const std::optional<FieldSpec>& unitsFieldSpec() const { return unitsSpec_; }
@@ -207,8 +211,8 @@ public:
     MemoryTable& TallyServer() { return *tallyServer_; }
 
     // The bet list's footer: "0" at first and after Clear Tally, else TallyTotal in the invested
-    // picture as last recorded or deleted.
-    const std::string& investedFooter() const { return investedFooter_; }
+    // picture.
+    std::string investedFooter() const;
     // The cursor's colour: that of the state of the runner under it (the not-selected grey while
     // no runner has had the cursor).
     Rgb highlightColour() const;
@@ -220,14 +224,16 @@ public:
     // The look of runner column COL1..COL8 of SelectionServer (data column 1 to 8).
     ColumnLook columnLook(int dataColumn) const;
 
-    int BetCounter() const { return betCounter_; }
+    int BetCounter() const { return static_cast<int>(tally_.size()); }
     int TicketCount() const { return ticketCount_; }
     // The stake CALC takes: the value of SLEDOLLARS2INVEST.
     double DollarsToInvest() const { return dollars_; }
     // The running total of the bets in the tally, in whole dollars.
-    double TallyTotal() const { return tallyTotal_; }
+    double TallyTotal() const { return static_cast<double>(tally_.total()); }
+    // The bets calculated, in the order of the bet list.
+    const Tally& tally() const { return tally_; }
     TallyRecord tallyRecord(int record) const {
-        return TallyRecord::read(*tallyServer_, static_cast<std::size_t>(record));
+        return TallyRecord::of(tally_, static_cast<std::size_t>(record));
     }
     const std::string& LastMessage() const { return lastMessage_; }
     // The ticket lines that the last completed CALC appended to the results.
@@ -237,7 +243,7 @@ private:
     void count();
     void generate();
     void refuseCalc(const Refusal& refusal);
-    void setInvestedFooter(std::string text);
+    void writeTallyRecord(std::size_t number);
     void tell(Aspect aspect);
 
     BetHost& host_;
@@ -250,8 +256,6 @@ private:
     TicketType ticket_ = TicketType::Vexter;
     Chooser tote_;
     Chooser meeting_;
-    double afterVexter_ = 0.0;
-    double allWays_ = 0.0;
     double dollars_ = 0.0;
     double units_ = 0.0;
     std::optional<FieldSpec> unitsSpec_;
@@ -261,12 +265,11 @@ private:
     bool forecastBound_ = false;
     std::unique_ptr<MemoryTable> tallyServer_;
 
-    std::string investedFooter_ = "0";
     std::optional<Runner> cursor_;
 
-    int betCounter_ = 0;
+    Tally tally_;
+    bool footerReset_ = true; // the footer shows "0" until the tally next changes
     int ticketCount_ = 0;
-    double tallyTotal_ = 0.0;
     std::string lastMessage_;
     std::vector<std::string> lastBetLines_;
 };

@@ -89,6 +89,7 @@ void BetEngine::INITIALISE(std::string_view tote) {
     checkFailed_ = false;
     runnerCount_ = {0, 0, 0, 0};
     split_ = TicketSplit{};
+    tickets_.clear();
     for (auto* texts : {&topRaterText_, &othersText_, &legText_, &ticketText_}) {
         for (std::string& t : *texts) {
             t.clear();
@@ -211,15 +212,15 @@ void BetEngine::CHECKSELECTIONS(BetType bet, TicketType ticket) {
     }
 }
 
-long BetEngine::vexterTerm(BetType bet, int ticket) const {
+long long BetEngine::vexterTerm(BetType bet, int ticket) const {
     const int legs = legsOf(bet);
     if (ticket < 1 || ticket > legs) {
         throw BoundFailure("Vexter ticket " + num(ticket) + " is outside 1 to " + num(legs));
     }
     // Ticket j: the other runners before leg j, the Top Rater alone in leg j, every runner after.
-    long term = 1;
+    long long term = 1;
     for (int leg = 1; leg <= legs; ++leg) {
-        const long n = runnerCount_[leg - 1];
+        const long long n = runnerCount_[leg - 1];
         term *= leg < ticket ? n - 1 : (leg == ticket ? 1 : n);
     }
     return term;
@@ -227,7 +228,7 @@ long BetEngine::vexterTerm(BetType bet, int ticket) const {
 
 void BetEngine::COSTQUADDIE(TicketType ticket) {
     const auto& n = runnerCount_;
-    allWaysCombinations_ = static_cast<long>(n[0]) * n[1] * n[2] * n[3];
+    allWaysCombinations_ = static_cast<long long>(n[0]) * n[1] * n[2] * n[3];
     vexterCombinations_ = 0;
     if (ticket == TicketType::Vexter) {
         for (int j = 1; j <= 4; ++j) {
@@ -238,7 +239,7 @@ void BetEngine::COSTQUADDIE(TicketType ticket) {
 
 void BetEngine::COSTTREBLE(TicketType ticket) {
     const auto& n = runnerCount_;
-    allWaysCombinations_ = static_cast<long>(n[0]) * n[1] * n[2];
+    allWaysCombinations_ = static_cast<long long>(n[0]) * n[1] * n[2];
     vexterCombinations_ = 0;
     if (ticket == TicketType::Vexter) {
         for (int j = 1; j <= 3; ++j) {
@@ -340,9 +341,9 @@ void BetEngine::vexter(std::string_view op, BetType bet, double dollarsToInvest,
 
 void BetEngine::writeTickets(BetType type, TicketType ticket, std::string_view meeting) {
     const Bet b = bet(type, ticket);
-    const std::vector<Ticket> tickets = betTickets(b);
-    for (std::size_t j = 0; j < tickets.size(); ++j) {
-        ticketText_[j] = betSlipLine(tickets[j], type, currentTote_, meeting, split_.stakes[j]);
+    tickets_ = betTickets(b);
+    for (std::size_t j = 0; j < tickets_.size(); ++j) {
+        ticketText_[j] = betSlipLine(tickets_[j], type, currentTote_, meeting, split_.stakes[j]);
     }
 }
 

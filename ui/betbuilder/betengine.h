@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/bet.h"
+#include "engine/ticket.h"
 #include "engine/ticketsplit.h"
 #include "ui/foundation/grid/memorytable.h"
 
@@ -105,15 +106,17 @@ public:
     // own total when it records the bet.
     void INITIALISESTRINGS(BetType bet, std::string_view tote, std::string_view meeting);
 
-    long VexterCombinations() const { return vexterCombinations_; }
-    long AllWaysCombinations() const { return allWaysCombinations_; }
+    long long VexterCombinations() const { return vexterCombinations_; }
+    long long AllWaysCombinations() const { return allWaysCombinations_; }
     // The combinations of Vexter ticket j: the j-th term of the Vexter sum.
-    long vexterTerm(BetType bet, int ticket) const;
+    long long vexterTerm(BetType bet, int ticket) const;
     // Ticket `slot`'s share of the stake before rounding; 0 for a slot without a ticket.
     double TicketStake(int slot) const;
     // The whole-dollar split of the last generation: the stakes written, the $0 tickets and how far
     // their total is from the stake. Empty after INITIALISE.
     const TicketSplit& ticketSplit() const { return split_; }
+    // The tickets of the last generation with their whole-dollar stakes.
+    Split split() const { return Split{tickets_, split_}; }
     const std::string& TicketText(int slot) const { return ticketText_[slotIndex(slot)]; }
     const std::string& TicketPrefix(int slot) const { return ticketPrefix_[slotIndex(slot)]; }
     const std::string& TicketSuffix(int slot) const { return ticketSuffix_[slotIndex(slot)]; }
@@ -153,9 +156,10 @@ private:
     bool selectionsChanged_ = true;
     bool checkFailed_ = false;
 
-    long vexterCombinations_ = 0;
-    long allWaysCombinations_ = 0;
+    long long vexterCombinations_ = 0;
+    long long allWaysCombinations_ = 0;
     TicketSplit split_;
+    std::vector<Ticket> tickets_;
     std::array<std::string, LegCount> topRaterText_;
     std::array<std::string, LegCount> othersText_;
     std::array<std::string, LegCount> legText_;

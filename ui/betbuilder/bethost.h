@@ -1,7 +1,9 @@
 #pragma once
 
 #include "control.h"
+#include "engine/ticket.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace norq {
@@ -19,6 +21,11 @@ public:
     virtual void focus(Control control) = 0;
     // Empties the clipboard, then places the text on it.
     virtual void setClipboardText(std::string_view text) = 0;
+    // Keeps the bet just calculated in the bet book, durably, before its lines are shown; its id
+    // there, or 0 when no book records it.
+    virtual std::int64_t recordBet(const PlacedBet& /*bet*/) { return 0; }
+    // The punter deleted bet `bookId` of the book from the tally.
+    virtual void voidBet(std::int64_t /*bookId*/) {}
 };
 
 } // namespace norq

@@ -47,19 +47,17 @@ void BetBuilder::count() {
     } else {
         engine_.COSTQUADDIE(ticket_);
     }
-    afterVexter_ = static_cast<double>(engine_.VexterCombinations());
-    allWays_ = static_cast<double>(engine_.AllWaysCombinations());
     tell(Aspect::Form);
 }
 
 void BetBuilder::DISPLAYFORECASTS() {
-    const double base = ticket_ == TicketType::Vexter ? afterVexter_ : allWays_;
-    if (base < 1.0) {
-        throw StateFailure("DISPLAYFORECASTS: the base cost is " + conventions::formatNumber(base) +
+    const long long base = baseCombinations();
+    if (base < 1) {
+        throw StateFailure("DISPLAYFORECASTS: the base cost is " + std::to_string(base) +
                            "; count the selections first");
     }
     auto table = std::make_unique<MemoryTable>(forecastStructure());
-    for (const ForecastRow& row : forecast(static_cast<long long>(base))) {
+    for (const ForecastRow& row : forecast(base)) {
         if (table->append()) {
             table->put(1, row.percentage);
             table->put(2, row.cost);
@@ -98,15 +96,15 @@ void BetBuilder::takeForecastRow(int row) {
 }
 
 void BetBuilder::takeStake(double dollars) {
-    const double base = ticket_ == TicketType::Vexter ? afterVexter_ : allWays_;
-    if (ForecastServer() == nullptr || engine_.SelectionsChanged() || base < 1.0) {
+    const long long base = baseCombinations();
+    if (ForecastServer() == nullptr || engine_.SelectionsChanged() || base < 1) {
         throw StateFailure("takeStake: forecast the costs of the selections first");
     }
     if (!(dollars >= 0.0) || dollars > 1e9) {
         throw ArgumentFailure("takeStake: the stake must be a number from 0 to 1,000,000,000");
     }
     dollars_ = dollars;
-    units_ = dollars / base * 100.0;
+    units_ = dollars / static_cast<double>(base) * 100.0;
     tell(Aspect::Form);
 }
 
@@ -139,7 +137,6 @@ void BetBuilder::ONCALC() {
     }
     count();
     generate();
-    ++betCounter_;
     ticketCount_ = 1;
 
     lastBetLines_.assign(1, engine_.TicketText(1));
@@ -156,8 +153,13 @@ void BetBuilder::ONCALC() {
             ticketCount_ = k;
         }
     }
+    PlacedBet placed{engine_.bet(bet_, ticket_), engine_.split(), dollars_, units_, lastBetLines_};
+    placed.bet.tote = tote;
+    placed.bet.meeting = meeting;
+    // The book keeps the bet before its lines are shown, so no bet the punter saw is lost.
+    const std::int64_t bookId = host_.recordBet(placed);
     results_->append(added);
-    UPDATEBETLIST();
+    UPDATEBETLIST(std::move(placed), bookId);
     INITAFTERCHANGE();
 }
 

@@ -5,6 +5,7 @@
 #include "savefiles.h"
 
 #include "ui/foundation/grid/norqbbrowser.h"
+#include "ui/payoff/payoffdialogs.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -22,6 +23,18 @@ bool isShiftF10(const QEvent& event) {
     }
     const auto& key = static_cast<const QKeyEvent&>(event);
     return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
+}
+
+// The keys of the bet list's "What If…" and "Coverage…".
+const QKeySequence WhatIfKey(Qt::CTRL | Qt::Key_I);
+const QKeySequence CoverageKey(Qt::CTRL | Qt::Key_G);
+
+bool isKey(const QEvent& event, const QKeySequence& sequence) {
+    if (event.type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return QKeySequence(key.keyCombination()) == sequence;
 }
 
 } // namespace
@@ -47,6 +60,10 @@ bool ContextMenus::eventFilter(QObject* watched, QEvent* event) {
         byMouse = menuEvent->reason() == QContextMenuEvent::Mouse;
         local = menuEvent->pos();
         global = menuEvent->globalPos();
+    } else if (watched == &betList_ && (isKey(*event, WhatIfKey) || isKey(*event, CoverageKey))) {
+        showBetDialog(isKey(*event, WhatIfKey) ? BetDialog::WhatIf : BetDialog::Coverage);
+        event->accept();
+        return true;
     } else if (!isShiftF10(*event)) {
         return false;
     }
@@ -100,9 +117,44 @@ void ContextMenus::betListMenu(bool byMouse, const QPoint& global) {
     menu.setAccessibleName(QStringLiteral("Bet List"));
     QAction* exportTally = menu.addAction(QString::fromUtf8(ExportTallyText));
     exportTally->setObjectName(QStringLiteral("ExportTally"));
+    menu.addSeparator();
+    QAction* whatIf = menu.addAction(QString::fromUtf8(WhatIfText));
+    whatIf->setObjectName(QStringLiteral("WhatIf"));
+    QAction* coverage = menu.addAction(QString::fromUtf8(CoverageText));
+    coverage->setObjectName(QStringLiteral("Coverage"));
+    for (auto [action, key] : {std::pair{whatIf, WhatIfKey}, std::pair{coverage, CoverageKey}}) {
+        action->setShortcut(key); // shown beside the text; the bet list handles the key itself
+        action->setShortcutVisibleInContextMenu(true);
+        action->setEnabled(currentBet() != nullptr);
+    }
     const QPoint where = byMouse ? global : betList_.viewport()->mapToGlobal(QPoint(0, 0));
-    if (menu.exec(where) == exportTally) {
+    QAction* chosen = menu.exec(where);
+    if (chosen == exportTally) {
         exportTallyAsCsv(&window_, betList_.tableModel());
+    } else if (chosen == whatIf || chosen == coverage) {
+        showBetDialog(chosen == whatIf ? BetDialog::WhatIf : BetDialog::Coverage);
+    }
+}
+
+const PlacedBet* ContextMenus::currentBet() const {
+    const int row = betList_.currentRow();
+    const Tally& tally = builder_.tally();
+    return row >= 1 && static_cast<std::size_t>(row) <= tally.size()
+               ? &tally.bet(static_cast<std::size_t>(row)).placed
+               : nullptr;
+}
+
+void ContextMenus::showBetDialog(BetDialog dialog) {
+    const PlacedBet* bet = currentBet();
+    if (bet == nullptr) {
+        return;
+    }
+    // A copy: the tally may change while the dialog is open.
+    const PlacedBet shown = *bet;
+    if (dialog == BetDialog::WhatIf) {
+        showWhatIf(&window_, shown);
+    } else {
+        showCoverage(&window_, shown);
     }
 }
 

@@ -9,7 +9,8 @@ class QWidget;
 
 namespace norq {
 class BetBuilder;
-}
+struct PlacedBet;
+} // namespace norq
 
 namespace norq::ui {
 class NORQBBROWSER;
@@ -19,12 +20,15 @@ namespace norq::ui::betbuilder {
 
 inline constexpr char SaveTabBetsText[] = "Save TAB Bets As\u2026";
 inline constexpr char ExportTallyText[] = "Export Tally As CSV\u2026";
+inline constexpr char WhatIfText[] = "What If\u2026";
+inline constexpr char CoverageText[] = "Coverage\u2026";
 
 // The context menus of the bet builder window, opened by a right click or from the keyboard (the
 // Menu key, or Shift+F10) on the control that has the focus:
 //   - the selection grid: the menu of the leg under the pointer, or of the cursor's leg;
 //   - the results box: the edit's own menu and "Save TAB Bets As…";
-//   - the bet list: "Export Tally As CSV…".
+//   - the bet list: "Export Tally As CSV…", then "What If…" (Ctrl+I) and "Coverage…" (Ctrl+G) for
+//     the bet under the cursor; the two keys work on the bet list without the menu too.
 class ContextMenus : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +43,10 @@ private:
     void selectionMenu(bool byMouse, const QPoint& local, const QPoint& global);
     void resultsMenu(bool byMouse, const QPoint& local, const QPoint& global);
     void betListMenu(bool byMouse, const QPoint& global);
+    enum class BetDialog { WhatIf, Coverage };
+    // The bet under the bet list's cursor; nullptr when there is none.
+    const PlacedBet* currentBet() const;
+    void showBetDialog(BetDialog dialog);
 
     BetBuilder& builder_;
     NORQBBROWSER& selection_;

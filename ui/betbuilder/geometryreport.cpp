@@ -78,6 +78,17 @@ QString GeometryReport::report() const {
             }
         }
     }
+    // Where each runner sits in the selection grid, visible or not: row and column, from 1.
+    for (int leg = 1; leg <= LegCount; ++leg) {
+        for (int runner = 1; runner <= RunnerCountPerLeg; ++runner) {
+            const GridCell cell = cellOf(leg, runner);
+            text += QStringLiteral("runnercell %1 %2 %3 %4\n")
+                        .arg(leg)
+                        .arg(runner)
+                        .arg(cell.row)
+                        .arg(cell.column);
+        }
+    }
     if (MemoryTable* forecast = window_.builder().ForecastServer()) {
         for (std::size_t row = 1; row <= forecast->recordCount(); ++row) {
             text +=

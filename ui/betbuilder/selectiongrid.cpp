@@ -55,8 +55,12 @@ void BetBuilderGrids::SETUPBROWSERVEXTER() {
         columns.push_back(std::move(c));
     }
     model.setColumns(std::move(columns));
-    for (int position : {7, 5, 3, 1}) {
-        model.insertColumn(position, separatorColumn());
+    // A separator wherever the grid shows no runner field, from the left, so that each insertion
+    // leaves the columns before it where they belong.
+    for (int column = 1; column <= SelectionGridColumns; ++column) {
+        if (!dataColumnAt(column)) {
+            model.insertColumn(column, separatorColumn());
+        }
     }
     // Each runner cell in the colours of its state; the fourth leg greyed while a Treble is chosen.
     model.setCellColours([this](std::size_t record, int column) {
@@ -109,7 +113,7 @@ void BetBuilderGrids::CALCFOOTER(int dataColumn, int value) {
 void BetBuilderGrids::refreshSelectionGrid() {
     TableModel& model = selection_.tableModel();
     for (int leg = 1; leg <= LegCount; ++leg) {
-        CALCFOOTER(2 * leg - 1, builder_.engine().MarkedCount(leg));
+        CALCFOOTER(static_cast<int>(runnerFieldOf(leg, false)), builder_.engine().MarkedCount(leg));
     }
     for (int column = 1; column <= SelectionGridColumns; ++column) {
         const auto dataColumn = dataColumnAt(column);

@@ -38,43 +38,41 @@ std::vector<FieldValue> TallyRecord::values() const {
             vexter};
 }
 
-TallyRecord TallyRecord::read(const MemoryTable& table, std::size_t record) {
-    std::size_t field = 0;
-    auto number = [&] {
-        return std::get<double>(table.value(record, ++field));
-    };
-    auto text = [&] {
-        return std::get<std::string>(table.value(record, ++field));
-    };
+TallyRecord TallyRecord::of(const Tally& tally, std::size_t number) {
+    const PlacedBet& placed = tally.bet(number).placed;
+    const Bet& bet = placed.bet;
     TallyRecord r;
-    r.betNo = static_cast<int>(number());
-    r.invested = number();
-    r.unitPerc = number();
-    r.bet = text() == "T" ? BetType::Treble : BetType::Quaddie;
-    r.ticket = text() == "A" ? TicketType::AllWays : TicketType::Vexter;
-    r.tote = text();
-    r.meeting = text();
-    r.tickets = static_cast<int>(number());
-    r.normal = number();
-    r.vexter = number();
+    r.betNo = static_cast<int>(number);
+    r.invested = static_cast<double>(placed.total());
+    r.unitPerc = placed.percentage;
+    r.bet = bet.type;
+    r.ticket = bet.ticket;
+    r.tote = bet.tote;
+    r.meeting = bet.meeting;
+    r.tickets = static_cast<int>(placed.split.tickets.size());
+    r.normal = static_cast<double>(allWaysTicket(bet.legs).combinations());
+    r.vexter =
+        bet.ticket == TicketType::Vexter ? static_cast<double>(combinations(placed.split.tickets)) : 0.0;
     return r;
 }
 
-void BetBuilder::setInvestedFooter(std::string text) {
-    investedFooter_ = std::move(text);
-    tell(Aspect::BetListFooter);
+std::string BetBuilder::investedFooter() const {
+    return footerReset_ ? std::string("0") : investedText(static_cast<double>(tally_.total()));
 }
 
-void BetBuilder::UPDATEBETLIST() {
+void BetBuilder::writeTallyRecord(std::size_t number) {
     MemoryTable& t = *tallyServer_;
-    if (!t.append()) {
-        return;
+    t.goTo(number);
+    t.putRecord(TallyRecord::of(tally_, number).values());
+}
+
+void BetBuilder::UPDATEBETLIST(PlacedBet placed, std::int64_t bookId) {
+    const std::size_t number = tally_.add(std::move(placed), bookId);
+    if (tallyServer_->append()) {
+        writeTallyRecord(number);
     }
-    const TallyRecord record{betCounter_,           engine_.BetTotal(), units_,       bet_,     ticket_,
-                             engine_.CurrentTote(), meeting_.text(),    ticketCount_, allWays_, afterVexter_};
-    t.putRecord(record.values());
-    tallyTotal_ += record.invested;
-    setInvestedFooter(investedText(tallyTotal_));
+    footerReset_ = false;
+    tell(Aspect::BetListFooter);
 }
 
 void BetBuilder::ONCLEARTALLY() {
@@ -82,10 +80,10 @@ void BetBuilder::ONCLEARTALLY() {
         return;
     }
     tallyServer_->deleteAll();
-    tallyTotal_ = 0.0;
+    tally_.clear();
     engine_.setBetTotal(0.0);
-    betCounter_ = 0;
-    setInvestedFooter("0");
+    footerReset_ = true;
+    tell(Aspect::BetListFooter);
 }
 
 void BetBuilder::deleteTallyRecord(int row) {
@@ -94,7 +92,7 @@ void BetBuilder::deleteTallyRecord(int row) {
         return;
     }
     MemoryTable& t = *tallyServer_;
-    if (betCounter_ <= 0 || t.recordCount() == 0) {
+    if (tally_.empty() || t.recordCount() == 0) {
         return;
     }
     if (row >= 1 && static_cast<std::size_t>(row) <= t.recordCount()) {
@@ -103,17 +101,23 @@ void BetBuilder::deleteTallyRecord(int row) {
     if (t.recNo() == 0 || t.eof()) {
         return;
     }
-    --betCounter_;
     const std::size_t current = t.recNo();
-    // The records after the deleted one move up a number, so the numbers stay 1, 2, 3 ...
-    for (std::size_t r = current; r <= t.recordCount(); ++r) {
-        t.goTo(r);
-        t.put("BetNo", t.number("BetNo") - 1.0);
+    const std::optional<TallyEntry> taken = tally_.remove(current);
+    if (!taken) {
+        return;
+    }
+    if (taken->bookId != 0) {
+        host_.voidBet(taken->bookId);
+    }
+    // The bets after the deleted one move up a number, so the numbers stay 1, 2, 3 ...
+    for (std::size_t r = current; r <= tally_.size(); ++r) {
+        t.goTo(r + 1);
+        t.put("BetNo", static_cast<double>(r));
     }
     t.goTo(current);
-    tallyTotal_ -= t.number("TtlInv");
-    setInvestedFooter(investedText(tallyTotal_));
     t.deleteCurrent();
+    footerReset_ = false;
+    tell(Aspect::BetListFooter);
 }
 
 } // namespace norq

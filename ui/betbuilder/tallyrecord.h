@@ -1,6 +1,6 @@
 #pragma once
 
-#include "betengine.h"
+#include "engine/tally.h"
 #include "ui/foundation/grid/memorytable.h"
 
 #include <string>
@@ -12,7 +12,8 @@ namespace norq {
 // The picture of the invested total: in the bet list's "Invested" column and its footer.
 inline constexpr std::string_view InvestedPicture = "#,###.#";
 
-// One record of the tally (TallyServer), typed; the fields follow tallyStructure().
+// One row of the bet list (TallyServer) as the grid shows it, worked out from a bet of the tally;
+// the fields follow tallyStructure().
 struct TallyRecord {
     int betNo = 0;                          // BetNo
     double invested = 0.0;                  // TtlInv: the bet's whole-dollar total
@@ -25,9 +26,9 @@ struct TallyRecord {
     double normal = 0.0;                    // Normal: the All Ways count
     double vexter = 0.0;                    // Vexter: the After Vexter count
 
+    // The row of bet `number` (1-based) of the tally.
+    static TallyRecord of(const Tally& tally, std::size_t number);
     std::vector<FieldValue> values() const;
-    // Reads record `record` (1-based) of a table of tallyStructure().
-    static TallyRecord read(const MemoryTable& table, std::size_t record);
     bool operator==(const TallyRecord&) const = default;
 };
 

@@ -238,11 +238,13 @@ void WINQUADDIE::refreshForm() {
     radio(Control::RBTQTREBLE)->setChecked(builder_.RBTQTREBLE());
     showChooser(*chooser(Control::CBXTOTE), builder_.CBXTOTE());
     showChooser(*chooser(Control::CBXMEETING), builder_.CBXMEETING());
-    setSLEAFTERVEXTER(builder_.SLEAFTERVEXTER());
-    setSLEALLWAYS(builder_.SLEALLWAYS());
-    setSLEDOLLARS2INVEST(builder_.SLEDOLLARS2INVEST());
-    edit(Control::SLEUNITS2INVEST)->setFieldSpec(builder_.unitsFieldSpec());
-    setSLEUNITS2INVEST(builder_.SLEUNITS2INVEST());
+    edit(Control::SLEAFTERVEXTER)
+        ->show(static_cast<double>(builder_.SLEAFTERVEXTER()), formFieldSpec(Control::SLEAFTERVEXTER));
+    edit(Control::SLEALLWAYS)
+        ->show(static_cast<double>(builder_.SLEALLWAYS()), formFieldSpec(Control::SLEALLWAYS));
+    edit(Control::SLEDOLLARS2INVEST)
+        ->show(builder_.SLEDOLLARS2INVEST(), formFieldSpec(Control::SLEDOLLARS2INVEST));
+    edit(Control::SLEUNITS2INVEST)->show(builder_.SLEUNITS2INVEST(), builder_.unitsFieldSpec());
     fixedText(Control::FTUNITS2INVEST)->setText(QString::fromStdString(builder_.FTUNITS2INVEST()));
     renameLabelledControls(*this);
     const bool fourth = builder_.fourthLegShown();

@@ -207,9 +207,7 @@ QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
         if (has(spec, Centred)) {
             edit->setAlignment(Qt::AlignCenter);
         }
-        if (spec.fieldSpec != nullptr) {
-            edit->setFieldSpec(spec.fieldSpec());
-        }
+        edit->show(0.0, formFieldSpec(spec.control));
         return edit;
     }
     case ControlKind::FixedText: {
@@ -264,32 +262,16 @@ QString WINQUADDIE_QX::CBXTOTE() const {
 QString WINQUADDIE_QX::CBXMEETING() const {
     return chooser(Control::CBXMEETING)->currentText();
 }
-double WINQUADDIE_QX::SLEAFTERVEXTER() const {
-    return edit(Control::SLEAFTERVEXTER)->value();
-}
-double WINQUADDIE_QX::SLEALLWAYS() const {
-    return edit(Control::SLEALLWAYS)->value();
-}
-double WINQUADDIE_QX::SLEDOLLARS2INVEST() const {
-    return edit(Control::SLEDOLLARS2INVEST)->value();
-}
-double WINQUADDIE_QX::SLEUNITS2INVEST() const {
-    return edit(Control::SLEUNITS2INVEST)->value();
-}
 QString WINQUADDIE_QX::MLERESULTS() const {
     return resultsEdit()->toPlainText();
 }
-void WINQUADDIE_QX::setSLEAFTERVEXTER(double value) {
-    edit(Control::SLEAFTERVEXTER)->setValue(value);
-}
-void WINQUADDIE_QX::setSLEALLWAYS(double value) {
-    edit(Control::SLEALLWAYS)->setValue(value);
-}
-void WINQUADDIE_QX::setSLEDOLLARS2INVEST(double value) {
-    edit(Control::SLEDOLLARS2INVEST)->setValue(value);
-}
-void WINQUADDIE_QX::setSLEUNITS2INVEST(double value) {
-    edit(Control::SLEUNITS2INVEST)->setValue(value);
+std::optional<FieldSpec> WINQUADDIE_QX::formFieldSpec(Control c) {
+    for (const ControlSpec& spec : formControls()) {
+        if (spec.control == c && spec.fieldSpec != nullptr) {
+            return spec.fieldSpec();
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace norq::ui::betbuilder

@@ -45,15 +45,9 @@ public:
     // Value properties of the data-bearing controls.
     QString CBXTOTE() const;
     QString CBXMEETING() const;
-    double SLEAFTERVEXTER() const;
-    double SLEALLWAYS() const;
-    double SLEDOLLARS2INVEST() const;
-    double SLEUNITS2INVEST() const;
     QString MLERESULTS() const;
-    void setSLEAFTERVEXTER(double value);
-    void setSLEALLWAYS(double value);
-    void setSLEDOLLARS2INVEST(double value);
-    void setSLEUNITS2INVEST(double value);
+    // The field spec the form gives an edit; nothing for a control without one.
+    static std::optional<FieldSpec> formFieldSpec(Control c);
 
 protected:
     // Builds fonts, brushes and the controls in template order, then caption, label and icon.

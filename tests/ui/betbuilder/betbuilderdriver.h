@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -135,6 +136,16 @@ protected:
         window.reset();
         selection = nullptr;
     }
+    // The number an edit shows, read back from its text ("$     40.0", " 125.00%").
+    double shown(Control c) const {
+        QString text = window->control<QLineEdit>(c)->text();
+        text.remove(u'$').remove(u'%').remove(u',');
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        return ok ? value : -1.0;
+    }
+    double shownStake() const { return shown(Control::SLEDOLLARS2INVEST); }
+    double shownUnits() const { return shown(Control::SLEUNITS2INVEST); }
 };
 
 // The worked example's runners: per leg the runners marked Selected and the Top Rater.

@@ -3,6 +3,7 @@
 #include "ui/betbuilder/bethost.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,23 @@ public:
     }
     void focus(Control control) override { focused.push_back(control); }
     void setClipboardText(std::string_view text) override { clipboard = std::string(text); }
+    // Keeps each bet with the results text shown when it was recorded; ids count from 1.
+    std::int64_t recordBet(const PlacedBet& bet) override {
+        recorded.push_back(bet);
+        resultsWhenRecorded.push_back(results != nullptr ? results() : std::string());
+        return static_cast<std::int64_t>(recorded.size());
+    }
+    void voidBet(std::int64_t bookId) override { voided.push_back(bookId); }
 
     std::vector<Alert> alerts;
     std::vector<Question> questions;
     std::deque<bool> answers;
     std::vector<Control> focused;
     std::string clipboard = "(untouched)";
+    std::vector<PlacedBet> recorded;
+    std::vector<std::string> resultsWhenRecorded;
+    std::vector<std::int64_t> voided;
+    std::function<std::string()> results; // what the results box shows, when a test wants it
 };
 
 } // namespace norq::test

@@ -397,6 +397,41 @@ TEST_F(Builder, TallyRenumbersAndTotals) {
     EXPECT_EQ(b.investedFooter(), "10.0");
 }
 
+// Each bet reaches the book before its lines reach the results box, and the tally keeps it whole:
+// its lines are those of its own tickets and stakes, and deleting it voids it in the book.
+TEST_F(Builder, CalcRecordsTheBetBeforeShowingIt) {
+    host.results = [this] {
+        return b.MLERESULTS();
+    };
+    workedExample();
+    b.meetingSelected("MR");
+    calc(40);
+    b.setTicketType(TicketType::AllWays);
+    calc(60);
+    ASSERT_EQ(host.recorded.size(), 2u);
+    std::string first;
+    for (const std::string& line : b.tally().bet(1).placed.lines) {
+        first += (first.empty() ? "" : "\r\n") + line;
+    }
+    EXPECT_EQ(host.resultsWhenRecorded[1], first);
+    for (std::size_t n = 1; n <= 2; ++n) {
+        const TallyEntry& e = b.tally().bet(n);
+        EXPECT_EQ(e.bookId, static_cast<std::int64_t>(n));
+        EXPECT_EQ(e.placed.bet, host.recorded[n - 1].bet);
+        EXPECT_EQ(e.placed.lines, betSlipLines(e.placed.split, e.placed.bet.type, "NSW", "MR"));
+        EXPECT_EQ(combinations(e.placed.split.tickets),
+                  b.tallyRecord(static_cast<int>(n)).ticket == TicketType::Vexter
+                      ? b.tallyRecord(static_cast<int>(n)).vexter
+                      : b.tallyRecord(static_cast<int>(n)).normal);
+    }
+    EXPECT_EQ(host.resultsWhenRecorded[0], "");
+    b.deleteTallyRecord(1);
+    EXPECT_EQ(host.voided, (std::vector<std::int64_t>{1}));
+    EXPECT_EQ(b.tally().bet(1).bookId, 2);
+    EXPECT_EQ(b.tallyRecord(1).betNo, 1);
+    EXPECT_EQ(b.TallyTotal(), 60.0);
+}
+
 TEST_F(Builder, TallyRecordsKeepEveryValueWhole) {
     b.toteSelected("THE TOTE");
     b.meetingSelected("TAS1");

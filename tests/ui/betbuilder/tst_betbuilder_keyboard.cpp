@@ -87,7 +87,7 @@ private:
             QVERIFY(forecast->currentRow() > row);
         }
         key(Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(window->SLEDOLLARS2INVEST(), 40.0);
+        QCOMPARE(shownStake(), 40.0);
     }
 
 private slots:

@@ -14,6 +14,7 @@
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/numberdialog.h"
 #include "ui/foundation/savefile.h"
+#include "ui/payoff/payoffdialogs.h"
 #include "ui/support/modal.h"
 
 #include <QClipboard>
@@ -438,7 +439,9 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("tally.csv"));
         FileDialogHook::setNextAnswer(path);
         whenMenuAppears([](QMenu* menu) {
-            QCOMPARE(actionTexts(*menu), QStringList{QStringLiteral("Export Tally As CSV\u2026")});
+            QCOMPARE(actionTexts(*menu),
+                     (QStringList{QStringLiteral("Export Tally As CSV\u2026"),
+                                  QStringLiteral("What If\u2026"), QStringLiteral("Coverage\u2026")}));
             clickAction(menu, QStringLiteral("Export Tally As CSV\u2026"));
         });
         rightClick(betList->viewport(), QPoint(5, 5));
@@ -460,6 +463,28 @@ private slots:
         QTest::keyClick(betList, Qt::Key_F10, Qt::ShiftModifier);
         QCOMPARE(FileDialogHook::shownCount(), 2);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("tally.csv")});
+    }
+
+    // Ctrl+I and Ctrl+G on the bet list open What If… and Coverage… for the bet under its cursor.
+    void theBetListAsksWhatTheBetUnderItsCursorPays() {
+        markWorkedExample(*selection);
+        calcWithRowCosting(40);
+        clickButton(*window, Control::RBTTALLWAYS);
+        calcWithRowCosting(36);
+        betList->setFocus();
+        betList->setCurrentCell(2, 1);
+        ui::WhatIfHook::setNextAnswer({QStringLiteral("3/7/4/1"), QStringLiteral("10")});
+        QTest::keyClick(betList, Qt::Key_I, Qt::ControlModifier);
+        const auto whatIf = ui::WhatIfHook::lastShown();
+        QVERIFY(whatIf.has_value());
+        // All Ways: the one ticket holds all 36 combinations at $36, 100%.
+        QCOMPARE(whatIf->lines, QStringList{QStringLiteral("3/7/4/1: ticket 1, 100.00% of $10.00 = $10.00")});
+        ui::CoverageHook::setNextAnswer(true);
+        betList->setCurrentCell(1, 1);
+        QTest::keyClick(betList, Qt::Key_G, Qt::ControlModifier);
+        const auto coverage = ui::CoverageHook::lastShown();
+        QVERIFY(coverage.has_value());
+        QCOMPARE(coverage->tickets.size(), 4); // the Vexter bet's four tickets
     }
 };
 

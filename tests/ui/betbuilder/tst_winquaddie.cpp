@@ -23,7 +23,10 @@
 using namespace norq;
 using namespace norq::testing;
 using norq::ui::MessageBoxHook;
+using norq::ui::betbuilder::cellOf;
+using norq::ui::betbuilder::GridCell;
 using norq::ui::betbuilder::PictureEdit;
+using norq::ui::betbuilder::runnerAt;
 
 namespace {
 
@@ -134,13 +137,11 @@ private slots:
                           Control::SLEUNITS2INVEST}) {
             auto* edit = window->control<PictureEdit>(c);
             const QString shown = edit->text();
-            const double value = edit->value();
             QTest::mouseClick(edit, Qt::LeftButton);
             QTest::keyClicks(edit, QStringLiteral("987"));
             QTest::keyClick(edit, Qt::Key_Backspace);
             QTest::keyClick(edit, Qt::Key_Delete);
             QCOMPARE(edit->text(), shown);
-            QCOMPARE(edit->value(), value);
         }
         // Shown by their pictures: whole dollars for the counts, one decimal for the stake, the
         // percentage with two decimals.
@@ -174,7 +175,7 @@ private slots:
         QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXTOTE), QStringLiteral("NSW")));
         QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXMEETING), QStringLiteral("MR")));
         takeForecastRow(40);
-        QCOMPARE(window->SLEDOLLARS2INVEST(), 40.0);
+        QCOMPARE(shownStake(), 40.0);
         clickButton(*window, Control::ONCALC);
         QCOMPARE(MessageBoxHook::shownCount(), 0);
         clickButton(*window, Control::ONCOPYBETS);
@@ -188,7 +189,7 @@ private slots:
         QCOMPARE(cellText(*betList, 1, 1), QStringLiteral("1"));
         QCOMPARE(betList->tableModel().column(2).footer, QStringLiteral("40.0"));
         QCOMPARE(gridOf(*window, Control::BBFORECASTCOSTS)->model()->rowCount(), 0);
-        QCOMPARE(window->SLEDOLLARS2INVEST(), 0.0);
+        QCOMPARE(shownStake(), 0.0);
     }
 
     void typedResultsAreKeptAndCopiedWithCarriageReturns() {
@@ -211,15 +212,19 @@ private slots:
     // --- The selection grid -------------------------------------------------------------------
 
     void freshGridShowsRunnersOnGrey() {
-        for (int row = 1; row <= 12; ++row) {
-            for (int leg = 1; leg <= 4; ++leg) {
-                QCOMPARE(cellText(*selection, row, 3 * leg - 1), QString::number(row));
-                QCOMPARE(cellText(*selection, row, 3 * leg), QString::number(row + 12));
-                QCOMPARE(background(*selection, row, 3 * leg - 1), RunnerGrey);
+        for (int leg = 1; leg <= 4; ++leg) {
+            for (int runner = 1; runner <= RunnerCountPerLeg; ++runner) {
+                const GridCell cell = cellOf(leg, runner);
+                QCOMPARE(cellText(*selection, cell.row, cell.column), QString::number(runner));
+                QCOMPARE(background(*selection, cell.row, cell.column), RunnerGrey);
             }
-            for (int separator : {1, 4, 7, 10}) {
-                QVERIFY(cellText(*selection, row, separator).isEmpty());
-                QVERIFY(!selection->tableModel().column(separator).selectable);
+        }
+        for (int row = 1; row <= selection->model()->rowCount(); ++row) {
+            for (int column = 1; column <= selection->model()->columnCount(); ++column) {
+                if (!runnerAt(row, column)) {
+                    QVERIFY(cellText(*selection, row, column).isEmpty());
+                    QVERIFY(!selection->tableModel().column(column).selectable);
+                }
             }
         }
         QCOMPARE(cellText(*selection, 1, 6), QStringLiteral("13"));   // runner 13 of leg 2
@@ -323,8 +328,8 @@ private slots:
             QCOMPARE(background(*selection, row, 12), LockedGrey);
         }
         QCOMPARE(gridOf(*window, Control::BBFORECASTCOSTS)->model()->rowCount(), 0);
-        QCOMPARE(window->SLEDOLLARS2INVEST(), 0.0);
-        QCOMPARE(window->SLEUNITS2INVEST(), 0.0);
+        QCOMPARE(shownStake(), 0.0);
+        QCOMPARE(shownUnits(), 0.0);
         // The locked leg takes neither the cursor nor the space bar nor a double click.
         QVERIFY(!selection->tableModel().column(11).selectable);
         clickCell(*selection, 2, 9);
@@ -348,7 +353,7 @@ private slots:
         markWorkedExample();
         takeForecastRow(40);
         QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXMEETING), QStringLiteral("MR")));
-        QCOMPARE(window->SLEDOLLARS2INVEST(), 40.0);
+        QCOMPARE(shownStake(), 40.0);
         QVERIFY(gridOf(*window, Control::BBFORECASTCOSTS)->model()->rowCount() == 200);
 
         auto* meetings = window->control<QComboBox>(Control::CBXMEETING);
@@ -357,7 +362,7 @@ private slots:
         QCOMPARE(window->CBXTOTE(), QStringLiteral("VIC"));
         QVERIFY(meetings->itemText(0) != nswFirst);
         QCOMPARE(meetings->currentIndex(), 0);
-        QCOMPARE(window->SLEDOLLARS2INVEST(), 0.0);
+        QCOMPARE(shownStake(), 0.0);
         QCOMPARE(gridOf(*window, Control::BBFORECASTCOSTS)->model()->rowCount(), 0);
     }
 
