@@ -15,6 +15,16 @@ QString notRecording(const std::string& reason) {
     return QStringLiteral("Bets are not being recorded: %1.").arg(QString::fromStdString(reason));
 }
 
+// The engine's and the book's reasons start in lower case, to follow a program name; alone in a
+// box they start a sentence.
+QString sentence(const std::string& reason) {
+    QString text = QString::fromStdString(reason);
+    if (!text.isEmpty()) {
+        text[0] = text[0].toUpper();
+    }
+    return text;
+}
+
 } // namespace
 
 BookSession::BookSession(QObject* parent) : QObject(parent) {
@@ -101,23 +111,15 @@ bool BookSession::markVoid(std::int64_t id) {
 
 QString BookSession::settle(std::int64_t id, const QString& result, const QString& dividends) {
     if (!recording()) {
-        return problem_;
+        return problem_.isEmpty() ? QStringLiteral("The bet book is not open.") : problem_;
     }
     try {
         if (const auto refused = norq::book::settleByResult(*book_, id, result.trimmed().toStdString(),
                                                             dividends.trimmed().toStdString())) {
-            QString why = QString::fromStdString(refused->text);
-            if (!why.isEmpty()) {
-                why[0] = why[0].toUpper();
-            }
-            return why;
+            return sentence(refused->text);
         }
     } catch (const std::exception& error) {
-        QString why = QString::fromStdString(error.what());
-        if (!why.isEmpty()) {
-            why[0] = why[0].toUpper();
-        }
-        return why;
+        return sentence(error.what());
     }
     emit betsChanged();
     return {};
