@@ -15,12 +15,7 @@ bets() { sqlite3 -readonly "$book" "SELECT count(*) FROM bets" 2>/dev/null || ec
 one_bet() { [ "$(bets)" = 1 ]; }
 
 start_program NORQ_BOOK="$book" "$program"
-source "$here/clicks.sh"
-mark_worked_example
-choose_meeting MR
-take_forecast_cost 40
-[ "$(bets)" = 0 ] || fail "the book holds a bet before CALC"
-click_control ONCALC
+calc_worked_example_by_keys
 wait_tries 100 one_bet || fail "CALC left $(bets) bets in the book"
 
 kill -9 "$program_pid"
