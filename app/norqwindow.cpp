@@ -26,6 +26,9 @@
 namespace norq::app {
 namespace {
 
+// How long a child's passing status-bar message stays.
+constexpr int StatusMessageMs = 10000;
+
 QString text(const char* value) {
     return QString::fromUtf8(value);
 }
@@ -352,6 +355,11 @@ bool NORQWINDOW::IsChildOpen(const QWidget* window) const {
 
 void NORQWINDOW::ShowStatusNote(const QString& text) {
     statusBar_->setNote(text);
+}
+
+void NORQWINDOW::ShowStatusMessage(const QString& text) {
+    // It passes, and the note under it shows again.
+    statusBar_->showMessage(text, StatusMessageMs);
 }
 
 void NORQWINDOW::FileExit() {

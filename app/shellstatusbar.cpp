@@ -2,6 +2,7 @@
 
 #include "engine/conventions.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTimer>
@@ -33,6 +34,9 @@ std::optional<LockKeys> platformLockKeys() {
 
 namespace {
 
+// The note label's accessible name while no note is shown.
+constexpr char NoteName[] = "Status note";
+
 QLabel* addPane(QStatusBar* bar, const char* name, const QString& widest) {
     auto* label = new QLabel(bar);
     label->setObjectName(QString::fromLatin1(name));
@@ -53,7 +57,7 @@ ShellStatusBar::ShellStatusBar(QWidget* parent)
     // shows again.
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("StatusNote"));
-    note_->setAccessibleName(QStringLiteral("Status note"));
+    note_->setAccessibleName(QString::fromLatin1(NoteName));
     note_->setTextFormat(Qt::PlainText);
     addWidget(note_, 1);
     caps_ = addPane(this, "CapsLock", QStringLiteral("CAPS"));
@@ -100,6 +104,13 @@ void ShellStatusBar::refresh() {
 
 void ShellStatusBar::setNote(const QString& text) {
     note_->setText(text);
+    // A screen reader hears the note: it is the label's name while shown, and every new note is
+    // announced, the same words again too.
+    note_->setAccessibleName(text.isEmpty() ? QString::fromLatin1(NoteName) : text);
+    if (!text.isEmpty()) {
+        QAccessibleEvent event(note_, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QString ShellStatusBar::note() const {

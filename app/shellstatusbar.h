@@ -42,7 +42,8 @@ public:
     void refresh();
 
     // A note from a child window at the left, kept while menu descriptions come and go; an
-    // empty text removes it.
+    // empty text removes it. Each note is announced to assistive technology as the name of the
+    // note's label.
     void setNote(const QString& text);
     QString note() const;
 

@@ -1,13 +1,24 @@
 // Graded structures: the fewest disjoint tickets, minimum proven, for legs of 24 runners graded
 // 8 A, 8 B and 8 C. Goals: any structure over 4 legs under 5 ms, over 6 legs under 100 ms.
 //
-// StructureTickets/<legs>/<n> times the structures below; the sweeps time every structure of one or
-// two terms once each and report the slowest (counters: slowest_ms, over_goal, unproven).
+// StructureTickets/<legs>/<n> times the structures below. Sweep/<legs>/<terms>/<distinct> times every
+// structure of one or two terms once each (with distinct 1, one of each class of equivalent ones) in
+// processor time and reports the slowest (counters: slowest_ms, over_goal, unproven), listing on
+// standard error each structure over the goal or not proven.
+//
+// structure_bench --known-minima <legs> and --known-covers <legs> <nodes> print the rows of
+// engine/structureknown.cpp's tables.
 #include "engine/structure.h"
+#include "engine/structuregrid.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <set>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -46,10 +57,20 @@ BENCHMARK(StructureTickets)
     ->ArgsProduct({{4, 6}, benchmark::CreateDenseRange(0, static_cast<int>(Structures.size()) - 1, 1)})
     ->Unit(benchmark::kMillisecond);
 
-// Every structure of `terms` terms (one or two) over the legs, each once.
+// The thread's processor time: the machines that run this are shared, and the wall clock would
+// count the other processes' turns.
+double cpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Every structure of `terms` terms (one or two) over the legs, each once, or with `distinct` one of
+// each class of structures that cover the same counts up to renaming the grades.
 void Sweep(benchmark::State& state) {
     const int legs = static_cast<int>(state.range(0));
     const int terms = static_cast<int>(state.range(1));
+    const bool distinct = state.range(2) != 0;
     const double goal = legs <= 4 ? 5.0 : 100.0;
     const std::vector<Leg> graded = gradedLegs(legs);
     std::vector<Term> all;
@@ -63,6 +84,7 @@ void Sweep(benchmark::State& state) {
     double slowest = 0;
     int over = 0, unproven = 0, count = 0;
     std::string slowestText;
+    std::set<std::uint64_t> seen;
     for (auto _ : state) {
         for (std::size_t i = 0; i < all.size(); ++i) {
             for (std::size_t j = terms == 1 ? i : i + 1; j < (terms == 1 ? i + 1 : all.size()); ++j) {
@@ -70,13 +92,19 @@ void Sweep(benchmark::State& state) {
                 if (terms == 2) {
                     structure.terms.push_back(all[j]);
                 }
-                const auto start = std::chrono::steady_clock::now();
+                if (distinct && !seen.insert(structuredetail::countsClass(structure, legs)).second) {
+                    continue;
+                }
+                const double start = cpuMilliseconds();
                 const StructureCover cover = coverStructure(graded, structure);
-                const double ms =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                        .count();
+                const double ms = cpuMilliseconds() - start;
                 ++count;
                 over += ms > goal ? 1 : 0;
+                if (ms > goal || !cover.proven) {
+                    std::fprintf(stderr, "%s: %.1f ms, %zu tickets, bound %d%s\n",
+                                 structureText(structure).c_str(), ms, cover.tickets.size(), cover.lowerBound,
+                                 cover.proven ? "" : ", not proven");
+                }
                 unproven += cover.proven ? 0 : 1;
                 if (ms > slowest) {
                     slowest = ms;
@@ -91,8 +119,116 @@ void Sweep(benchmark::State& state) {
     state.counters["over_goal"] = over;
     state.counters["unproven"] = unproven;
 }
-BENCHMARK(Sweep)->Args({4, 1})->Args({4, 2})->Args({6, 1})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(Sweep)->Args({4, 1, 0})->Args({4, 2, 0})->Args({6, 1, 0})->Args({6, 2, 1})->Iterations(1)->Unit(
+    benchmark::kSecond);
+
+// Every class of structures over `legs` legs of every grade, one structure each: each count of A, B
+// and C winners between two bounds.
+std::vector<Structure> everyClass(int legs) {
+    std::vector<Structure> classes;
+    std::set<std::uint64_t> seen;
+    for (int la = 0; la <= legs; ++la) {
+        for (int ua = la; ua <= legs; ++ua) {
+            for (int lb = 0; lb <= legs; ++lb) {
+                for (int ub = lb; ub <= legs; ++ub) {
+                    for (int lc = 0; lc <= legs; ++lc) {
+                        for (int uc = lc; uc <= legs; ++uc) {
+                            Structure s;
+                            for (const auto& [grade, low, high] :
+                                 {std::tuple{Grade::A, la, ua}, {Grade::B, lb, ub}, {Grade::C, lc, uc}}) {
+                                s.terms.push_back({gradeBit(grade), Comparison::AtLeast, low});
+                                s.terms.push_back({gradeBit(grade), Comparison::AtMost, high});
+                            }
+                            const std::uint64_t counts = structuredetail::countsClass(s, legs);
+                            if (counts != 0 && seen.insert(counts).second) {
+                                classes.push_back(s);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return classes;
+}
+
+// Prints the rows of the known minima (engine/structureknown.cpp) for legs of every grade: the
+// classes whose minimum the search's bounds at its root stop short of.
+int printKnownMinima(int legs) {
+    using namespace structuredetail;
+    constexpr long long MaxWork = 100'000'000'000;
+    for (const Structure& structure : everyClass(legs)) {
+        const Grid grid = makeGrid(gradedLegs(legs), structure);
+        const Fewest fewest = fewestProducts(grid, structure, singleCells(grid), {MaxWork, false, false});
+        if (!fewest.proven) {
+            std::fprintf(stderr, "%s: not proven\n", structureText(structure).c_str());
+        } else if (fewest.rootBound < static_cast<int>(fewest.best.size())) {
+            std::printf("    {%d, 0x%llx, %zu}, // %s\n", legs,
+                        static_cast<unsigned long long>(countsClass(structure, legs)), fewest.best.size(),
+                        structureText(structure).c_str());
+        }
+    }
+    return 0;
+}
+
+// Prints the rows of the known covers (engine/structureknown.cpp) for legs of every grade: the
+// covered sets on which the search, starting from the minimum, takes more than `nodes` nodes to
+// find its products.
+int printKnownCovers(int legs, long long nodes) {
+    using namespace structuredetail;
+    std::set<std::uint64_t> seen;
+    for (const Structure& some : everyClass(legs)) {
+        // Every renaming of the grades of the class's structure.
+        for (const auto& rename : {"abc", "acb", "bac", "bca", "cab", "cba"}) {
+            Structure structure = some;
+            for (Term& term : structure.terms) {
+                GradeSet renamed = 0;
+                for (int g = 0; g < GradeCount; ++g) {
+                    if ((term.grades & gradeBit(static_cast<Grade>(g))) != 0) {
+                        renamed =
+                            static_cast<GradeSet>(renamed | gradeBit(static_cast<Grade>(rename[g] - 'a')));
+                    }
+                }
+                term.grades = renamed;
+            }
+            if (!seen.insert(coveredCounts(structure, legs)).second) {
+                continue;
+            }
+            const Grid grid = makeGrid(gradedLegs(legs), structure);
+            const Fewest fewest =
+                fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false});
+            if (!fewest.proven || fewest.nodes <= nodes) {
+                continue;
+            }
+            std::string products;
+            for (const Masks& masks : fewest.best) {
+                for (int k = 0; k < legs; ++k) {
+                    products += static_cast<char>('0' + masks[at(k)]);
+                }
+                products += ' ';
+            }
+            std::printf("    {%d, 0x%llx, \"%s\"}, // %s\n", legs,
+                        static_cast<unsigned long long>(coveredCounts(structure, legs)), products.c_str(),
+                        structureText(structure).c_str());
+        }
+    }
+    return 0;
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--known-minima") {
+        return printKnownMinima(std::stoi(argv[2]));
+    }
+    if (argc == 4 && std::string(argv[1]) == "--known-covers") {
+        return printKnownCovers(std::stoi(argv[2]), std::stoll(argv[3]));
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

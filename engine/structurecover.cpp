@@ -70,6 +70,19 @@ Grid makeGrid(const std::vector<Leg>& legs, const Structure& structure) {
     return grid;
 }
 
+std::vector<Masks> singleCells(const Grid& grid) {
+    std::vector<Masks> cells;
+    for (int cell = 0; cell < grid.cells; ++cell) {
+        if (grid.covered.test(cell)) {
+            cells.emplace_back();
+            for (int k = 0; k < grid.legs; ++k) {
+                cells.back()[at(k)] = static_cast<unsigned char>(1U << grid.digit(cell, k));
+            }
+        }
+    }
+    return cells;
+}
+
 } // namespace structuredetail
 
 namespace {

@@ -58,6 +58,26 @@ struct Cells {
         }
         return true;
     }
+    // The cells moved `by` places up (down when negative); those moved off the grid are dropped.
+    Cells shifted(int by) const {
+        Cells r = *this;
+        const int whole = (by < 0 ? -by : by) / 64;
+        const int part = (by < 0 ? -by : by) % 64;
+        for (int i = 0; i < size; ++i) {
+            const int from = by < 0 ? i + whole : i - whole;
+            const auto word = [&](int w) {
+                return w >= 0 && w < size ? words[idx(w)] : std::uint64_t{0};
+            };
+            if (part == 0) {
+                r.words[idx(i)] = word(from);
+            } else if (by < 0) {
+                r.words[idx(i)] = word(from) >> part | word(from + 1) << (64 - part);
+            } else {
+                r.words[idx(i)] = word(from) << part | word(from - 1) >> (64 - part);
+            }
+        }
+        return r;
+    }
     bool operator==(const Cells&) const = default;
 
     static std::size_t idx(int i) { return static_cast<std::size_t>(i); }
@@ -107,6 +127,40 @@ struct Grid {
 // for a leg without a runner.
 Grid makeGrid(const std::vector<Leg>& legs, const Structure& structure);
 
+// The covered cells, each a product of its own: the partition to start from when none better is known.
+std::vector<Masks> singleCells(const Grid& grid);
+
+// Weights of the cells, 0 outside the covered ones, such that no product within the covered cells
+// weighs more than 1 (see structurebound.cpp): any partition of a set of covered cells into
+// products has at least as many products as the set weighs.
+std::vector<double> cellWeights(const Grid& grid);
+
+// On legs of every grade, the class of structures that cover the same counts of A, B and C winners
+// up to renaming the grades: the least, over the renamings, of the bits (a, b) set for the counts of
+// a A and b B winners covered, bit 0 for (0, 0), then (0, 1) and on to (legs, 0).
+std::uint64_t countsClass(const Structure& structure, int legs);
+
+// The covered counts as countsClass() gives them, but without renaming the grades.
+std::uint64_t coveredCounts(const Structure& structure, int legs);
+
+// The products the search finds, found beforehand, for a few grids on which finding them takes the
+// search long even from the minimum (see structureknown.cpp); empty for any other grid.
+std::vector<Masks> knownCover(const Grid& grid, const Structure& structure);
+
+// The fewest products, proven beforehand, for a few grids whose proof takes the search long (see
+// structureknown.cpp); 0 for any other grid.
+int knownMinimum(const Grid& grid, const Structure& structure);
+
+// How far the search goes. Past `maxWork` (cells visited and products tried) it gives up its proof
+// and keeps the best partition found: counted, not timed, so that every run gives the same products.
+// `known` lets it start from knownMinimum(); without it, it proves every minimum itself. `covers`
+// lets it take knownCover() when that beats `upper`.
+struct SearchLimits {
+    long long maxWork = 30'000'000;
+    bool known = true;
+    bool covers = true;
+};
+
 // The fewest products partitioning the covered cells, starting from `upper`, a partition already
 // found: `best` is `upper` unless the search found fewer.
 struct Fewest {
@@ -115,6 +169,7 @@ struct Fewest {
     long long nodes = 0;
     bool proven = true; // false when the search gave up its proof
 };
-Fewest fewestProducts(const Grid& grid, const Structure& structure, std::vector<Masks> upper);
+Fewest fewestProducts(const Grid& grid, const Structure& structure, std::vector<Masks> upper,
+                      const SearchLimits& limits = {});
 
 } // namespace norq::structuredetail

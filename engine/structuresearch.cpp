@@ -2,6 +2,9 @@
 #include "structuregrid.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -12,13 +15,26 @@ namespace {
 // The fewest products partitioning the covered cells, by iterative deepening from a proven lower
 // bound: can the open cells be covered by `budget` products? Each step branches on an open cell that
 // few products can hold and tries every product through it that lies within the open cells. The
-// bound: open cells no two of which one product within the open cells can hold each need a product of
-// their own. Open sets proven to need more than a budget are remembered.
+// bounds: the open cells' weight (see structurebound.cpp); open cells no two of which one product
+// within the open cells can hold each need a product of their own; the rank of the open cells laid
+// out as a matrix. Open sets proven to need more than a budget are remembered.
 class Search {
 public:
-    Search(const Grid& grid, const Structure& structure, std::vector<Masks> upper)
-        : grid_(grid), best_(std::move(upper)) {
+    Search(const Grid& grid, const Structure& structure, std::vector<Masks> upper, const SearchLimits& limits)
+        : grid_(grid), best_(std::move(upper)), maxWork_(limits.maxWork) {
+        if (limits.covers) {
+            if (std::vector<Masks> known = knownCover(grid, structure);
+                !known.empty() && known.size() < best_.size()) {
+                best_ = std::move(known);
+                rootBound_ = static_cast<int>(best_.size());
+                return;
+            }
+        }
+        digits_.resize(at(grid.cells));
         for (int cell = 0; cell < grid.cells; ++cell) {
+            for (int k = 0; k < grid.legs; ++k) {
+                digits_[at(cell)][at(k)] = static_cast<unsigned char>(grid.digit(cell, k));
+            }
             if (grid.covered.test(cell)) {
                 order_.push_back(cell);
             }
@@ -39,12 +55,19 @@ public:
                 splits_.push_back(rows);
             }
         }
-        rootBound_ = lowerBound(grid.covered, MaxCells).bound;
-        for (int budget = rootBound_; budget < static_cast<int>(best_.size()); ++budget) {
+        weights_ = cellWeights(grid);
+        rootBound_ = std::max(weightBound(grid.covered), limits.known ? knownMinimum(grid, structure) : 0);
+        if (rootBound_ < static_cast<int>(best_.size())) {
+            rootBound_ = std::max(rootBound_, lowerBound(grid.covered, MaxCells).bound);
+        }
+        for (int budget = rootBound_; budget < static_cast<int>(best_.size()) && proven_; ++budget) {
             if (cover(grid.covered, budget)) {
                 best_ = chosen_;
                 break;
             }
+        }
+        if (!proven_) {
+            descend();
         }
     }
 
@@ -75,33 +98,51 @@ private:
 
     // The open cells y such that the smallest product through x and y lies within `open`. That
     // product is y itself and the smallest products through x and y with one leg set back to x's
-    // grade, so the cells are visited with their legs counted from x's grades, those first.
+    // grade, so leg by leg, the cells off x's grade in that leg keep only those whose twin at x's
+    // grade is kept, a shift of the cells at x's grade.
     Cells partnersWithin(int x, const Cells& open) {
         work_ += grid_.cells;
-        Cells partners = grid_.all.minus(grid_.all);
-        std::array<int, MaxStructureLegs> step{};
-        std::array<int, MaxStructureLegs> start{};
+        Cells partners = open;
         for (int k = 0; k < grid_.legs; ++k) {
-            start[at(k)] = grid_.digit(x, k);
-        }
-        for (int i = 0; i < grid_.cells; ++i) {
-            int cell = 0;
-            for (int k = 0; k < grid_.legs; ++k) {
-                cell += (start[at(k)] + step[at(k)]) % grid_.radix(k) * grid_.stride[at(k)];
-            }
-            bool ok = open.test(cell);
-            for (int k = 0; ok && k < grid_.legs; ++k) {
-                ok = step[at(k)] == 0 || shares_[at(i - step[at(k)] * grid_.stride[at(k)])];
-            }
-            shares_[at(i)] = ok;
-            if (ok) {
-                partners.set(cell);
-            }
-            for (int k = 0; k < grid_.legs && ++step[at(k)] == grid_.radix(k); ++k) {
-                step[at(k)] = 0;
+            const int own = grid_.digit(x, k);
+            const Cells twins = partners & grid_.slab[at(k)][1U << own];
+            for (int d = 0; d < grid_.radix(k); ++d) {
+                if (d != own) {
+                    const Cells& off = grid_.slab[at(k)][1U << d];
+                    partners = partners.minus(off.minus(twins.shifted((d - own) * grid_.stride[at(k)])));
+                }
             }
         }
         return partners;
+    }
+
+    // With the proof given up, a search from the top for fewer products than the best partition
+    // known, with a work allowance of its own: each partition found sets the next budget one lower.
+    // Should a budget be found wanting within the allowance, or the bound be met, the best partition
+    // is proven minimal after all.
+    void descend() {
+        work_ = 0;
+        for (int budget = static_cast<int>(best_.size()) - 1; budget >= rootBound_; --budget) {
+            proven_ = true;
+            if (!cover(grid_.covered, budget)) {
+                return; // proven_ says whether it ran out of work
+            }
+            best_ = chosen_;
+            chosen_.clear();
+            budget = static_cast<int>(best_.size());
+        }
+        proven_ = true;
+    }
+
+    // The products an open set needs by its weight (see structurebound.cpp), allowing for rounding.
+    int weightBound(const Cells& open) const {
+        double w = 0;
+        for (int i = 0; i < open.size; ++i) {
+            for (std::uint64_t bits = open.words[at(i)]; bits != 0; bits &= bits - 1) {
+                w += weights_[at(64 * i + std::countr_zero(bits))];
+            }
+        }
+        return static_cast<int>(std::ceil(w - WeightSlack));
     }
 
     // `budget` lets the bound stop as soon as it exceeds it.
@@ -190,8 +231,11 @@ private:
         if (!open.any()) {
             return true;
         }
-        if (work_ > MaxWork) {
+        if (work_ > maxWork_) {
             proven_ = false;
+            return false;
+        }
+        if (weightBound(open) > budget) {
             return false;
         }
         const Cells key = canonical(open);
@@ -200,22 +244,30 @@ private:
         }
         const Bound bound = lowerBound(open, budget);
         if (bound.bound <= budget) {
-            // Branch on the counted cell through which the fewest products pass.
-            std::vector<std::pair<Cells, Masks>> products;
+            // Branch on the counted cell through which the fewest products pass (the first of them).
+            int branch = -1;
+            std::size_t fewest = 0;
             for (const int cell : bound.apart) {
-                std::vector<std::pair<Cells, Masks>> through;
-                productsThrough(cell, open, through);
+                const std::size_t cap = branch < 0 ? std::numeric_limits<std::size_t>::max() : fewest;
+                std::size_t n = 0;
+                forEachThrough(cell, open, [&](const Cells&, const Masks&) { return ++n < cap; });
                 work_ += grid_.cells;
-                if (products.empty() || through.size() < products.size()) {
-                    products = std::move(through);
+                if (n < cap) {
+                    branch = cell;
+                    fewest = n;
                 }
-                if (products.size() <= 1) {
+                if (fewest <= 1) {
                     break;
                 }
             }
+            std::vector<std::tuple<int, Cells, Masks>> products; // largest first
+            forEachThrough(branch, open, [&](const Cells& cells, const Masks& masks) {
+                products.emplace_back(cells.count(), cells, masks);
+                return true;
+            });
             std::stable_sort(products.begin(), products.end(),
-                             [](const auto& a, const auto& b) { return a.first.count() > b.first.count(); });
-            for (const auto& [cells, masks] : products) {
+                             [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
+            for (const auto& [size, cells, masks] : products) {
                 chosen_.push_back(masks);
                 if (cover(open.minus(cells), budget - 1)) {
                     return true;
@@ -223,30 +275,32 @@ private:
                 chosen_.pop_back();
             }
         }
-        if (failed_.size() < MaxRemembered && work_ <= MaxWork) {
+        if (failed_.size() < MaxRemembered && work_ <= maxWork_) {
             int& failed = failed_[key];
             failed = std::max(failed, budget);
         }
         return false;
     }
 
-    // Every product through `cell` within `open`. A product through the cell contains the line that
-    // keeps the later legs at the cell's grades, so a choice whose line leaves `open` is dropped at once.
-    void productsThrough(int cell, const Cells& open, std::vector<std::pair<Cells, Masks>>& out) const {
+    // Calls `emit(cells, masks)` with every product through `cell` within `open`, in a fixed order,
+    // until it returns false. A product through the cell contains the line that keeps the later legs
+    // at the cell's grades, so a choice whose line leaves `open` is dropped at once.
+    template <class Emit> void forEachThrough(int cell, const Cells& open, Emit emit) const {
         std::array<Cells, MaxStructureLegs + 1> line;
         line[at(grid_.legs)] = grid_.all;
         for (int k = grid_.legs - 1; k >= 0; --k) {
             line[at(k)] = grid_.slab[at(k)][1U << grid_.digit(cell, k)] & line[at(k + 1)];
         }
         Masks masks{};
-        extend(cell, open, line, 0, grid_.all, masks, out);
+        extend(cell, open, line, 0, grid_.all, masks, emit);
     }
 
-    void extend(int cell, const Cells& open, const std::array<Cells, MaxStructureLegs + 1>& line, int leg,
-                const Cells& prefix, Masks& masks, std::vector<std::pair<Cells, Masks>>& out) const {
+    // False once `emit` has asked to stop.
+    template <class Emit>
+    bool extend(int cell, const Cells& open, const std::array<Cells, MaxStructureLegs + 1>& line, int leg,
+                const Cells& prefix, Masks& masks, Emit& emit) const {
         if (leg == grid_.legs) {
-            out.emplace_back(prefix, masks);
-            return;
+            return emit(prefix, masks);
         }
         const unsigned own = 1U << grid_.digit(cell, leg);
         for (unsigned mask = 1; mask <= grid_.full(leg); ++mask) {
@@ -258,8 +312,11 @@ private:
                 continue;
             }
             masks[at(leg)] = static_cast<unsigned char>(mask);
-            extend(cell, open, line, leg + 1, cells, masks, out);
+            if (!extend(cell, open, line, leg + 1, cells, masks, emit)) {
+                return false;
+            }
         }
+        return true;
     }
 
     // Whether an open set can be covered depends on its shape only: renaming a leg's grades or
@@ -320,17 +377,23 @@ private:
         Cells best;
         bool first = true;
         for (;;) {
+            std::array<std::array<int, GradeCount>, MaxStructureLegs> place{}; // [leg][grade]
+            for (int k = 0; k < grid_.legs; ++k) {
+                const int from = legs[at(k)];
+                for (int d = 0; d < grid_.radix(from); ++d) {
+                    place[at(from)][at(d)] = rename[at(from)][at(d)] * stride[at(k)];
+                }
+            }
             Cells moved = grid_.all.minus(grid_.all);
-            for (int cell = 0; cell < grid_.cells; ++cell) {
-                if (!open.test(cell)) {
-                    continue;
+            for (int i = 0; i < open.size; ++i) {
+                for (std::uint64_t bits = open.words[at(i)]; bits != 0; bits &= bits - 1) {
+                    const int cell = 64 * i + std::countr_zero(bits);
+                    int to = 0;
+                    for (int k = 0; k < grid_.legs; ++k) {
+                        to += place[at(k)][digits_[at(cell)][at(k)]];
+                    }
+                    moved.set(to);
                 }
-                int to = 0;
-                for (int k = 0; k < grid_.legs; ++k) {
-                    const int from = legs[at(k)];
-                    to += rename[at(from)][at(grid_.digit(cell, from))] * stride[at(k)];
-                }
-                moved.set(to);
             }
             if (first || moved.words < best.words) {
                 best = moved;
@@ -347,18 +410,18 @@ private:
         }
     }
 
+    static constexpr double WeightSlack = 1e-6;
     static constexpr std::size_t MaxRemembered = std::size_t{1} << 20;
     static constexpr int MaxOrders = 24;
-    // Past this much work (cells visited and products tried) the search gives up its proof and keeps
-    // the best cover found: counted, not timed, so that every run gives the same tickets.
-    static constexpr long long MaxWork = 30'000'000;
 
     const Grid& grid_;
     std::vector<Masks> best_;
+    long long maxWork_;
     std::vector<Masks> chosen_;
     std::vector<int> order_;
     std::vector<unsigned> splits_; // the legs laid out as rows, for the rank bound
-    std::array<bool, MaxCells> shares_{};
+    std::vector<double> weights_;
+    std::vector<Masks> digits_; // per cell, the place of its grade in each leg
     std::unordered_map<Cells, int, CellsHash> failed_;
     int rootBound_ = 0;
     long long nodes_ = 0;
@@ -368,8 +431,9 @@ private:
 
 } // namespace
 
-Fewest fewestProducts(const Grid& grid, const Structure& structure, std::vector<Masks> upper) {
-    const Search search(grid, structure, std::move(upper));
+Fewest fewestProducts(const Grid& grid, const Structure& structure, std::vector<Masks> upper,
+                      const SearchLimits& limits) {
+    const Search search(grid, structure, std::move(upper), limits);
     return {search.best(), search.rootBound(), search.nodes(), search.proven()};
 }
 

@@ -3,8 +3,9 @@
 
 Run by betbuilder_atspi.sh with the program up and its bet builder open, on the same display and
 session bus. Checks that the tree holds every control with its name and role, that the runner
-cells say their leg, number and state, and that marking a runner changes its cell's words and is
-announced as a name change of that cell.
+cells say their leg, number and state, that marking a runner changes its cell's words and is
+announced as a name change of that cell, and that a stake warning after CALC is announced as the
+name of the status bar's note.
 """
 import subprocess
 import sys
@@ -131,10 +132,33 @@ def main():
     check(words(1, 1) == "Leg 1 runner 2, Not Selected", f"runner 2 of leg 1 says {words(1, 1)!r}")
     check(len(set(announced)) == 2, f"other cells were announced too: {announced}")
 
+    # A bet whose stake rounds a ticket to $0, by keyboard alone: a Top Rater and one more runner
+    # in every leg, a meeting, the forecast, "3" typed to reach the first $3 row, Enter, CALC. The
+    # warning in the status bar is announced as the name of its label.
+    notes = []
+
+    def on_note(event):
+        source = event.source
+        if source is not None and source.getRoleName() == "label" and "$" in (source.name or ""):
+            notes.append(source.name)
+
+    pyatspi.Registry.registerEventListener(on_note, "object:property-change:accessible-name")
+    key("Down", "space")
+    for _ in range(3):
+        key("Up", "Right", "Right", "Return", "Down", "space")
+    key(*["Tab"] * 6, "Down")
+    key("Tab", "Return")
+    pump(0.5)
+    key("Tab", "3", "Return")
+    key("Tab", "Return")
+    pump(1.5)
+    check(any("rounds to $0" in note for note in notes), f"no warning was announced: {notes}")
+
     if failures:
         print("\n".join("FAIL: " + f for f in failures), file=sys.stderr)
         sys.exit(1)
-    print(f"PASS: {len(CONTROLS)} named controls with their roles; runner cells say and announce their state")
+    print(f"PASS: {len(CONTROLS)} named controls with their roles; runner cells say and announce their state;"
+          " the stake warning is announced")
 
 
 main()

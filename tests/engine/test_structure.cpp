@@ -6,6 +6,7 @@
 
 #include "engine/refusal.h"
 #include "engine/structure.h"
+#include "engine/structuregrid.h"
 #include "engine/ticket.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <bit>
 #include <cstdint>
 #include <random>
+#include <set>
 
 using namespace norq;
 using norq::test::forEachCombination;
@@ -269,6 +271,51 @@ TEST(Structure, KnownMinimaWithEveryGradeInEveryLeg) {
     EXPECT_EQ(structureTickets(four, parseStructure("a>=2,c<=1", 4)).size(), 12U);
     EXPECT_EQ(structureTickets(four, parseStructure("a>=1,c<=1", 4)).size(), 12U);
     EXPECT_EQ(structureTickets(three, parseStructure("a>=1,c<=1", 3)).size(), 6U);
+}
+
+// The minima and the products the search takes from its tables on legs of every grade, each found
+// again by the search alone: every structure over four such legs that covers other counts of A, B
+// and C winners (each count between two bounds). The minima are proven from scratch; the products
+// are looked for from the proven minimum, which finds the same first partition.
+TEST(Structure, KnownMinimaAndCoversAreTheSearchsOwn) {
+    using namespace structuredetail;
+    constexpr int Legs = 4;
+    const std::vector<Leg> legs(Legs, gradedLeg(1, 1, 1));
+    std::set<std::uint64_t> seenClasses, seenCounts;
+    int minima = 0, covers = 0;
+    for (int bounds = 0; bounds < 15625; ++bounds) { // 5^6: a low and a high bound per grade
+        Structure structure;
+        for (int g = 0, rest = bounds; g < GradeCount; ++g, rest /= 25) {
+            const GradeSet grades = gradeBit(static_cast<Grade>(g));
+            structure.terms.push_back({grades, Comparison::AtLeast, rest % 5});
+            structure.terms.push_back({grades, Comparison::AtMost, rest / 5 % 5});
+        }
+        if (!seenCounts.insert(coveredCounts(structure, Legs)).second) {
+            continue;
+        }
+        SCOPED_TRACE(structureText(structure));
+        const Grid grid = makeGrid(legs, structure);
+        const int known = knownMinimum(grid, structure);
+        if (known != 0 && seenClasses.insert(countsClass(structure, Legs)).second) {
+            const Fewest fewest =
+                fewestProducts(grid, structure, singleCells(grid), {1'000'000'000, false, false});
+            ASSERT_TRUE(fewest.proven);
+            EXPECT_EQ(static_cast<int>(fewest.best.size()), known);
+            EXPECT_EQ(static_cast<int>(structureTickets(legs, structure).size()), known);
+            ++minima;
+        }
+        std::vector<Masks> cover = knownCover(grid, structure);
+        if (!cover.empty()) {
+            Fewest fewest = fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false});
+            ASSERT_TRUE(fewest.proven);
+            std::sort(cover.begin(), cover.end());
+            std::sort(fewest.best.begin(), fewest.best.end());
+            EXPECT_EQ(cover, fewest.best);
+            ++covers;
+        }
+    }
+    EXPECT_GT(minima, 0);
+    EXPECT_GT(covers, 0);
 }
 
 TEST(Structure, OneARunnerPerLegAndAtLeastOneAIsTheVexterSplitInItsOrder) {

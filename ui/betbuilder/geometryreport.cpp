@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDebug>
+#include <QDir>
 #include <QTimer>
 
 namespace norq::ui::betbuilder {
@@ -127,8 +129,14 @@ void GeometryReport::write() {
     }
     last_ = text;
     // Replaced in one step, so a reader always finds the whole of the last report or the whole of
-    // the one before. A report that cannot be written is skipped.
-    (void)writeFileWhole(path_, text.toUtf8());
+    // the one before. A report that cannot be written is skipped, and said on standard error once
+    // for each reason, not at every tick.
+    const std::optional<QString> failure = writeFileWhole(path_, text.toUtf8());
+    if (failure && *failure != lastFailure_) {
+        qWarning().noquote() << QStringLiteral("The geometry report could not be written to %1: %2")
+                                    .arg(QDir::toNativeSeparators(path_), *failure);
+    }
+    lastFailure_ = failure.value_or(QString());
 }
 
 } // namespace norq::ui::betbuilder

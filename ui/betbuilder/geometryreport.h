@@ -18,6 +18,7 @@ class WINQUADDIE;
 // cell of the selection grid, "forecast ROW COST" for every forecast row, and
 // "items CHOOSER current|first|second|..." for the two choosers, all in screen pixels; then
 // "focus NAME" for the control with the keyboard focus and "cursor GRID row column" for each grid.
+// A report that cannot be written is reported on standard error (through qWarning).
 class GeometryReport : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ private:
     WINQUADDIE& window_;
     QString path_;
     QString last_;
+    QString lastFailure_; // the reason the last write failed; empty when it succeeded
     QTimer* timer_;
 };
 

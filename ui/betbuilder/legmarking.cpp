@@ -54,8 +54,4 @@ void selectAllRunners(BetBuilder& builder, int leg) {
     markUpTo(builder, leg, FieldSizeMaximum);
 }
 
-void clearLegRunners(BetBuilder& builder, int leg) {
-    markUpTo(builder, leg, 0);
-}
-
 } // namespace norq

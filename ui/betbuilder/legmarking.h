@@ -27,7 +27,6 @@ bool legMarkingOffered(const BetBuilder& builder, int leg);
 void selectRunnersUpTo(BetBuilder& builder, int leg, int last);
 // Marks all 24 runners of the leg.
 void selectAllRunners(BetBuilder& builder, int leg);
-// Unmarks every runner of the leg but its Top Rater.
-void clearLegRunners(BetBuilder& builder, int leg);
+// (Clearing a leg is BetBuilder::clearLeg, the leg's Clear button, Top Rater included.)
 
 } // namespace norq

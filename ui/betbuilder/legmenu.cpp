@@ -55,7 +55,8 @@ void execLegMenu(BetBuilder& builder, NORQBBROWSER& grid, int leg, const QPoint&
     } else if (chosen == all) {
         selectAllRunners(builder, leg);
     } else if (chosen == clear) {
-        clearLegRunners(builder, leg);
+        // What the leg's Clear button does, Top Rater and all.
+        builder.clearLeg(leg);
     } else {
         return;
     }

@@ -1,29 +1,51 @@
 #include "savefiles.h"
 
 #include "ui/betbuilder/betbuilder.h"
+#include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/grid/tablecsv.h"
+#include "ui/foundation/grid/tablemodel.h"
 #include "ui/foundation/savefile.h"
 
 namespace norq::ui::betbuilder {
 
 QByteArray tabBetsFileBytes(const BetBuilder& builder) {
-    return QByteArray::fromStdString(builder.MLERESULTS());
+    return withFinalLineEnd(QByteArray::fromStdString(builder.MLERESULTS()));
 }
 
 QByteArray tallyCsvBytes(const TableModel& betList) {
     return QByteArray::fromStdString(tableCsv(betList));
 }
 
+namespace {
+
+// What was written and where, in the status bar of the window's host.
+void tellWritten(QWidget* owner, const QString& note) {
+    if (ChildWindowHost* host = ChildWindowHost::of(owner)) {
+        host->ShowStatusMessage(note);
+    }
+}
+
+} // namespace
+
 QString saveTabBetsAs(QWidget* owner, const BetBuilder& builder) {
     const SaveRequest request{QString::fromLatin1(SaveTabBetsCaption), QStringLiteral("TAB Bets.txt"),
                               QStringLiteral("Text files (*.txt);;All files (*)")};
-    return saveBytesAs(owner, request, tabBetsFileBytes(builder));
+    const QByteArray bytes = tabBetsFileBytes(builder);
+    QString path = saveBytesAs(owner, request, bytes);
+    if (!path.isEmpty()) {
+        tellWritten(owner, writtenNote(lineCount(bytes), u"line", u"lines", u"saved", path));
+    }
+    return path;
 }
 
 QString exportTallyAsCsv(QWidget* owner, const TableModel& betList) {
     const SaveRequest request{QString::fromLatin1(ExportTallyCaption), QStringLiteral("Bet Tally.csv"),
                               QStringLiteral("CSV files (*.csv);;All files (*)")};
-    return saveBytesAs(owner, request, tallyCsvBytes(betList));
+    QString path = saveBytesAs(owner, request, tallyCsvBytes(betList));
+    if (!path.isEmpty()) {
+        tellWritten(owner, writtenNote(betList.rowCount(), u"bet", u"bets", u"exported", path));
+    }
+    return path;
 }
 
 } // namespace norq::ui::betbuilder

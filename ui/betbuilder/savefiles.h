@@ -21,13 +21,15 @@ namespace norq::ui::betbuilder {
 inline constexpr char SaveTabBetsCaption[] = "Save TAB Bets As";
 inline constexpr char ExportTallyCaption[] = "Export Tally As CSV";
 
-// The results text exactly as "Copy TAB Bets" puts it on the clipboard: lines joined by carriage
-// return and line feed, nothing added after the last, in UTF-8.
+// The results text as "Copy TAB Bets" puts it on the clipboard, lines joined by carriage return
+// and line feed, with one more after the last line as every text file has; in UTF-8.
 QByteArray tabBetsFileBytes(const BetBuilder& builder);
 // The bet list as comma-separated values, in UTF-8.
 QByteArray tallyCsvBytes(const TableModel& betList);
 
 // Both return the path written; empty when cancelled or when the write failed (then reported).
+// A file written is told in the host's status bar: "4 lines saved to <path>", "12 bets exported
+// to <path>".
 QString saveTabBetsAs(QWidget* owner, const BetBuilder& builder);
 QString exportTallyAsCsv(QWidget* owner, const TableModel& betList);
 

@@ -20,11 +20,10 @@ QColor qcolour(const Rgb& c) {
     return QColor(c.r, c.g, c.b);
 }
 
+// The blank strip between two legs, in the palette's own background (white in a light theme).
 GridColumn separatorColumn() {
     GridColumn c = expressionColumn([](std::size_t) { return QString(); });
     c.width = DialogUnits::standard().gridX(SeparatorWidth);
-    c.text = QColor(Qt::white);
-    c.background = QColor(Qt::white);
     c.gridLines = false;
     c.selectable = false;
     return c;

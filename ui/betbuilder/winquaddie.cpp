@@ -2,6 +2,7 @@
 
 #include "betbuildergrids.h"
 #include "contextmenus.h"
+#include "forecastsearch.h"
 #include "formaccessibility.h"
 #include "geometryreport.h"
 #include "pictureedit.h"
@@ -11,6 +12,7 @@
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/placement.h"
+#include "ui/foundation/savefile.h"
 #include "ui/foundation/windowclasses.h"
 
 #include <QAbstractButton>
@@ -110,6 +112,7 @@ void WINQUADDIE::POSTINIT(QWidget* owner) {
     connectControls();
     refreshForm();
     showForecastSplits(grid(Control::BBFORECASTCOSTS)->tableModel(), builder_);
+    attachForecastTypeAhead(*grid(Control::BBFORECASTCOSTS));
     new ContextMenus(builder_, *grid(Control::BBROWSER1), *resultsEdit(), *grid(Control::BBBETLIST), *this);
     GeometryReport::attachIfAsked(*this);
 }
@@ -145,11 +148,10 @@ void WINQUADDIE::ONCLEARFOURTH() {
 void WINQUADDIE::ONFORECASTCOSTS() {
     // A new forecast replaces the builder's table; the old one closes as it goes, which lets the
     // grid go, and the builder's notice binds the new one.
-    showStatusNote(QString());
     builder_.ONFORECASTCOSTS();
 }
 void WINQUADDIE::ONCALC() {
-    // The note on the tickets lasts until the next CALC or forecast.
+    // The note on the tickets lasts until the next CALC.
     const int bets = builder_.BetCounter();
     builder_.ONCALC();
     showStatusNote(builder_.BetCounter() != bets ? calcNote(builder_) : QString());
@@ -210,6 +212,10 @@ void WINQUADDIE::setClipboardText(std::string_view text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(fromUtf8(text));
+    if (host_ != nullptr) {
+        const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
+        host_->ShowStatusMessage(writtenNote(lineCount(bytes), u"line", u"lines", u"copied"));
+    }
 }
 
 // --- Showing the builder's state ---------------------------------------------------------------

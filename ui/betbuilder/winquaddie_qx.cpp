@@ -1,10 +1,12 @@
 #include "winquaddie_qx.h"
 
+#include "betbuilder.h"
 #include "chooserbox.h"
 #include "formaccessibility.h"
 #include "pictureedit.h"
 #include "ui/foundation/accessiblechooser.h"
 #include "ui/foundation/dialogunits.h"
+#include "ui/foundation/focusframe.h"
 #include "ui/foundation/grid/norqbbrowser.h"
 
 #include <QButtonGroup>
@@ -66,6 +68,21 @@ bool takesKeyboard(const ControlSpec& spec) {
     return spec.kind == ControlKind::RadioButton || spec.kind == ControlKind::Grid;
 }
 
+// The colour legend's samples and the runner state each one names.
+struct LegendSample {
+    Control control;
+    SelectionState state;
+};
+constexpr LegendSample LegendSamples[] = {
+    {Control::FTNOTSELECTED, SelectionState::NotSelected},
+    {Control::FTSELECTED, SelectionState::Selected},
+    {Control::FTTOPRATER, SelectionState::TopRater},
+};
+
+QColor qcolour(const Rgb& c) {
+    return QColor(c.r, c.g, c.b);
+}
+
 } // namespace
 
 WINQUADDIE_QX::WINQUADDIE_QX(QWidget* parent) : QWidget(parent) {
@@ -74,6 +91,8 @@ WINQUADDIE_QX::WINQUADDIE_QX(QWidget* parent) : QWidget(parent) {
     auto* area = new QScrollArea(this);
     area->setObjectName(QStringLiteral("formScrollArea"));
     area->setFrameShape(QFrame::NoFrame);
+    // Only the controls on it take the focus: the area itself would be a Tab stop that shows none.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(false);
     area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Transparent, so that the window itself paints (its first paint moves the focus).
@@ -144,6 +163,17 @@ void WINQUADDIE_QX::buildForm() {
         }
         controls_[static_cast<std::size_t>(spec.control)] = widget;
     }
+    // Each legend sample is drawn in the text and background colours of the runner cells it names,
+    // taken from where the cells take them, so that it matches them under any palette.
+    for (const LegendSample& sample : LegendSamples) {
+        const CellColours colours = stateColours(sample.state);
+        QWidget* legend = control(sample.control);
+        QPalette palette = legend->palette();
+        palette.setColor(QPalette::Window, qcolour(*colours[1]));
+        palette.setColor(QPalette::WindowText, qcolour(*colours[0]));
+        legend->setPalette(palette);
+        legend->setAutoFillBackground(true);
+    }
     // Group boxes only frame the controls drawn over them; clicks go through to those controls.
     for (const ControlSpec& spec : formControls()) {
         if (spec.kind == ControlKind::GroupBox) {
@@ -193,7 +223,7 @@ QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
         return grid;
     }
     case ControlKind::MultiLineEdit: {
-        auto* edit = new QPlainTextEdit(canvas_);
+        auto* edit = new FramedTextEdit(canvas_);
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -40,6 +40,9 @@ public:
     // A note from a child for the status bar, shown until replaced; an empty text removes it. A
     // host without a status bar ignores it.
     virtual void ShowStatusNote(const QString& text) { (void)text; }
+    // A passing message for the status bar (what a command did), shown over the note for a while
+    // or until a menu description replaces it. A host without a status bar ignores it.
+    virtual void ShowStatusMessage(const QString& text) { (void)text; }
 
     // The host behind an owner widget (the shell or a widget inside it), or nullptr.
     static ChildWindowHost* of(QWidget* owner);

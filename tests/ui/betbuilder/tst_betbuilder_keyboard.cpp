@@ -1,8 +1,10 @@
 // The bet builder by keyboard alone, and its form in a window of any size: Enter on a grid's cell
 // does what a double click does, Tab reaches the grids and the radio-button pairs, Enter presses
-// a focused button, the focused grid shows a frame, and a small window scrolls its form.
+// a focused button, the focused grid and results box show a frame and the grid rings its cursor,
+// digits typed on the forecast find a row, and a small window scrolls its form.
 
 #include "betbuilderdriver.h"
+#include "ui/foundation/contrast.h"
 #include "ui/foundation/dialogunits.h"
 #include "ui/foundation/messagebox.h"
 
@@ -173,26 +175,128 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
-    void theFocusedGridShowsAFrame() {
-        const QColor frame = selection->palette().color(QPalette::Highlight);
-        const auto frameShown = [&] {
+    void theFocusedGridAndResultsBoxShowAFrame() {
+        for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(selection),
+                                          window->control<QAbstractScrollArea>(Control::MLERESULTS)}) {
+            const QColor frame = area->palette().color(QPalette::Highlight);
+            const auto frameShown = [&] {
+                QApplication::processEvents();
+                const QImage image = area->viewport()->grab().toImage();
+                const QPoint points[] = {{0, image.height() / 2},
+                                         {image.width() - 1, image.height() / 2},
+                                         {image.width() / 2, 0},
+                                         {image.width() / 2, image.height() - 1}};
+                int shown = 0;
+                for (const QPoint& p : points) {
+                    shown += QColor(image.pixel(p)) == frame ? 1 : 0;
+                }
+                return shown;
+            };
+            QCOMPARE(frameShown(), 0);
+            QVERIFY(tabTo(area));
+            QCOMPARE(frameShown(), 4);
+            key(Qt::Key_Tab);
+            QCOMPARE(frameShown(), 0);
+        }
+    }
+
+    // The cursor of the focused selection grid is ringed in a colour that stands out from it, in
+    // every state and among cells of its own colour; the cursor's colour inside stays as it was,
+    // and the ring goes with the focus.
+    void theFocusedGridRingsItsCursor() {
+        QVERIFY(tabTo(selection));
+        for (int runner : {4, 5, 6}) {
+            walkTo(1, runner);
+            key(Qt::Key_Space);
+        }
+        walkTo(1, 17);
+        key(Qt::Key_Return);
+        const auto cornerAndInside = [&] {
             QApplication::processEvents();
             const QImage image = selection->viewport()->grab().toImage();
-            const QPoint points[] = {{0, image.height() / 2},
-                                     {image.width() - 1, image.height() / 2},
-                                     {image.width() / 2, 0},
-                                     {image.width() / 2, image.height() - 1}};
-            int shown = 0;
-            for (const QPoint& p : points) {
-                shown += QColor(image.pixel(p)) == frame ? 1 : 0;
-            }
-            return shown;
+            const QRect cell = selection->cellRect(selection->currentRow(), selection->currentColumn());
+            return std::pair{QColor(image.pixel(cell.center().x(), cell.top())),
+                             QColor(image.pixel(cell.left() + 4, cell.top() + 4))};
         };
-        QCOMPARE(frameShown(), 0);
-        QVERIFY(tabTo(window->control(Control::BBROWSER1)));
-        QCOMPARE(frameShown(), 4);
+        for (int runner : {5, 17, 20}) { // Selected among Selected, Top Rater, Not Selected
+            walkTo(1, runner);
+            const QColor cursor = selection->highlightColour();
+            const auto [ring, inside] = cornerAndInside();
+            QCOMPARE(inside, cursor);
+            QVERIFY2(ui::contrastRatio(ring, cursor) >= 3.0,
+                     qPrintable(
+                         QStringLiteral("runner %1: %2 on %3").arg(runner).arg(ring.name(), cursor.name())));
+        }
         key(Qt::Key_Tab);
-        QCOMPARE(frameShown(), 0);
+        const auto [ring, inside] = cornerAndInside();
+        QCOMPARE(ring, selection->highlightColour());
+        QCOMPARE(inside, selection->highlightColour());
+    }
+
+    // Digits typed on the forecast grid go to the first row costing at least that many dollars; a
+    // pause starts a new number.
+    void typedDollarsFindTheForecastRow() {
+        forecastWorkedExampleByKeyboard();
+        NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
+        QCOMPARE(focused(), forecast);
+        const MemoryTable& table = *forecast->tableModel().table();
+        const auto firstCosting = [&](double dollars) {
+            for (std::size_t row = 1; row <= table.recordCount(); ++row) {
+                if (std::get<double>(table.value(row, 2)) >= dollars) {
+                    return static_cast<int>(row);
+                }
+            }
+            return 0;
+        };
+        const auto pause = [] {
+            QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        };
+        key(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(forecast->currentRow(), 1);
+        QTest::keyClicks(forecast, QStringLiteral("40"));
+        QCOMPARE(forecast->currentRow(), firstCosting(40));
+        QCOMPARE(table.value(std::size_t(forecast->currentRow()), 2), FieldValue(40.0));
+        pause();
+        QTest::keyClicks(forecast, QStringLiteral("2"));
+        QCOMPARE(forecast->currentRow(), firstCosting(2));
+        QTest::keyClicks(forecast, QStringLiteral("5"));
+        QCOMPARE(forecast->currentRow(), firstCosting(25));
+        QVERIFY(firstCosting(25) > firstCosting(2));
+        // More than any row costs, or no number: the cursor stays.
+        const int row = forecast->currentRow();
+        QCOMPARE(firstCosting(25000), 0);
+        QTest::keyClicks(forecast, QStringLiteral("000"));
+        QCOMPARE(forecast->currentRow(), row);
+        pause();
+        QTest::keyClicks(forecast, QStringLiteral("x"));
+        QCOMPARE(forecast->currentRow(), row);
+        // Enter takes the row found, as ever.
+        key(Qt::Key_Return);
+        QCOMPARE(window->SLEDOLLARS2INVEST(), std::get<double>(table.value(std::size_t(row), 2)));
+    }
+
+    // Tab goes round the form's controls and nothing else: after Clear Tally it comes back to the
+    // Vexter button, with no stop in between on something that shows no focus.
+    void everyTabStopIsAControlOfTheForm() {
+        QSet<const QWidget*> controls;
+        for (const ui::betbuilder::ControlSpec& spec : ui::betbuilder::formControls()) {
+            controls.insert(window->control(spec.control));
+        }
+        QStringList stops;
+        for (int i = 0; i < 40; ++i) {
+            key(Qt::Key_Tab);
+            QVERIFY2(controls.contains(focused()),
+                     qPrintable(QStringLiteral("after %1: %2 %3")
+                                    .arg(stops.join(u' '),
+                                         QString::fromLatin1(focused()->metaObject()->className()),
+                                         focused()->objectName())));
+            stops.append(focused()->objectName());
+            if (focused() == window->control(Control::RBTTVEXTER)) {
+                break;
+            }
+        }
+        QCOMPARE(stops.constLast(), QStringLiteral("RBTTVEXTER"));
+        QCOMPARE(stops.value(stops.size() - 2), QStringLiteral("ONCLEARTALLY"));
     }
 
     void aSmallWindowScrollsItsFormALargeOneShowsItAtItsSize() {

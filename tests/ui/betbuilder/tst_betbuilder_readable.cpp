@@ -267,6 +267,43 @@ private slots:
         }
     }
 
+    // Under a dark theme the colour legend's samples are the cells they name: each sample's
+    // background and text are those of a runner cell in its state, as drawn; the blank strips
+    // between the legs take the theme's background, not white.
+    void darkPaletteLegendShowsTheCellsColours() {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(darkPalette());
+        openWindow();
+        const auto runnerCell = [&](int leg, int runner) {
+            const auto cell = ui::betbuilder::cellOf(leg, runner);
+            return selection->cellRect(cell.row, cell.column);
+        };
+        doubleClickRunner(*selection, 1, 3);
+        spaceRunner(*selection, 1, 5);
+        clickCell(*selection, ui::betbuilder::cellOf(4, 24).row, ui::betbuilder::cellOf(4, 24).column);
+        QApplication::processEvents();
+        const QImage grid = selection->viewport()->grab().toImage();
+        const struct {
+            Control legend;
+            int runner;
+        } samples[] = {{Control::FTNOTSELECTED, 2}, {Control::FTSELECTED, 5}, {Control::FTTOPRATER, 3}};
+        for (const auto& sample : samples) {
+            auto* legend = window->control<QLabel>(sample.legend);
+            const int edge = legend->frameWidth() + 1;
+            const Measured shown =
+                measure(legend->grab().toImage(), legend->rect().adjusted(edge, edge, -edge, -edge));
+            const Measured cell = measure(grid, runnerCell(1, sample.runner).adjusted(1, 1, -2, -2));
+            QCOMPARE(shown.background, cell.background);
+            const auto at = ui::betbuilder::cellOf(1, sample.runner);
+            const QModelIndex index = selection->model()->index(at.row - 1, at.column - 1);
+            QCOMPARE(legend->palette().color(legend->foregroundRole()),
+                     index.data(Qt::ForegroundRole).value<QColor>());
+        }
+        // A separator cell, from its middle: the grid's own background.
+        const QRect strip = selection->cellRect(3, 4);
+        QCOMPARE(QColor(grid.pixel(strip.center())), selection->palette().color(QPalette::Base));
+    }
+
     // The grids' columns and rows follow the font: the leg captions stand over their columns and
     // the selection grid's twelve rows and footer fill its frame, whatever font the machine has.
     void gridsFollowTheFont() {

@@ -17,11 +17,13 @@
 #include "ui/payoff/payoffdialogs.h"
 #include "ui/support/modal.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -202,10 +204,15 @@ private slots:
         QCOMPARE(note(), QString());
 
         calcWithRowCosting(3);
-        QVERIFY(!note().isEmpty());
-        // The next forecast removes it; a CALC whose tickets total the stake leaves none.
+        const QString warning = note();
+        QVERIFY(!warning.isEmpty());
+        // It stays until the next CALC: through a new forecast and a menu item's description.
         clickButton(*window, Control::ONFORECASTCOSTS);
-        QCOMPARE(note(), QString());
+        QCOMPARE(note(), warning);
+        shell->menuItem(27517)->showStatusText(shell);
+        shell->statusBar()->clearMessage();
+        QCOMPARE(note(), warning);
+        // A CALC whose tickets total the stake leaves none.
         calcWithRowCosting(40);
         QCOMPARE(builder().BetCounter(), 3);
         QCOMPARE(note(), QString());
@@ -216,6 +223,38 @@ private slots:
         MessageBoxHook::setNextAnswer(QMessageBox::Yes);
         window->parentWidget()->close();
         QCOMPARE(note(), QString());
+    }
+
+    // Each warning is the name of the status bar's note label while shown, which is announced to
+    // assistive technology (heard over AT-SPI in the end-to-end test); the forecast row's split is
+    // its cells' accessible description, and F2 shows it from the keyboard.
+    void warningsAndSplitsReachAssistiveTechnologyAndTheKeyboard() {
+        auto* label = shell->shellStatusBar()->findChild<QLabel*>(QStringLiteral("StatusNote"));
+        QVERIFY(label != nullptr);
+        QAccessibleInterface* said = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(said != nullptr);
+        QCOMPARE(said->text(QAccessible::Name), QStringLiteral("Status note"));
+        markWorkedExample(*selection);
+        calcWithRowCosting(3);
+        QVERIFY(!note().isEmpty());
+        QCOMPARE(said->text(QAccessible::Name), note());
+
+        clickButton(*window, Control::ONFORECASTCOSTS);
+        const int forty = forecastRowCosting(*forecast, 40);
+        const QString split = QStringLiteral("Tickets: $15, $15, $5, $5 = $40");
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(forecast);
+        QVERIFY(grid != nullptr && grid->tableInterface() != nullptr);
+        QAccessibleInterface* cell = grid->tableInterface()->cellAt(forty - 1, 1);
+        QVERIFY(cell != nullptr);
+        QCOMPARE(cell->text(QAccessible::Description), split);
+
+        forecast->setFocus();
+        forecast->setCurrentCell(forty, 2);
+        QToolTip::hideText();
+        QTest::keyClick(forecast, Qt::Key_F2);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), split);
+        QToolTip::hideText();
     }
 
     void eachForecastRowPreviewsItsSplit() {
@@ -253,7 +292,7 @@ private slots:
 
     // --- Whole-leg marking ------------------------------------------------------------------------
 
-    void theLegMenuMarksTheWholeLegAndKeepsTheTopRater() {
+    void theLegMenuMarksOrClearsTheWholeLeg() {
         doubleClickRunner(*selection, 2, 7);
         spaceRunner(*selection, 2, 20);
         QCOMPARE(footerOfLeg(2), QStringLiteral("2"));
@@ -277,11 +316,27 @@ private slots:
         QVERIFY(builder().engine().SelectionsChanged());
         QCOMPARE(footerOfLeg(1), QStringLiteral("0"));
 
+        // "Clear leg" does what the leg's Clear button does: the leg empties, Top Rater and all,
+        // and the stake taken from a forecast goes with the forecast.
+        for (int leg : {1, 3, 4}) {
+            doubleClickRunner(*selection, leg, 1);
+            spaceRunner(*selection, leg, 2);
+        }
+        clickButton(*window, Control::ONFORECASTCOSTS);
+        doubleClickCell(*forecast, 2, 2);
+        QVERIFY(builder().SLEDOLLARS2INVEST() > 0);
         whenMenuAppears([](QMenu* menu) { clickAction(menu, QStringLiteral("Clear leg")); });
         openLegMenuOn(2, 24);
-        QCOMPARE(footerOfLeg(2), QStringLiteral("1"));
-        QCOMPARE(builder().engine().state(2, 7), SelectionState::TopRater);
-        QCOMPARE(builder().engine().state(2, 20), SelectionState::NotSelected);
+        QCOMPARE(footerOfLeg(2), QStringLiteral("0"));
+        QCOMPARE(builder().engine().TopRater(2), 0);
+        for (int runner = 1; runner <= 24; ++runner) {
+            QCOMPARE(builder().engine().state(2, runner), SelectionState::NotSelected);
+        }
+        QCOMPARE(builder().SLEDOLLARS2INVEST(), 0.0);
+        QCOMPARE(builder().ForecastServer(), nullptr);
+        QCOMPARE(builder().engine().TopRater(3), 1);
+        QCOMPARE(footerOfLeg(3), QStringLiteral("2"));
+        doubleClickRunner(*selection, 2, 7);
 
         // The field size is asked in the spin-box question, which starts at the highest runner.
         NumberDialogHook::setNextAnswer(10);
@@ -377,6 +432,7 @@ private slots:
         QVERIFY(!copied.endsWith("\r\n"));
         QCOMPARE(copied.count("\r\n"), 8);
         QCOMPARE(copied.count('\n'), 8);
+        QCOMPARE(shell->statusBar()->currentMessage(), QStringLiteral("9 lines copied"));
 
         const QString path = dir.filePath(QStringLiteral("bets.txt"));
         FileDialogHook::setNextAnswer(path);
@@ -389,9 +445,12 @@ private slots:
         QVERIFY(texts.size() > 1); // the edit's own commands stay
         QCOMPARE(texts.constLast(), QStringLiteral("Save TAB Bets As\u2026"));
         QCOMPARE(FileDialogHook::lastShown()->caption, QStringLiteral("Save TAB Bets As"));
-        QCOMPARE(readAll(path), copied);
-        QVERIFY(readAll(path).endsWith("\r\nmy note"));
+        // What Copy puts on the clipboard, with a line end after the last line.
+        QCOMPARE(readAll(path), copied + "\r\n");
+        QVERIFY(readAll(path).endsWith("\r\nmy note\r\n"));
         QCOMPARE(MessageBoxHook::shownCount(), 0);
+        QCOMPARE(shell->statusBar()->currentMessage(),
+                 QStringLiteral("9 lines saved to ") + QDir::toNativeSeparators(path));
 
         // From the keyboard, into a place that cannot be written (tests run as root, so a folder
         // that is a regular file): the alert names the file and nothing is left behind.
@@ -412,7 +471,7 @@ private slots:
         const std::optional<QString> reason = ui::writeFileWhole(bad, "x");
         QVERIFY(reason.has_value());
         QVERIFY(alert->text.endsWith(*reason));
-        QCOMPARE(readAll(path), copied);
+        QCOMPARE(readAll(path), copied + "\r\n");
     }
 
     void exportTallyWritesTheBetListAsCsv() {
@@ -452,6 +511,8 @@ private slots:
         QCOMPARE(readAll(path), QByteArray("No.,Invested,Unit/%,Type,Tkt,Tote,Meet,Tkts,Nml $'s,Vext $'s\r\n"
                                            "1,519.0,1.00,Q,V,NSW,AR,4,331776.0,51935.0\r\n"
                                            "2,497664.0,150.00,Q,A,THE TOTE,NR,1,331776.0,0.0\r\n"));
+        QCOMPARE(shell->statusBar()->currentMessage(),
+                 QStringLiteral("2 bets exported to ") + QDir::toNativeSeparators(path));
 
         // Shift+F10 on the bet list, and a cancelled question: nothing is written.
         FileDialogHook::setNextAnswer(QString());

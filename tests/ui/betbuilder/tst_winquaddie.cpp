@@ -10,12 +10,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -73,6 +76,26 @@ private slots:
         openWindow();
     }
     void cleanup() { closeWindow(); }
+
+    // A geometry report asked for where nothing can be written is said on standard error, once.
+    void anUnwritableGeometryReportIsSaid() {
+        closeWindow();
+        QTemporaryDir dir;
+        const QString plain = dir.filePath(QStringLiteral("plain"));
+        QFile file(plain);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        // Under a regular file: no place to write, for root too.
+        const QString path = plain + QStringLiteral("/report.txt");
+        qputenv("NORQ_GEOMETRY_REPORT", path.toLocal8Bit());
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^The geometry report could not be written to "
+                                                               ".*report\\.txt: .+")));
+        openWindow();
+        qunsetenv("NORQ_GEOMETRY_REPORT");
+        QTest::qWait(400);
+        QVERIFY(!QFile::exists(path));
+    }
 
     // --- The form against its template ------------------------------------------------------
 

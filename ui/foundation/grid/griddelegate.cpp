@@ -1,6 +1,7 @@
 #include "ui/foundation/grid/griddelegate.h"
 
 #include "ui/foundation/contrast.h"
+#include "ui/foundation/focusframe.h"
 #include "ui/foundation/grid/norqbbrowser.h"
 
 #include <QHeaderView>
@@ -11,6 +12,7 @@ namespace norq::ui {
 namespace {
 
 constexpr int TextMargin = 2;
+constexpr int CursorRingWidth = 2;
 
 bool hasGridLines(const TableModel& model, int logicalColumn) {
     return logicalColumn >= 0 && logicalColumn < model.columnCount() &&
@@ -32,7 +34,11 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
 
     painter->save();
-    QColor fill = background.isValid() ? background.value<QColor>() : option.palette.color(QPalette::Base);
+    // A cell without a colour of its own is blank in the grid's background, a cell that takes no
+    // cursor too (not greyed as disabled).
+    const QWidget& viewport = *grid_.viewport();
+    QColor fill = background.isValid() ? background.value<QColor>()
+                                       : viewport.palette().color(viewport.backgroundRole());
     if (current) {
         fill = grid_.highlightColour();
     }
@@ -68,6 +74,11 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         if (leftVisual >= 0 && !hasGridLines(model, header->logicalIndex(leftVisual))) {
             painter->drawLine(r.topLeft(), r.bottomLeft());
         }
+    }
+    if (current && grid_.hasFocus()) {
+        // Besides its colour, the cursor of the focused grid is ringed in the colour that stands
+        // out most from it, so that it shows among cells of its own colour.
+        fillFrame(*painter, option.rect, CursorRingWidth, readableOn(fill, Qt::black, Qt::white));
     }
     painter->restore();
 }

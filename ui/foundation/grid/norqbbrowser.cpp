@@ -1,21 +1,21 @@
 #include "ui/foundation/grid/norqbbrowser.h"
 
+#include "ui/foundation/focusframe.h"
 #include "ui/foundation/grid/accessiblecells.h"
 #include "ui/foundation/grid/griddelegate.h"
 #include "ui/foundation/grid/gridfooter.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
 namespace norq::ui {
 
 namespace {
-
-constexpr int FocusFrameWidth = 2;
 
 // Sets the current action for the length of one handler; it reads None again afterwards, even
 // when the handler is left by an exception.
@@ -325,6 +325,16 @@ void NORQBBROWSER::keyPressEvent(QKeyEvent* event) {
         emit cellDoubleClicked(this, currentRow(), currentColumn());
         return;
     }
+    if (event->key() == Qt::Key_F2 && plain) {
+        // The tool-tip that the pointer would show on the current cell, for the keyboard.
+        event->accept();
+        const QString tip = currentIndex().data(Qt::ToolTipRole).toString();
+        if (!tip.isEmpty()) {
+            const QRect cell = visualRect(currentIndex());
+            QToolTip::showText(viewport()->mapToGlobal(cell.center()), tip, viewport(), cell);
+        }
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
@@ -332,18 +342,10 @@ void NORQBBROWSER::keyPressEvent(QKeyEvent* event) {
 
 void NORQBBROWSER::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
-    if (!hasFocus()) {
-        return;
+    if (hasFocus()) {
+        // The grid with the keyboard focus shows it with a frame, besides its cursor colour.
+        paintFocusFrame(*viewport());
     }
-    // The grid with the keyboard focus shows it with a frame, besides its cursor colour.
-    QPainter painter(viewport());
-    const QColor colour = palette().color(QPalette::Highlight);
-    const QRect r = viewport()->rect();
-    const int w = FocusFrameWidth;
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), w), colour);
-    painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), colour);
-    painter.fillRect(QRect(r.left(), r.top(), w, r.height()), colour);
-    painter.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), colour);
 }
 
 void NORQBBROWSER::focusInEvent(QFocusEvent* event) {
@@ -356,8 +358,25 @@ void NORQBBROWSER::focusOutEvent(QFocusEvent* event) {
     viewport()->update();
 }
 
-void NORQBBROWSER::keyboardSearch(const QString& /*search*/) {
-    // Typed characters belong to the owner (the space bar marks a runner), not to a search.
+void NORQBBROWSER::setTypeAhead(TypeAhead typeAhead) {
+    typeAhead_ = std::move(typeAhead);
+    typed_.clear();
+}
+
+void NORQBBROWSER::keyboardSearch(const QString& search) {
+    // Typed characters belong to the owner (the space bar marks a runner), or to its type-ahead.
+    if (!typeAhead_ || search.isEmpty()) {
+        return;
+    }
+    if (!typedTimer_.isValid() || typedTimer_.elapsed() > QApplication::keyboardInputInterval()) {
+        typed_.clear();
+    }
+    typed_ += search;
+    typedTimer_.start();
+    const int row = typeAhead_(typed_);
+    if (row > 0) {
+        setCurrentCell(row, std::max(1, currentColumn()));
+    }
 }
 
 QModelIndex NORQBBROWSER::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {

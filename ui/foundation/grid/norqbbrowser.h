@@ -4,10 +4,12 @@
 #include "ui/foundation/grid/tablemodel.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPointer>
 #include <QTableView>
 
+#include <functional>
 #include <vector>
 
 namespace norq::ui {
@@ -58,8 +60,10 @@ struct FooterStyle {
 // the cursor: clicks on them do nothing, the keyboard skips them, program moves land on the
 // nearest selectable column, and a column that stops being selectable under the cursor moves the
 // cursor off it. The cursor is drawn with the highlight colour; there is no other selection look.
-// The grid is read-only and has no typed search; Tab leaves it. While it has the keyboard focus it
-// draws a frame in the palette's highlight colour inside its border.
+// The grid is read-only; typed characters search nothing unless the owner gives a type-ahead
+// (setTypeAhead); Tab leaves it. F2 shows the current cell's tool-tip. While it has the keyboard
+// focus it draws a frame in the palette's highlight colour inside its border, and a ring around the
+// cursor's cell in the colour that stands out most from the cursor's.
 class NORQBBROWSER : public QTableView {
     Q_OBJECT
 
@@ -79,6 +83,12 @@ public:
     // Moves the cursor as the program (CurrentAction() is None while cellSelected is emitted). A
     // column that is not selectable gives way to the nearest selectable one in the same row.
     void setCurrentCell(int row, int column);
+
+    // Type-ahead: the row (1-based) that the text typed so far leads to, 0 for none. Characters
+    // typed within QApplication::keyboardInputInterval() of each other make one text; after a
+    // longer pause a new one starts.
+    using TypeAhead = std::function<int(const QString& typed)>;
+    void setTypeAhead(TypeAhead typeAhead);
 
     void setHighlightColour(const QColor& colour);
     QColor highlightColour() const { return highlight_; }
@@ -149,6 +159,9 @@ private:
     QColor highlight_ = QColor(201, 201, 201);
     bool columnsResizable_ = true;
     bool placingFooter_ = false;
+    TypeAhead typeAhead_;
+    QString typed_;
+    QElapsedTimer typedTimer_;
 };
 
 } // namespace norq::ui

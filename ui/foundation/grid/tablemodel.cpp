@@ -195,7 +195,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return cellText(record, number);
-    case Qt::ToolTipRole: {
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: { // a screen reader reads the tool-tip as the description
         const QString tip = toolTips_ ? toolTips_(record, number) : QString();
         return tip.isEmpty() ? QVariant() : QVariant(tip);
     }

@@ -56,7 +56,8 @@ public:
 
     // Colours every drawn cell over its column's colours (colour conditions, row shading).
     void setCellColours(CellColourFunction colours);
-    // The tool-tip of every cell; an empty text shows none. The grid's look does not change.
+    // The tool-tip of every cell, which is also its accessible description; an empty text shows
+    // none. The grid's look does not change.
     void setToolTips(CellTextFunction toolTips);
 
     // The colours a cell is drawn with: the callback's, else the column's.

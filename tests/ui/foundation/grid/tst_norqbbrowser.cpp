@@ -294,8 +294,10 @@ private slots:
         const QRect runner = s.grid.cellRect(2, 2);
         const QRect separator = s.grid.cellRect(2, 4);
         QCOMPARE(image.pixelColor(runner.right(), runner.center().y()), s.grid.gridLineColour());
-        QCOMPARE(image.pixelColor(separator.right(), separator.center().y()), QColor(Qt::white));
-        QCOMPARE(image.pixelColor(separator.center().x(), separator.bottom()), QColor(Qt::white));
+        // A separator is blank in the palette's background, without lines.
+        const QColor blank = s.grid.viewport()->palette().color(s.grid.viewport()->backgroundRole());
+        QCOMPARE(image.pixelColor(separator.right(), separator.center().y()), blank);
+        QCOMPARE(image.pixelColor(separator.center().x(), separator.bottom()), blank);
     }
 };
 
