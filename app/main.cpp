@@ -3,6 +3,7 @@
 #include "diag/guardedapplication.h"
 #include "norq/version.h"
 #include "ui/betbuilder/winquaddie.h"
+#include "ui/graded/wingraded.h"
 
 #include <QApplication>
 
@@ -47,6 +48,7 @@ int main(int argc, char* argv[]) {
     // Window classes that the shell's menu opens by name.
     norq::app::registerWindowClasses();
     norq::ui::betbuilder::registerBetBuilderWindow();
+    norq::graded::registerGradedWindow();
 
     return norq::app::App().Start();
 }

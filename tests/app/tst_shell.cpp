@@ -152,6 +152,7 @@ private slots:
         const QList<ExpectedItem> expected{
             {QStringLiteral("bar"), file, QString()},
             {file, QStringLiteral("&NORQ Quaddie Vexter"), QString()},
+            {file, QStringLiteral("&Graded Quaddie"), QString()},
             {file, QStringLiteral("&Bet Book"), QStringLiteral("The bets kept in the bet book")},
             {file, QStringLiteral("-"), QString()},
             {file, QStringLiteral("E&xit\tAlt+F4"), QStringLiteral("End of application")},
@@ -183,7 +184,7 @@ private slots:
             {27521, QStringLiteral("WindowTile")},    {27522, QStringLiteral("CloseAllChildren")},
             {27523, QStringLiteral("Help")},          {27524, QStringLiteral("HelpIndex")},
             {27525, QStringLiteral("HelpUsingHelp")}, {32031, QStringLiteral("HelpAbout")},
-            {27530, QStringLiteral("BetBook")},
+            {27531, QStringLiteral("WINGRADED")},     {27530, QStringLiteral("BetBook")},
         };
         for (const auto& [id, command] : commands) {
             QAction* item = shell_->menuItem(id);

@@ -1,0 +1,138 @@
+// The graded bet builder without a window: grading, the live counts against a brute-force count of
+// the combinations, and what the forecast and CALC refuse.
+#include "engine/structure.h"
+#include "ui/graded/gradedbuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace norq::graded {
+namespace {
+
+// Grades the runner with the keys and clicks of the window; each leg gets 1 to 5 runners.
+void gradeAtRandom(GradedBuilder& builder, std::mt19937& random) {
+    for (int leg = 1; leg <= builder.legCount(); ++leg) {
+        const int runners = std::uniform_int_distribution(1, 5)(random);
+        for (int i = 0; i < runners; ++i) {
+            const int runner = std::uniform_int_distribution(1, MaxRunners)(random);
+            const auto action = static_cast<GradeAction>(std::uniform_int_distribution(0, 2)(random));
+            builder.grade(leg, runner, action);
+        }
+    }
+}
+
+// Every combination of the marked runners, with the grade of each leg's winner.
+void everyCombination(const GradedBuilder& builder, std::vector<int>& winners, std::vector<Grade>& grades,
+                      const std::function<void()>& visit) {
+    const auto leg = static_cast<int>(winners.size()) + 1;
+    if (leg > builder.legCount()) {
+        visit();
+        return;
+    }
+    for (const int runner : runnerList(builder.leg(leg).runners())) {
+        winners.push_back(runner);
+        grades.push_back(*builder.leg(leg).grade(runner));
+        everyCombination(builder, winners, grades, visit);
+        winners.pop_back();
+        grades.pop_back();
+    }
+}
+
+TEST(GradedBuilder, ADoubleClickCyclesBAThenCThenUnmarked) {
+    GradedBuilder builder;
+    std::vector<std::optional<Grade>> seen;
+    for (int click = 0; click < 4; ++click) {
+        EXPECT_TRUE(builder.grade(2, 7, GradeAction::Cycle));
+        seen.push_back(builder.leg(2).grade(7));
+    }
+    EXPECT_EQ(seen, (std::vector<std::optional<Grade>>{Grade::B, Grade::A, Grade::C, std::nullopt}));
+}
+
+TEST(GradedBuilder, KeysGradeAndSpaceOrDeleteUnmarks) {
+    GradedBuilder builder;
+    builder.grade(1, 3, GradeAction::C);
+    EXPECT_EQ(builder.leg(1).grade(3), Grade::C);
+    EXPECT_FALSE(builder.grade(1, 3, GradeAction::C)); // nothing changes
+    EXPECT_TRUE(builder.grade(1, 3, GradeAction::Toggle));
+    EXPECT_FALSE(builder.leg(1).marked(3));
+    EXPECT_TRUE(builder.grade(1, 3, GradeAction::Toggle));
+    EXPECT_EQ(builder.leg(1).grade(3), Grade::B);
+    EXPECT_TRUE(builder.grade(1, 3, GradeAction::Unmark));
+    EXPECT_FALSE(builder.leg(1).marked(3));
+    EXPECT_FALSE(builder.grade(1, 3, GradeAction::Unmark));
+
+    builder.setBetType(BetType::Treble);
+    EXPECT_FALSE(builder.grade(4, 1, GradeAction::A)); // the fourth leg is locked
+    EXPECT_FALSE(builder.leg(4).marked(1));
+}
+
+// The two counts of the form against the combinations themselves: the panel's covered count is the
+// number of combinations with at least k legs won by an A and at most m by a C, every one of them
+// held by exactly one ticket, and the free text with the same terms gives the same tickets.
+TEST(GradedBuilder, LiveCountsMatchEveryCombination) {
+    std::mt19937 random(20261207);
+    for (int round = 0; round < 300; ++round) {
+        GradedBuilder builder;
+        builder.setBetType(round % 2 == 0 ? BetType::Quaddie : BetType::Treble);
+        gradeAtRandom(builder, random);
+        const int legs = builder.legCount();
+        const int k = std::uniform_int_distribution(0, legs)(random);
+        const int m = std::uniform_int_distribution(0, legs)(random);
+        builder.setAtLeastA(k);
+        builder.setAtMostC(m);
+        const StructureSummary summary = builder.summary();
+
+        long long all = 0;
+        long long covered = 0;
+        std::vector<int> winners;
+        std::vector<Grade> grades;
+        everyCombination(builder, winners, grades, [&] {
+            ++all;
+            const auto as = std::count(grades.begin(), grades.end(), Grade::A);
+            const auto cs = std::count(grades.begin(), grades.end(), Grade::C);
+            const bool in = as >= k && cs <= m;
+            covered += in ? 1 : 0;
+            const auto holding = std::count_if(summary.tickets.begin(), summary.tickets.end(),
+                                               [&](const Ticket& t) { return t.holds(winners); });
+            ASSERT_EQ(holding, in ? 1 : 0) << builder.structureTerms();
+        });
+        ASSERT_EQ(summary.marked, all);
+        ASSERT_EQ(summary.covered, covered) << builder.structureTerms();
+        ASSERT_EQ(summary.why.has_value(), covered == 0);
+
+        builder.setFreeTerms("a>=" + std::to_string(k) + " , c<=" + std::to_string(m));
+        ASSERT_TRUE(builder.freeTermsTaken());
+        ASSERT_EQ(builder.summary().tickets, summary.tickets);
+    }
+}
+
+TEST(GradedBuilder, RefusalsNameWhatIsWrong) {
+    GradedBuilder builder;
+    builder.grade(1, 1, GradeAction::A);
+    EXPECT_EQ(builder.forecastCosts()->kind, RefusalKind::TooFewRunners); // legs 2 to 4 are empty
+    for (int leg = 2; leg <= 4; ++leg) {
+        builder.grade(leg, leg, GradeAction::B);
+    }
+    builder.setFreeTerms("a>=");
+    EXPECT_EQ(builder.forecastCosts()->kind, RefusalKind::StructureMalformed);
+    builder.setFreeTerms("a>=2"); // one A runner in all
+    EXPECT_EQ(builder.forecastCosts()->kind, RefusalKind::StructureCoversNothing);
+    builder.setFreeTerms("");
+    EXPECT_EQ(std::get<Refusal>(builder.calc()).kind, RefusalKind::SelectionsChanged);
+    ASSERT_FALSE(builder.forecastCosts());
+    EXPECT_EQ(std::get<Refusal>(builder.calc()).kind, RefusalKind::NoMeeting); // the tote's heading
+    builder.chooseMeeting(1);
+    EXPECT_EQ(std::get<Refusal>(builder.calc()).kind, RefusalKind::NoAmount);
+    builder.takeForecastRow(99);
+    const auto placed = std::get<PlacedBet>(builder.calc());
+    EXPECT_EQ(placed.bet.structure, "a>=1");
+    EXPECT_EQ(builder.tally().size(), 1U);
+    EXPECT_EQ(builder.tally().total(), placed.total());
+    // A runner graded afresh asks for a new forecast.
+    builder.grade(1, 2, GradeAction::C);
+    EXPECT_EQ(std::get<Refusal>(builder.calc()).kind, RefusalKind::SelectionsChanged);
+}
+
+} // namespace
+} // namespace norq::graded

@@ -1,0 +1,208 @@
+// The graded bet builder window with real key and mouse events: the selection grid's model and its
+// cell mapping, grading by keys and by double click, and the tally's payoff dialogs by key and menu.
+#include "ui/foundation/contrast.h"
+#include "ui/foundation/messagebox.h"
+#include "ui/graded/gradedmodels.h"
+#include "ui/graded/selectionmodel.h"
+#include "ui/graded/wingraded.h"
+#include "ui/payoff/payoffdialogs.h"
+#include "ui/support/modal.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QtTest>
+
+using namespace norq;
+using namespace norq::graded;
+
+class TestWinGraded : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<WINGRADED> window_;
+
+    QString spoken(int leg, int runner) const {
+        const SelectionModel& model = *window_->selectionModel();
+        return model.data(model.cellOf(leg, runner), Qt::AccessibleTextRole).toString();
+    }
+    void keyOn(int leg, int runner, Qt::Key key) {
+        QTableView* grid = window_->selectionGrid();
+        grid->setCurrentIndex(window_->selectionModel()->cellOf(leg, runner));
+        QTest::keyClick(grid, key);
+    }
+    QPushButton* button(const char* name) const {
+        return window_->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
+private slots:
+    void init() {
+        window_ = std::make_unique<WINGRADED>();
+        window_->setAttribute(Qt::WA_DeleteOnClose, false);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_->activateWindow();
+    }
+    void cleanup() {
+        ui::MessageBoxHook::setNextAnswer(QMessageBox::Yes); // the question before closing with bets
+        window_.reset();
+        ui::MessageBoxHook::clearNextAnswer();
+    }
+
+    // Every runner has one cell and every cell but the gaps one runner; the model passes Qt's checks.
+    void everyRunnerHasItsOwnCell() {
+        SelectionModel& model = *window_->selectionModel();
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSet<QPair<int, int>> cells;
+        for (int leg = 1; leg <= 4; ++leg) {
+            for (int runner = 1; runner <= MaxRunners; ++runner) {
+                const QModelIndex cell = model.cellOf(leg, runner);
+                QVERIFY(cell.isValid());
+                QCOMPARE(SelectionModel::runnerAt(cell), (RunnerCell{leg, runner}));
+                cells.insert({cell.row(), cell.column()});
+            }
+        }
+        QCOMPARE(cells.size(), 4 * MaxRunners);
+        int gaps = 0;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            for (int column = 0; column < model.columnCount(); ++column) {
+                if (!cells.contains({row, column})) {
+                    ++gaps;
+                    QVERIFY(!SelectionModel::runnerAt(model.index(row, column)));
+                    QCOMPARE(model.flags(model.index(row, column)), Qt::NoItemFlags);
+                }
+            }
+        }
+        QCOMPARE(gaps, 3 * SelectionModel::RowCount);
+    }
+
+    void keysAndDoubleClicksGrade() {
+        QCOMPARE(spoken(2, 7), QStringLiteral("Leg 2 runner 7, Not Selected"));
+        keyOn(2, 7, Qt::Key_A);
+        QCOMPARE(spoken(2, 7), QStringLiteral("Leg 2 runner 7, grade A"));
+        keyOn(2, 7, Qt::Key_Space);
+        QCOMPARE(spoken(2, 7), QStringLiteral("Leg 2 runner 7, Not Selected"));
+        keyOn(2, 7, Qt::Key_Space);
+        QCOMPARE(spoken(2, 7), QStringLiteral("Leg 2 runner 7, grade B"));
+        keyOn(3, 20, Qt::Key_C);
+        QCOMPARE(spoken(3, 20), QStringLiteral("Leg 3 runner 20, grade C"));
+        keyOn(3, 20, Qt::Key_Delete);
+        QCOMPARE(spoken(3, 20), QStringLiteral("Leg 3 runner 20, Not Selected"));
+
+        // A double click on runner 7 of leg 2 (now B) makes it A.
+        QTableView* grid = window_->selectionGrid();
+        const QPoint at = grid->visualRect(window_->selectionModel()->cellOf(2, 7)).center();
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(spoken(2, 7), QStringLiteral("Leg 2 runner 7, grade A"));
+        // The arrows pass over the gap between legs: right from runner 19 of leg 1 is runner 7 of leg 2.
+        grid->setCurrentIndex(window_->selectionModel()->cellOf(1, 19));
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(SelectionModel::runnerAt(grid->currentIndex()), (RunnerCell{2, 7}));
+    }
+
+    // A bet calculated by the buttons, then What If by key and Coverage from the tally's menu.
+    void tallyOpensThePayoffDialogs() {
+        for (int leg = 1; leg <= 4; ++leg) {
+            keyOn(leg, 1, Qt::Key_A);
+            keyOn(leg, 2, Qt::Key_Space);
+        }
+        QVERIFY(window_->coverText().contains(QStringLiteral("Combinations covered: 15 of 16")));
+        QCOMPARE(window_->ticketModel()->rowCount(), 4);
+        window_->builder().chooseMeeting(1);
+        QTest::mouseClick(button("ONFORECASTCOSTS"), Qt::LeftButton);
+        // A double click on a forecast row takes its stake: row 100 buys 100%, $15.
+        QTableView* forecast = window_->findChild<QTableView*>(QStringLiteral("BBFORECASTCOSTS"));
+        const QModelIndex row100 = forecast->model()->index(99, 0);
+        forecast->scrollTo(row100);
+        QTest::mouseDClick(forecast->viewport(), Qt::LeftButton, {}, forecast->visualRect(row100).center());
+        QCOMPARE(window_->builder().dollars(), 15.0);
+        auto* dollars = window_->findChild<QLineEdit*>(QStringLiteral("SLEDOLLARS2INVEST"));
+        dollars->setFocus();
+        dollars->selectAll(); // the row's $15 gives way to a stake typed
+        QTest::keyClicks(dollars, QStringLiteral("30"));
+        QTest::keyClick(dollars, Qt::Key_Return);
+        QCOMPARE(window_->ticketModel()->index(0, TicketModel::Stake).data().toString(),
+                 QStringLiteral("$16"));
+        QTest::mouseClick(button("ONCALC"), Qt::LeftButton);
+        QCOMPARE(window_->builder().tally().size(), 1U);
+        QCOMPARE(window_->resultsText().split(QStringLiteral("\r\n")).size(), 4);
+
+        ui::WhatIfHook::resetHistory();
+        ui::WhatIfHook::setNextAnswer({QStringLiteral("1/1/1/1"), QString()});
+        window_->tallyView()->setFocus();
+        QTest::keyClick(window_->tallyView(), Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(ui::WhatIfHook::shownCount(), 1);
+        QCOMPARE(ui::WhatIfHook::lastShown()->lines.size(), 1);
+
+        ui::CoverageHook::resetHistory();
+        ui::CoverageHook::setNextAnswer(true);
+        QStringList items;
+        testing::whenWidgetAppears([] { return QApplication::activePopupWidget(); },
+                                   [&items](QWidget* popup) {
+                                       auto* menu = qobject_cast<QMenu*>(popup);
+                                       for (QAction* action : menu->actions()) {
+                                           items << action->text() + u' ' + action->shortcut().toString();
+                                       }
+                                       menu->actions().at(1)->trigger();
+                                       menu->close();
+                                   });
+        QTest::keyClick(window_->tallyView(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_COMPARE(ui::CoverageHook::shownCount(), 1);
+        QCOMPARE(items, (QStringList{QStringLiteral("What If… Ctrl+I"), QStringLiteral("Coverage… Ctrl+G")}));
+        QCOMPARE(ui::CoverageHook::lastShown()->tickets.size(), 4);
+    }
+
+    // Under a dark Fusion palette every grade's cell is painted in its own pair of colours, which
+    // read, and so is every legend entry. NORQ_GRADED_SCREENSHOT names a file for a grab.
+    void darkPaletteKeepsEveryGradeReadable() {
+        const QPalette light = QApplication::palette();
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(45, 45, 48));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Button, QColor(60, 60, 64));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        QApplication::setPalette(dark);
+        keyOn(1, 1, Qt::Key_A);
+        keyOn(1, 2, Qt::Key_B);
+        keyOn(1, 3, Qt::Key_C);
+        window_->selectionGrid()->setCurrentIndex(window_->selectionModel()->cellOf(4, 24));
+        QApplication::processEvents();
+
+        const QImage grab = window_->grab().toImage();
+        const SelectionModel& model = *window_->selectionModel();
+        QTableView* grid = window_->selectionGrid();
+        for (int runner = 1; runner <= 4; ++runner) {
+            const QModelIndex cell = model.cellOf(1, runner);
+            const auto text = model.data(cell, Qt::ForegroundRole).value<QColor>();
+            const auto background = model.data(cell, Qt::BackgroundRole).value<QColor>();
+            QVERIFY(ui::contrastRatio(text, background) >= ui::MinimumContrast);
+            const QPoint corner = grid->viewport()->mapTo(window_.get(), grid->visualRect(cell).topLeft());
+            QCOMPARE(grab.pixelColor(corner + QPoint(3, 3)), background);
+        }
+        int legends = 0;
+        for (QLabel* label : window_->findChildren<QLabel*>()) {
+            if (label->autoFillBackground()) {
+                ++legends;
+                const QPalette& p = label->palette();
+                QVERIFY2(ui::contrastRatio(p.color(QPalette::WindowText), p.color(QPalette::Window)) >=
+                             ui::MinimumContrast,
+                         qPrintable(label->text()));
+            }
+        }
+        QCOMPARE(legends, 4);
+        if (const QString shot = qEnvironmentVariable("NORQ_GRADED_SCREENSHOT"); !shot.isEmpty()) {
+            grab.save(shot);
+        }
+        QApplication::setPalette(light);
+    }
+};
+
+QTEST_MAIN(TestWinGraded)
+#include "tst_wingraded.moc"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/bet.h"
+#include "ui/betbuilder/colours.h"
+
+#include <optional>
+
+namespace norq::graded {
+
+// A cell's colours, set in pairs so that each reads in any palette.
+struct GradeLook {
+    Rgb text;
+    Rgb background;
+};
+
+// A C runner, a roughie: light blue, which black text reads on and no other state uses.
+inline constexpr Rgb RoughieBlue{135, 206, 250};
+
+// A runner's look by its grade: A the Top Rater's yellow, B the Selected red, C roughie blue, an
+// unmarked runner grey; all with black text, as the bet builder shows its runners.
+inline constexpr GradeLook gradeLook(std::optional<Grade> grade) {
+    if (!grade) {
+        return {colours::Black, colours::RunnerGrey};
+    }
+    switch (*grade) {
+    case Grade::A:
+        return {colours::Black, colours::Yellow};
+    case Grade::B:
+        return {colours::Black, colours::Red};
+    case Grade::C:
+        return {colours::Black, RoughieBlue};
+    }
+    return {colours::Black, colours::RunnerGrey};
+}
+
+// The fourth leg while a Treble is chosen.
+inline constexpr GradeLook LockedLook{colours::Black, colours::LockedGrey};
+
+// "grade A", or "Not Selected" for an unmarked runner.
+inline constexpr const char* gradeWords(std::optional<Grade> grade) {
+    if (!grade) {
+        return "Not Selected";
+    }
+    return *grade == Grade::A ? "grade A" : *grade == Grade::B ? "grade B" : "grade C";
+}
+
+} // namespace norq::graded

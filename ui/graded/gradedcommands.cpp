@@ -1,0 +1,422 @@
+// The graded bet builder's commands and events: grading keys, the structure's live summary,
+// forecast, stake, CALC, the results box and the tally with its payoff dialogs.
+#include "wingraded.h"
+
+#include "engine/conventions.h"
+#include "engine/ticketsplit.h"
+#include "gradedmodels.h"
+#include "selectionmodel.h"
+#include "ui/foundation/childwindowhost.h"
+#include "ui/foundation/messagebox.h"
+#include "ui/payoff/payoffdialogs.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+
+#include <charconv>
+
+namespace norq::graded {
+
+namespace {
+
+constexpr std::string_view AreYouSure = "Are you Sure?  ";
+constexpr char WhatIfText[] = "What If…";
+constexpr char CoverageText[] = "Coverage…";
+
+// The grading action of a key in the selection grid; nullopt for any other key.
+std::optional<GradeAction> gradeKey(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return std::nullopt;
+    }
+    switch (key.key()) {
+    case Qt::Key_A:
+        return GradeAction::A;
+    case Qt::Key_B:
+        return GradeAction::B;
+    case Qt::Key_C:
+        return GradeAction::C;
+    case Qt::Key_Space:
+        return GradeAction::Toggle;
+    case Qt::Key_Delete:
+        return GradeAction::Unmark;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return GradeAction::Cycle;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString percentText(double percentage) {
+    return QString::fromStdString(
+        std::string(conventions::trim(conventions::formatPicture(percentage, "###.##%"))));
+}
+
+// Whole dollars without a fraction; cents when there are some.
+QString dollarsField(double dollars) {
+    return dollars == static_cast<double>(static_cast<long long>(dollars))
+               ? QString::number(static_cast<long long>(dollars))
+               : QString::fromStdString(conventions::formatNumber(dollars, 2, false));
+}
+
+} // namespace
+
+void WINGRADED::connectControls() {
+    connect(quaddie_, &QRadioButton::clicked, this, [this] {
+        builder_.setBetType(BetType::Quaddie);
+        selection_->allChanged();
+        selectionsChanged();
+    });
+    connect(treble_, &QRadioButton::clicked, this, [this] {
+        builder_.setBetType(BetType::Treble);
+        selection_->allChanged();
+        selectionsChanged();
+    });
+    connect(tote_, &QComboBox::activated, this, [this](int index) {
+        builder_.chooseTote(index);
+        selectionsChanged();
+    });
+    connect(meeting_, &QComboBox::activated, this, [this](int index) { builder_.chooseMeeting(index); });
+    connect(atLeastA_, &QSpinBox::valueChanged, this, [this](int k) {
+        if (k != builder_.atLeastA()) {
+            builder_.setAtLeastA(k);
+            selectionsChanged();
+        }
+    });
+    connect(atMostC_, &QSpinBox::valueChanged, this, [this](int m) {
+        if (m != builder_.atMostC()) {
+            builder_.setAtMostC(m);
+            selectionsChanged();
+        }
+    });
+    connect(terms_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        builder_.setFreeTerms(text.toStdString());
+        selectionsChanged();
+    });
+    connect(forecastView_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        builder_.takeForecastRow(index.row());
+        refreshStake();
+    });
+    connect(dollars_, &QLineEdit::editingFinished, this, &WINGRADED::stakeEdited);
+}
+
+// --- Grading -----------------------------------------------------------------------------------
+
+void WINGRADED::gradeCurrent(GradeAction action) {
+    const std::optional<RunnerCell> cell = SelectionModel::runnerAt(grid_->currentIndex());
+    if (!cell || !builder_.grade(cell->leg, cell->runner, action)) {
+        return;
+    }
+    selection_->runnerChanged(cell->leg, cell->runner);
+    selectionsChanged();
+}
+
+bool WINGRADED::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (watched == grid_) {
+            if (const auto action = gradeKey(key)) {
+                gradeCurrent(*action);
+                return true;
+            }
+        } else if (watched == tallyView_ && key.key() == Qt::Key_Delete &&
+                   key.modifiers() == Qt::NoModifier) {
+            deleteTallyBet();
+            return true;
+        } else if (watched == tallyView_ && key.key() == Qt::Key_F10 &&
+                   key.modifiers() == Qt::ShiftModifier) {
+            tallyMenu(std::nullopt);
+            return true;
+        }
+    }
+    // Double clicks are read here, whatever the views make of them: on a runner it cycles the grade,
+    // on a forecast row it takes the stake, on a bet it deletes the bet after a question.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        for (QTableView* view : {grid_, forecastView_, tallyView_}) {
+            if (watched != view->viewport()) {
+                continue;
+            }
+            const QModelIndex index = view->indexAt(mouse.position().toPoint());
+            if (mouse.button() != Qt::LeftButton || !(view->model()->flags(index) & Qt::ItemIsEnabled)) {
+                return true;
+            }
+            view->setCurrentIndex(index);
+            if (view == grid_) {
+                gradeCurrent(GradeAction::Cycle);
+            } else if (view == forecastView_) {
+                builder_.takeForecastRow(index.row());
+                refreshStake();
+            } else {
+                deleteTallyBet();
+            }
+            return true;
+        }
+    }
+    // The Menu key and a right click come as a context-menu event, to the list or its viewport.
+    if (event->type() == QEvent::ContextMenu &&
+        (watched == tallyView_ || watched == tallyView_->viewport())) {
+        const auto& menu = static_cast<const QContextMenuEvent&>(*event);
+        tallyMenu(menu.reason() == QContextMenuEvent::Mouse ? std::optional<QPoint>(menu.globalPos())
+                                                            : std::nullopt);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- What the window shows ---------------------------------------------------------------------
+
+void WINGRADED::selectionsChanged() {
+    const int legs = builder_.legCount();
+    for (int leg = 1; leg <= BuilderLegs; ++leg) {
+        const auto i = static_cast<qsizetype>(leg - 1);
+        const int marked = builder_.leg(leg).count();
+        legLabels_[i]->setAccessibleName(
+            QStringLiteral("%1, %2 marked").arg(legLabels_[i]->text()).arg(marked));
+        legLabels_[i]->setEnabled(leg <= legs);
+        clearLeg_[i]->setEnabled(leg <= legs);
+    }
+    const QSignalBlocker a(atLeastA_);
+    const QSignalBlocker c(atMostC_);
+    atLeastA_->setMaximum(legs);
+    atMostC_->setMaximum(legs);
+    atLeastA_->setValue(builder_.atLeastA());
+    atMostC_->setValue(builder_.atMostC());
+    atLeastA_->setEnabled(!builder_.freeTermsTaken());
+    atMostC_->setEnabled(!builder_.freeTermsTaken());
+    if (meeting_->count() != static_cast<int>(builder_.meeting().items.size()) ||
+        meeting_->itemText(0) != QString::fromStdString(builder_.meeting().items.front())) {
+        const QSignalBlocker m(meeting_);
+        meeting_->clear();
+        for (const std::string& item : builder_.meeting().items) {
+            meeting_->addItem(QString::fromStdString(item));
+        }
+    }
+    meeting_->setCurrentIndex(builder_.meeting().current);
+
+    refreshStake(); // the tickets with them
+    cover_->setText(coverText());
+    cover_->setAccessibleDescription(cover_->text());
+}
+
+QString WINGRADED::coverText() const {
+    const StructureSummary& s = tickets_->summary();
+    QString text = QStringLiteral("Terms: %1\nCombinations covered: %2 of %3\nTickets: %4")
+                       .arg(QString::fromStdString(s.terms.empty() ? builder_.structureTerms() : s.terms))
+                       .arg(QString::fromStdString(conventions::formatWhole(s.covered)))
+                       .arg(QString::fromStdString(conventions::formatWhole(s.marked)))
+                       .arg(s.tickets.size());
+    if (s.why) {
+        text += u'\n' + QString::fromStdString(s.why->text);
+    }
+    return text;
+}
+
+void WINGRADED::refreshStake() {
+    forecast_->reload();
+    forecastView_->setEnabled(!builder_.selectionsChanged());
+    if (!dollars_->hasFocus() || builder_.dollars() > 0.0) {
+        dollars_->setText(builder_.dollars() > 0.0 ? dollarsField(builder_.dollars()) : QString());
+    }
+    units_->setText(builder_.percentage() > 0.0 ? percentText(builder_.percentage()) : QString());
+    tickets_->refresh();
+}
+
+void WINGRADED::stakeEdited() {
+    const QByteArray typed = dollars_->text().toLatin1();
+    double dollars = 0.0;
+    const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), dollars);
+    if (error != std::errc() || end != typed.data() + typed.size() || dollars == builder_.dollars()) {
+        return;
+    }
+    builder_.takeStake(dollars);
+    refreshStake();
+}
+
+void WINGRADED::refreshTally() {
+    tally_->reload();
+    tallyTotal_->setText(tally_->totalText());
+    tallyTotal_->setAccessibleDescription(tallyTotal_->text());
+}
+
+void WINGRADED::statusNote(const QString& text) {
+    if (host_ != nullptr && (noteShown_ || !text.isEmpty())) {
+        host_->ShowStatusNote(text);
+    }
+    noteShown_ = !text.isEmpty();
+}
+
+// --- Commands ----------------------------------------------------------------------------------
+
+void WINGRADED::ONFORECASTCOSTS() {
+    if (const auto refusal = builder_.forecastCosts()) {
+        ui::KitMessageAlert(refusal->text, refusal->title, this);
+        grid_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    refreshStake();
+}
+
+void WINGRADED::ONCALC() {
+    stakeEdited(); // a stake typed and not yet left counts
+    auto placed = builder_.calc();
+    if (const auto* refusal = std::get_if<Refusal>(&placed)) {
+        ui::KitMessageAlert(refusal->text, refusal->title, this);
+        switch (refusal->kind) {
+        case RefusalKind::NoTote:
+            tote_->setFocus(Qt::OtherFocusReason);
+            break;
+        case RefusalKind::NoMeeting:
+            meeting_->setFocus(Qt::OtherFocusReason);
+            break;
+        case RefusalKind::NoAmount:
+        case RefusalKind::AmountBelowOne:
+        case RefusalKind::NoUnits:
+            dollars_->setFocus(Qt::OtherFocusReason);
+            break;
+        default:
+            findChild<QPushButton*>(QStringLiteral("ONFORECASTCOSTS"))->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+        return;
+    }
+    const PlacedBet& bet = std::get<PlacedBet>(placed);
+    for (const std::string& line : bet.lines) {
+        results_->appendPlainText(QString::fromStdString(line));
+    }
+    const std::string warnings = ticketWarningLine(bet.split.stakes);
+    statusNote(
+        QString::fromStdString(ticketPreview(bet.split.stakes) + (warnings.empty() ? "" : "; " + warnings)));
+    refreshTally();
+    refreshStake();
+}
+
+QString WINGRADED::resultsText() const {
+    // The box keeps lines as paragraphs; the bet slips are pasted with CR LF between them.
+    QStringList lines = results_->toPlainText().split(u'\n');
+    while (!lines.isEmpty() && lines.constLast().trimmed().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void WINGRADED::ONCOPYBETS() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(resultsText());
+}
+
+void WINGRADED::ONCLEARBETS() {
+    if (ui::KitMessageYesNo(AreYouSure, "Clear ALL TAB BETS", ui::YesNoDefaultYes, this)) {
+        results_->clear();
+    }
+}
+
+void WINGRADED::ONCLEARTALLY() {
+    if (ui::KitMessageYesNo(AreYouSure, "Clear the Bets TALLY", ui::YesNoDefaultYes, this)) {
+        builder_.clearTally();
+        refreshTally();
+    }
+}
+
+void WINGRADED::ONEXIT() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->close();
+    } else {
+        close();
+    }
+}
+
+// --- The tally ---------------------------------------------------------------------------------
+
+const PlacedBet* WINGRADED::chosenBet() const {
+    const Tally& tally = builder_.tally();
+    if (tally.empty()) {
+        return nullptr;
+    }
+    const QModelIndex current = tallyView_->currentIndex();
+    const std::size_t number = current.isValid() ? static_cast<std::size_t>(current.row() + 1) : tally.size();
+    return &tally.bet(number).placed;
+}
+
+void WINGRADED::whatIf() {
+    if (const PlacedBet* bet = chosenBet()) {
+        ui::showWhatIf(this, *bet);
+    }
+}
+
+void WINGRADED::coverage() {
+    if (const PlacedBet* bet = chosenBet()) {
+        ui::showCoverage(this, *bet);
+    }
+}
+
+void WINGRADED::tallyMenu(std::optional<QPoint> at) {
+    if (!at) {
+        // From the keyboard: under the current bet, or at the list's corner.
+        const QRect current = tallyView_->visualRect(tallyView_->currentIndex());
+        at = tallyView_->viewport()->mapToGlobal(current.isValid() ? current.bottomLeft() : QPoint(0, 0));
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("BetListMenu"));
+    menu.setAccessibleName(QStringLiteral("Bet List"));
+    QAction* whatIfAction = menu.addAction(QString::fromUtf8(WhatIfText), this, &WINGRADED::whatIf);
+    whatIfAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    QAction* coverageAction = menu.addAction(QString::fromUtf8(CoverageText), this, &WINGRADED::coverage);
+    coverageAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
+    const bool any = !builder_.tally().empty();
+    whatIfAction->setEnabled(any);
+    coverageAction->setEnabled(any);
+    menu.exec(*at);
+}
+
+void WINGRADED::deleteTallyBet() {
+    const QModelIndex current = tallyView_->currentIndex();
+    if (!current.isValid() ||
+        !ui::KitMessageYesNo(AreYouSure, "Delete Current Bet List Record", ui::YesNoDefaultYes, this)) {
+        return;
+    }
+    builder_.removeBet(static_cast<std::size_t>(current.row() + 1));
+    refreshTally();
+}
+
+// --- Lifecycle ---------------------------------------------------------------------------------
+
+void WINGRADED::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!focusPending_) {
+        focusPending_ = true;
+        grid_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void WINGRADED::closeEvent(QCloseEvent* event) {
+    // Bets in the tally are not kept anywhere: ask, as the bet builder does.
+    if (!closed_ && !builder_.tally().empty() &&
+        !ui::KitMessageYesNo(AreYouSure, "Close Graded Quaddie", ui::YesNoDefaultNo, this)) {
+        event->ignore();
+        return;
+    }
+    if (!closed_ && host_ != nullptr) {
+        statusNote(QString()); // the note on the last CALC goes with the window
+        host_->DeleteChildWindow(this);
+    }
+    closed_ = true;
+    event->accept();
+}
+
+} // namespace norq::graded

@@ -1,0 +1,69 @@
+// Where the graded bet builder's focus and cursor are, for tools that drive the program from
+// outside (the end-to-end test): made only when NORQ_GEOMETRY_REPORT names a file, and rewritten
+// whenever it changes. Lines: "window WINGRADED", "focus NAME", "cursor LEG RUNNER" for the
+// selection grid's cursor and "terms TERMS" for the structure asked for and "meeting CODE" for the meeting
+// chosen.
+#include "gradedreport.h"
+
+#include "selectionmodel.h"
+#include "wingraded.h"
+
+#include <QApplication>
+#include <QSaveFile>
+#include <QTableView>
+#include <QTimer>
+
+namespace norq::graded {
+
+namespace {
+constexpr int IntervalMs = 100;
+}
+
+void GradedReport::attachIfAsked(WINGRADED& window) {
+    const QString path = qEnvironmentVariable("NORQ_GEOMETRY_REPORT");
+    if (!path.isEmpty()) {
+        new GradedReport(window, path);
+    }
+}
+
+GradedReport::GradedReport(WINGRADED& window, QString path)
+    : QObject(&window), window_(window), path_(std::move(path)) {
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &GradedReport::write);
+    timer->start(IntervalMs);
+}
+
+QString GradedReport::report() const {
+    if (!window_.isVisible()) {
+        return {};
+    }
+    QString text = QStringLiteral("window WINGRADED\n");
+    // The named control that holds the focus (a spin box's own edit is nameless).
+    const QWidget* focus = QApplication::focusWidget();
+    while (focus != nullptr && focus != &window_ && focus->objectName().isEmpty()) {
+        focus = focus->parentWidget();
+    }
+    if (focus != nullptr && window_.isAncestorOf(focus)) {
+        text += QStringLiteral("focus %1\n").arg(focus->objectName());
+    }
+    if (const auto cell = SelectionModel::runnerAt(window_.selectionGrid()->currentIndex())) {
+        text += QStringLiteral("cursor %1 %2\n").arg(cell->leg).arg(cell->runner);
+    }
+    text += QStringLiteral("terms %1\n").arg(QString::fromStdString(window_.builder().structureTerms()));
+    text += QStringLiteral("meeting %1\n").arg(QString::fromStdString(window_.builder().meeting().text()));
+    return text;
+}
+
+void GradedReport::write() {
+    const QString text = report();
+    if (text == last_) {
+        return;
+    }
+    QSaveFile file(path_);
+    if (file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size() &&
+        file.commit()) {
+        last_ = text;
+    }
+}
+
+} // namespace norq::graded

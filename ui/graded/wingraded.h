@@ -1,0 +1,117 @@
+#pragma once
+
+#include "ui/graded/gradedbuilder.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableView;
+
+namespace norq::ui {
+class ChildWindowHost;
+}
+
+namespace norq::graded {
+
+class SelectionModel;
+class ForecastModel;
+class TicketModel;
+class TallyModel;
+
+// "Graded Quaddie": the bet builder for graded runners and a structure over their grades. The
+// builder holds every value; the window turns keys and clicks into its calls and shows what it holds.
+class WINGRADED : public QWidget {
+    Q_OBJECT
+public:
+    explicit WINGRADED(QWidget* owner = nullptr);
+    ~WINGRADED() override;
+
+    GradedBuilder& builder() { return builder_; }
+    QTableView* selectionGrid() const { return grid_; }
+    SelectionModel* selectionModel() const { return selection_; }
+    TicketModel* ticketModel() const { return tickets_; }
+    QTableView* tallyView() const { return tallyView_; }
+    // What the structure panel says of the combinations and tickets, as shown.
+    QString coverText() const;
+    QString resultsText() const; // the results box, lines joined with CR LF
+
+    // The window's commands, as its buttons and keys run them.
+    void ONFORECASTCOSTS();
+    void ONCALC();
+    void ONCOPYBETS();
+    void ONCLEARBETS();
+    void ONCLEARTALLY();
+    void ONEXIT();
+    // The selected bet of the tally (the last one when none is selected) in the payoff dialogs.
+    void whatIf();
+    void coverage();
+    // Applies the grading action to the runner under the selection grid's cursor.
+    void gradeCurrent(GradeAction action);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildForm();
+    QWidget* buildTopRow();
+    QWidget* buildSelections();
+    QWidget* buildStructurePanel();
+    QWidget* buildStakePanel();
+    QWidget* buildTally();
+    void connectControls();
+    // Shows the builder's state: form values, the live structure, the forecast, the tally.
+    void selectionsChanged();
+    void refreshStake();
+    void refreshTally();
+    void stakeEdited();
+    // At a global position, or (nullopt) where the keyboard puts it.
+    void tallyMenu(std::optional<QPoint> at);
+    void deleteTallyBet();
+    const PlacedBet* chosenBet() const;
+    void statusNote(const QString& text);
+
+    GradedBuilder builder_;
+    SelectionModel* selection_ = nullptr;
+    ForecastModel* forecast_ = nullptr;
+    TicketModel* tickets_ = nullptr;
+    TallyModel* tally_ = nullptr;
+
+    QRadioButton* quaddie_ = nullptr;
+    QRadioButton* treble_ = nullptr;
+    QComboBox* tote_ = nullptr;
+    QComboBox* meeting_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QList<QLabel*> legLabels_;
+    QList<QPushButton*> clearLeg_;
+    QSpinBox* atLeastA_ = nullptr;
+    QSpinBox* atMostC_ = nullptr;
+    QLineEdit* terms_ = nullptr;
+    QLabel* cover_ = nullptr;
+    QTableView* ticketView_ = nullptr;
+    QTableView* forecastView_ = nullptr;
+    QLineEdit* dollars_ = nullptr;
+    QLineEdit* units_ = nullptr;
+    QPlainTextEdit* results_ = nullptr;
+    QTableView* tallyView_ = nullptr;
+    QLabel* tallyTotal_ = nullptr;
+    ui::ChildWindowHost* host_ = nullptr;
+    bool focusPending_ = false;
+    bool closed_ = false;
+    bool noteShown_ = false;
+};
+
+// Makes WINGRADED a window class that the shell's menu opens by name, with the shell as owner.
+void registerGradedWindow();
+
+} // namespace norq::graded
