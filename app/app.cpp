@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "helpabout.h"
 #include "norqwindow.h"
+#include "ui/book/booksession.h"
 #include "ui/foundation/dialogunits.h"
 #include "ui/foundation/windowclasses.h"
 
@@ -11,19 +12,23 @@
 #include <QTimer>
 
 #include <clocale>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace norq::app {
 namespace {
 
 NORQWINDOW* theShell = nullptr;
 
-// Gives the application its icon once the shell's first frame is drawn. The icon comes from the
-// theme or the bundled SVG, and the SVG icon engine loads four image-format plugins behind it:
-// before the first frame that is a sixth of the time the window takes to appear.
-class IconAfterFirstFrame : public QObject {
+// Runs what start-up leaves for after the shell's first frame is drawn, once: the application
+// icon and the bet book. The icon comes from the theme or the bundled SVG, and the SVG icon engine
+// loads four image-format plugins behind it: before the first frame that is a sixth of the time the
+// window takes to appear. The book is a file on disk that may be slow, locked or damaged.
+class AfterFirstFrame : public QObject {
 public:
-    explicit IconAfterFirstFrame(QWidget& window) : QObject(&window), window_(window) {
+    AfterFirstFrame(QWidget& window, std::function<void()> work)
+        : QObject(&window), window_(window), work_(std::move(work)) {
         window.installEventFilter(this);
     }
 
@@ -32,7 +37,7 @@ protected:
         if (watched == &window_ && event->type() == QEvent::Paint) {
             window_.removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                QApplication::setWindowIcon(applicationIcon());
+                work_();
                 deleteLater();
             });
         }
@@ -41,6 +46,7 @@ protected:
 
 private:
     QWidget& window_;
+    std::function<void()> work_;
 };
 
 } // namespace
@@ -68,7 +74,11 @@ int App::Start() {
     // The shell has the application as its owner: no parent widget.
     auto window = std::make_unique<NORQWINDOW>();
     theShell = window.get();
-    new IconAfterFirstFrame(*window); // owned by the shell, gone with it
+    // Owned by the shell, gone with it.
+    new AfterFirstFrame(*window, [shell = window.get()] {
+        QApplication::setWindowIcon(applicationIcon());
+        shell->bookSession()->open();
+    });
     window->showOnScreen();
     const int exitCode = QApplication::exec();
     theShell = nullptr;

@@ -9,7 +9,7 @@ class NORQWINDOW;
 class App {
 public:
     // Returns the event loop's exit code once the shell window has closed. The application icon
-    // (every window's) is set once the shell's first frame is drawn.
+    // (every window's) is set and the bet book opened once the shell's first frame is drawn.
     int Start();
 
     // The one shell window while Start runs; nullptr before and after.

@@ -3,6 +3,9 @@
 #include "helpwindow.h"
 #include "shellmenu.h"
 #include "shellstatusbar.h"
+#include "ui/book/betbookwindow.h"
+#include "ui/book/booksession.h"
+#include "ui/book/settlebet.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/placement.h"
 #include "ui/foundation/windowclasses.h"
@@ -51,6 +54,9 @@ NORQWINDOW::NORQWINDOW(QWidget* owner) : QMainWindow(owner) {
 
     statusBar_ = new ShellStatusBar(this);
     setStatusBar(statusBar_);
+
+    bookSession_ = new norq::ui::BookSession(this);
+    connect(bookSession_, &norq::ui::BookSession::problemFound, this, &NORQWINDOW::bookProblem);
 
     buildMenu();
     buildAccelerators();
@@ -234,6 +240,7 @@ bool NORQWINDOW::RunCommand(const QString& command) {
     static const QHash<QString, Method> methods{
         {QStringLiteral("FileExit"), &NORQWINDOW::FileExit},
         {QStringLiteral("FileClose"), &NORQWINDOW::FileClose},
+        {QStringLiteral("BetBook"), &NORQWINDOW::BetBook},
         {QStringLiteral("HelpIndex"), &NORQWINDOW::HelpIndex},
         {QStringLiteral("HelpContents"), &NORQWINDOW::HelpContents},
         {QStringLiteral("HelpUsingHelp"), &NORQWINDOW::HelpUsingHelp},
@@ -394,6 +401,45 @@ void NORQWINDOW::HelpContents() {
 
 void NORQWINDOW::HelpUsingHelp() {
     showHelp(QStringLiteral("HelpOnHelp"));
+}
+
+norq::ui::book::BetBookWindow* NORQWINDOW::betBookWindow() const {
+    return betBook_.data();
+}
+
+void NORQWINDOW::BetBook() {
+    if (betBook_) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(betBook_->parentWidget())) {
+            mdiArea_->setActiveSubWindow(sub);
+        }
+        betBook_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const bool told = bookSession_->isOpened();
+    bookSession_->open(); // at once, when chosen before start-up got to it; says so if it fails
+    norq::ui::Book* book = bookSession_->book();
+    if (book == nullptr) {
+        if (told) {
+            norq::ui::KitMessageAlert(bookSession_->problem(),
+                                      QString::fromLatin1(norq::ui::book::BetBookWindow::Caption), this);
+        }
+        return;
+    }
+    betBook_ = new norq::ui::book::BetBookWindow(this, *book);
+    connect(bookSession_, &norq::ui::BookSession::betsChanged, betBook_.data(),
+            &norq::ui::book::BetBookWindow::refresh);
+    connect(betBook_.data(), &norq::ui::book::BetBookWindow::settleRequested, this,
+            [this](qint64 id) { norq::ui::settleBet(this, *bookSession_, id); });
+    QMdiSubWindow* sub = HostChildWindow(betBook_);
+    sub->show();
+    betBook_->show();
+}
+
+// Once per session, in a box and in the status bar, where it stays: the program goes on without
+// recording.
+void NORQWINDOW::bookProblem(const QString& why) {
+    statusBar_->setNote(why);
+    norq::ui::KitMessageAlert(why, text(Caption), this);
 }
 
 void NORQWINDOW::WindowCascade() {

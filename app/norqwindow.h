@@ -15,6 +15,13 @@ class QKeyEvent;
 class QMdiArea;
 class QMenu;
 
+namespace norq::ui {
+class BookSession;
+namespace book {
+class BetBookWindow;
+}
+} // namespace norq::ui
+
 namespace norq::app {
 
 class HelpWindow;
@@ -22,7 +29,8 @@ class ShellStatusBar;
 
 // The program's one frame window: an MDI shell with the menu "EmptyShellMenu", its accelerators,
 // a status bar with the keyboard state and a clock, and the link to the help file. It holds no
-// business logic; the bet builder windows open inside it.
+// business logic; the bet builder windows and the Bet Book open inside it. It owns the program's
+// bet book session.
 class NORQWINDOW : public QMainWindow, public norq::ui::ChildWindowHost {
     Q_OBJECT
 
@@ -64,6 +72,10 @@ public:
     void HelpContents();
     void HelpUsingHelp();
 
+    // The Bet Book window, one at a time: a second choice brings the open one to the front. A book
+    // that could not be opened is explained in a box instead.
+    void BetBook();
+
     void WindowCascade();
     void WindowTile();
     void WindowArrangeIcons();
@@ -80,6 +92,10 @@ public:
     ShellStatusBar* shellStatusBar() const { return statusBar_; }
     // The help window, once help has been asked for.
     HelpWindow* helpWindow() const;
+    // The program's bet book; start-up opens it after the first frame.
+    norq::ui::BookSession* bookSession() const { return bookSession_; }
+    // The open Bet Book window, if any.
+    norq::ui::book::BetBookWindow* betBookWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,10 +111,13 @@ private:
     void childDestroyed(QObject* child);
     void closeActiveChild();
     void focusAfterChildClosed();
+    void bookProblem(const QString& why);
 
     QMdiArea* mdiArea_ = nullptr;
     ShellStatusBar* statusBar_ = nullptr;
     QPointer<HelpWindow> helpWindow_;
+    norq::ui::BookSession* bookSession_ = nullptr;
+    QPointer<norq::ui::book::BetBookWindow> betBook_;
     QMenu* windowMenu_ = nullptr;
     QList<QAction*> windowListActions_;
     QHash<int, QAction*> items_;

@@ -19,10 +19,11 @@ struct ShellMenuItem {
 inline constexpr int WindowPopupId = 27519;
 inline constexpr int MenuBarWindowPosition = 2;
 
-inline constexpr std::array<ShellMenuItem, 15> EmptyShellMenu{{
+inline constexpr std::array<ShellMenuItem, 16> EmptyShellMenu{{
     {27514, 0, true, "&File.......", "File", "", "File"},
     {27515, 27514, false, "&NORQ Quaddie Vexter", "WINQUADDIE", "", ""},
     {27531, 27514, false, "&Graded Quaddie", "WINGRADED", "", ""},
+    {27530, 27514, false, "&Bet Book", "BetBook", "The bets kept in the bet book", "BetBook"},
     {0, 27514, false, "", "", "", ""},
     {27517, 27514, false, "E&xit\tAlt+F4", "FileExit", "End of application", "File_Exit"},
     {27518, 0, false, "NORQ &Quaddie Vexter", "WINQUADDIE", "", ""},

@@ -6,6 +6,7 @@
 
 #include "book/book.h"
 #include "book/bookcsv.h"
+#include "book/settlement.h"
 #include "engine/payoff.h"
 
 #include <CLI/CLI.hpp>
@@ -141,22 +142,11 @@ std::variant<BookArguments, std::string> parseBookArguments(const std::vector<st
 
 // Settles the bet with the return its tickets pay for the result and dividends.
 int settle(book::Book& book, std::int64_t id, const BookArguments& a, std::ostream& out, std::ostream& err) {
-    const std::optional<PlacedBet> placed = book.placedBet(id);
-    if (!placed) {
-        err << "norq-bet: there is no bet " << id << " in the book\n";
-        return Refused;
-    }
-    const Parsed<Payoff> paid = payoff(placed->split, a.result, a.dividend);
-    if (const auto* error = std::get_if<PayoffError>(&paid)) {
-        err << "norq-bet: " << error->text << '\n';
+    if (const auto refused = book::settleByResult(book, id, a.result, a.dividend)) {
+        const bool blank = a.dividend.find_first_not_of(" \t") == std::string::npos;
+        err << "norq-bet: " << (blank ? "--dividend: " : "") << refused->text << '\n';
         return Malformed;
     }
-    const std::optional<Cents> total = std::get<Payoff>(paid).total;
-    if (!total) {
-        err << "norq-bet: --dividend: give the dividend, or one per winning combination\n";
-        return Malformed;
-    }
-    book.settle(id, a.result, a.dividend, static_cast<book::Cents>(*total));
     const book::Entry entry = *book.find(id);
     return finish("bet " + std::to_string(id) + " settled: return " + book::moneyText(*entry.returned) +
                       ", profit " + book::moneyText(*entry.profit()) + "\n",

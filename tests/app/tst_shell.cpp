@@ -3,10 +3,15 @@
 #include "app/helpwindow.h"
 #include "app/norqwindow.h"
 #include "app/shellstatusbar.h"
+#include "book/bookfixture.h"
 #include "ui/betbuilder/winquaddie.h"
+#include "ui/book/betbookwindow.h"
+#include "ui/book/bookmodel.h"
+#include "ui/book/booksession.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/placement.h"
 #include "ui/foundation/windowclasses.h"
+#include "ui/payoff/payoffdialogs.h"
 #include "ui/support/modal.h"
 
 #include <QAbstractButton>
@@ -21,6 +26,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -147,6 +153,7 @@ private slots:
             {QStringLiteral("bar"), file, QString()},
             {file, QStringLiteral("&NORQ Quaddie Vexter"), QString()},
             {file, QStringLiteral("&Graded Quaddie"), QString()},
+            {file, QStringLiteral("&Bet Book"), QStringLiteral("The bets kept in the bet book")},
             {file, QStringLiteral("-"), QString()},
             {file, QStringLiteral("E&xit\tAlt+F4"), QStringLiteral("End of application")},
             {QStringLiteral("bar"), QStringLiteral("NORQ &Quaddie Vexter"), QString()},
@@ -177,7 +184,7 @@ private slots:
             {27521, QStringLiteral("WindowTile")},    {27522, QStringLiteral("CloseAllChildren")},
             {27523, QStringLiteral("Help")},          {27524, QStringLiteral("HelpIndex")},
             {27525, QStringLiteral("HelpUsingHelp")}, {32031, QStringLiteral("HelpAbout")},
-            {27531, QStringLiteral("WINGRADED")},
+            {27531, QStringLiteral("WINGRADED")},     {27530, QStringLiteral("BetBook")},
         };
         for (const auto& [id, command] : commands) {
             QAction* item = shell_->menuItem(id);
@@ -492,6 +499,69 @@ private slots:
         shell_->WindowCascade();
         shell_->WindowTile();
         shell_->WindowArrangeIcons();
+    }
+
+    // File, Bet Book opens the book in one MDI child, which follows the session's bets; a second
+    // choice brings that one to the front. Settle… in it settles through the settling dialog.
+    void betBookOpensOneWindowAndSettles() {
+        QTemporaryDir folder;
+        const QByteArray testBook = qgetenv("NORQ_BOOK");
+        qputenv("NORQ_BOOK", folder.filePath(QStringLiteral("bets.sqlite")).toUtf8());
+        norq::ui::BookSession* session = shell_->bookSession();
+        QCOMPARE(norq::ui::BookSession::current(), session);
+        shell_->menuItem(27530)->trigger();
+        QVERIFY(session->recording());
+        const QPointer<norq::ui::book::BetBookWindow> window = shell_->betBookWindow();
+        QVERIFY(window);
+        QCOMPARE(shell_->mdiArea()->activeSubWindow()->widget(), window.data());
+        QCOMPARE(window->model().rowCount(), 0);
+
+        norq::ui::registerWindowClass(QStringLiteral("TESTWINDOW"), [this](QWidget*) -> QWidget* {
+            return new TestChild(shell_, QStringLiteral("Other"));
+        });
+        QVERIFY(shell_->RunCommand(QStringLiteral("TESTWINDOW")));
+        QVERIFY(shell_->mdiArea()->activeSubWindow()->widget() != window.data());
+        shell_->menuItem(27530)->trigger();
+        QCOMPARE(shell_->mdiArea()->subWindowList().size(), 2);
+        QCOMPARE(shell_->mdiArea()->activeSubWindow()->widget(), window.data());
+
+        std::mt19937 rng(30);
+        const norq::PlacedBet placed = norq::book::testing::randomPlacedBet(rng);
+        const std::int64_t id = session->record(placed);
+        QCOMPARE(window->model().rowCount(), 1);
+        // Every leg abandoned: every ticket pays.
+        std::string result = "all";
+        for (std::size_t leg = 1; leg < placed.bet.legs.size(); ++leg) {
+            result += "/all";
+        }
+        norq::ui::SettleHook::setNextAnswer(
+            norq::ui::WhatIfAnswer{QString::fromStdString(result), QStringLiteral("2.00")});
+        emit window->settleRequested(id);
+        QCOMPARE(norq::ui::SettleHook::lastShown()->caption, QStringLiteral("Settle Bet %1").arg(id));
+        QCOMPARE(window->model().entryAt(0)->status, norq::book::Status::Settled);
+        QVERIFY(window->model().entryAt(0)->returned.has_value());
+        QCOMPARE(MessageBoxHook::shownCount(), 0);
+        qputenv("NORQ_BOOK", testBook);
+    }
+
+    // A book that cannot be used is said once, in a box and in the status bar; the shell goes on.
+    void unusableBookIsSaidOnce() {
+        QTemporaryDir folder;
+        const QByteArray testBook = qgetenv("NORQ_BOOK");
+        qputenv("NORQ_BOOK", folder.path().toUtf8()); // a folder, not a book
+        MessageBoxHook::setNextAnswer(QMessageBox::Ok);
+        shell_->bookSession()->open();
+        QCOMPARE(MessageBoxHook::shownCount(), 1);
+        const QString why = MessageBoxHook::lastShown()->text;
+        QVERIFY2(why.startsWith(QStringLiteral("Bets are not being recorded: ")), qPrintable(why));
+        QCOMPARE(shell_->shellStatusBar()->note(), why);
+        // Choosing the Bet Book says it again, since the punter asked.
+        MessageBoxHook::setNextAnswer(QMessageBox::Ok);
+        shell_->menuItem(27530)->trigger();
+        QCOMPARE(MessageBoxHook::shownCount(), 2);
+        QCOMPARE(shell_->betBookWindow(), nullptr);
+        QVERIFY(shell_->mdiArea()->subWindowList().isEmpty());
+        qputenv("NORQ_BOOK", testBook);
     }
 
     void unregisteredWindowClassIsHarmless() {

@@ -6,16 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$1
 
-if [ -z "${NORQ_ATSPI_SESSION:-}" ]; then
-    # A private session bus, gone with the test.
-    exec env NORQ_ATSPI_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
-
-source "$here/x11session.sh"
-start_xvfb
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
-launcher_pid=$!
-trap 'kill $launcher_pid 2>/dev/null || true; cleanup' EXIT
+source "$here/atspi_session.sh"
 start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
 wait_for_report '^focus RBTTVEXTER' || fail "the focus is not on RBTTVEXTER"
 timeout 120 /usr/bin/python3 "$here/betbuilder_atspi.py"

@@ -19,20 +19,7 @@ mark_worked_example
 
 choose_meeting MR
 
-click_control ONFORECASTCOSTS
-row=$(awk '$1 == "forecast" && $3 == 40 { print $2; exit }' "$report")
-[ -n "$row" ] || fail "no forecast row costs 40"
-at=$(cell_centre BBFORECASTCOSTS "$row" 2)
-if [ -z "$at" ]; then
-    # Out of view: put the cursor on the first row and walk down to it.
-    click_at $(cell_centre BBFORECASTCOSTS 1 2)
-    for _ in $(seq $((row - 1))); do xdotool key Down; done
-    settle
-    at=$(cell_centre BBFORECASTCOSTS "$row" 2)
-fi
-[ -n "$at" ] || fail "forecast row $row is not on the screen"
-double_click_at $at
-settle
+take_forecast_cost 40
 
 click_control ONCALC
 [ -n "$screenshot" ] && { settle; screenshot_builder "$screenshot"; }

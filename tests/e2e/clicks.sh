@@ -59,3 +59,23 @@ choose_meeting() {
     done
     fail "meeting $1 could not be chosen"
 }
+
+# Forecast Costs, then a double click on the forecast row that costs the dollars given, which takes
+# its stake.
+take_forecast_cost() {
+    click_control ONFORECASTCOSTS
+    local row at
+    row=$(awk -v cost="$1" '$1 == "forecast" && $3 == cost { print $2; exit }' "$report")
+    [ -n "$row" ] || fail "no forecast row costs $1"
+    at=$(cell_centre BBFORECASTCOSTS "$row" 2)
+    if [ -z "$at" ]; then
+        # Out of view: put the cursor on the first row and walk down to it.
+        click_at $(cell_centre BBFORECASTCOSTS 1 2)
+        for _ in $(seq $((row - 1))); do xdotool key Down; done
+        settle
+        at=$(cell_centre BBFORECASTCOSTS "$row" 2)
+    fi
+    [ -n "$at" ] || fail "forecast row $row is not on the screen"
+    double_click_at $at
+    settle
+}

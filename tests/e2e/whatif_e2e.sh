@@ -8,15 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$1
 norq_bet=$2
 
-if [ -z "${NORQ_ATSPI_SESSION:-}" ]; then
-    exec env NORQ_ATSPI_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
-
-source "$here/x11session.sh"
-start_xvfb
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
-launcher_pid=$!
-trap 'kill $launcher_pid 2>/dev/null || true; cleanup' EXIT
+source "$here/atspi_session.sh"
 start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
 
 calc_worked_example_by_keys

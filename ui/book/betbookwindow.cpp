@@ -243,6 +243,8 @@ void BetBookWindow::updateSummary() {
         showFailure(QString::fromStdString(error.what()));
     }
     totals_->setText(totalsText());
+    // The label's name says what it is; a screen reader reads the figures from its description.
+    totals_->setAccessibleDescription(totals_->text());
 }
 
 QString BetBookWindow::totalsText() const {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 namespace norq::ui {
@@ -38,6 +40,16 @@ struct WhatIfShown {
 // Test hooks (see DialogHook): an advance answer is typed into the dialog, which is built and
 // worked out but not shown.
 class WhatIfHook : public DialogHook<WhatIfAnswer, WhatIfShown> {};
+
+// "Settle": the What If dialog with Settle and Cancel buttons, captioned as given. Returns the
+// winners and dividends entered when the punter pressed Settle, which is enabled only while they
+// give a return; nullopt when they cancelled. Modal.
+std::optional<WhatIfAnswer> askSettlement(QWidget* parent, const PlacedBet& bet, const QString& caption);
+
+// Test hooks (see DialogHook): an advance answer of entries is typed into the dialog and Settle is
+// pressed (when the entries give no return the dialog counts as cancelled); an advance nullopt
+// cancels. The dialog is built and worked out but not shown.
+class SettleHook : public DialogHook<std::optional<WhatIfAnswer>, WhatIfShown> {};
 
 struct CoverageShown {
     QString caption;

@@ -39,10 +39,12 @@ std::string entry(const QLineEdit* edit) {
 
 } // namespace
 
-WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent) : QDialog(parent), bet_(bet) {
-    setObjectName(QStringLiteral("WhatIfDialog"));
-    setWindowTitle(Caption);
-    setAccessibleName(Caption);
+WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent, Kind kind, const QString& caption)
+    : QDialog(parent), bet_(bet) {
+    const QString title = caption.isEmpty() ? Caption : caption;
+    setObjectName(kind == Kind::Settle ? QStringLiteral("SettleDialog") : QStringLiteral("WhatIfDialog"));
+    setWindowTitle(title);
+    setAccessibleName(title);
 
     auto* heading = new QLabel(betHeading(bet_), this);
     heading->setWordWrap(true);
@@ -75,13 +77,27 @@ WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent) : QDialog(pare
     total_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     total_->setFocusPolicy(Qt::StrongFocus);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* close = buttons->button(QDialogButtonBox::Close);
-    close->setAccessibleName(QStringLiteral("Close"));
+    auto* buttons =
+        new QDialogButtonBox(kind == Kind::Settle ? QDialogButtonBox::Cancel : QDialogButtonBox::Close, this);
+    QPushButton* close =
+        buttons->button(kind == Kind::Settle ? QDialogButtonBox::Cancel : QDialogButtonBox::Close);
+    close->setAccessibleName(kind == Kind::Settle ? QStringLiteral("Cancel") : QStringLiteral("Close"));
     // Enter in an entry works nothing out twice and must not close the dialog: only a click, Space on
     // the button or Escape closes it.
     close->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    if (kind == Kind::Settle) {
+        // Settling stores the bet's result for good: a button of its own (Alt+S), never Enter.
+        settle_ = buttons->addButton(QStringLiteral("&Settle"), QDialogButtonBox::AcceptRole);
+        settle_->setObjectName(QStringLiteral("Settle"));
+        settle_->setAccessibleName(QStringLiteral("Settle"));
+        settle_->setAutoDefault(false);
+        connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+            if (givesReturn()) {
+                accept();
+            }
+        });
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
@@ -95,7 +111,10 @@ WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent) : QDialog(pare
     setTabOrder(winners_, dividends_);
     setTabOrder(dividends_, table_);
     setTabOrder(table_, total_);
-    setTabOrder(total_, close);
+    setTabOrder(total_, settle_ != nullptr ? settle_ : close);
+    if (settle_ != nullptr) {
+        setTabOrder(settle_, close);
+    }
     winners_->setFocus(Qt::OtherFocusReason);
     resize(560, 420);
     workOut();
@@ -114,6 +133,9 @@ void WhatIfDialog::showProblem(const std::string& text) {
     model_->setPayoff({});
     total_->setText(problem_);
     total_->setAccessibleName(problem_);
+    if (settle_ != nullptr) {
+        settle_->setEnabled(false);
+    }
 }
 
 void WhatIfDialog::workOut() {
@@ -133,6 +155,13 @@ void WhatIfDialog::workOut() {
     model_->setPayoff(p);
     total_->setText(total);
     total_->setAccessibleName(total);
+    if (settle_ != nullptr) {
+        settle_->setEnabled(givesReturn());
+    }
+}
+
+bool WhatIfDialog::givesReturn() const {
+    return problem_.isEmpty() && model_->payoff().total.has_value();
 }
 
 WhatIfShown WhatIfDialog::shown() const {
@@ -143,7 +172,7 @@ WhatIfShown WhatIfDialog::shown() const {
     for (const WinningCombination& c : model_->payoff().combinations) {
         s.lines << qs(payoffLine(c));
     }
-    if (problem_.isEmpty() && model_->payoff().total) {
+    if (givesReturn()) {
         s.total = total_->text();
     }
     return s;
@@ -158,6 +187,23 @@ void showWhatIf(QWidget* parent, const PlacedBet& bet) {
         dialog.exec();
     }
     WhatIfHook::recordShown(dialog.shown());
+}
+
+std::optional<WhatIfAnswer> askSettlement(QWidget* parent, const PlacedBet& bet, const QString& caption) {
+    WhatIfDialog dialog(bet, parent, WhatIfDialog::Kind::Settle, caption);
+    bool settled = false;
+    if (const auto answer = SettleHook::takeNextAnswer()) {
+        if (*answer) {
+            dialog.enter(**answer);
+            settled = dialog.givesReturn();
+        }
+    } else {
+        KitCenterWindow(&dialog);
+        settled = dialog.exec() == QDialog::Accepted && dialog.givesReturn();
+    }
+    const WhatIfShown shown = dialog.shown();
+    SettleHook::recordShown(shown);
+    return settled ? std::optional<WhatIfAnswer>(shown.entered) : std::nullopt;
 }
 
 } // namespace norq::ui

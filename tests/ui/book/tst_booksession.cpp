@@ -1,0 +1,212 @@
+// The program's bet book session over a real book named by NORQ_BOOK: recording and voiding,
+// books it cannot use (reported once, nothing recorded, the file left byte for byte), a record
+// that fails under a lock, and Settle… answered through the settling dialog's test hook.
+#include "book/bookfixture.h"
+#include "book/sqlite.h"
+
+#include "engine/payoff.h"
+#include "ui/book/booksession.h"
+#include "ui/book/settlebet.h"
+#include "ui/foundation/messagebox.h"
+#include "ui/payoff/payoffdialogs.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace norq;
+using namespace norq::book;
+using namespace norq::book::testing;
+using norq::ui::BookSession;
+
+namespace {
+
+void useBook(const std::filesystem::path& path) {
+    qputenv("NORQ_BOOK", QByteArray::fromStdString(path.string()));
+}
+
+// A result that some ticket of the bet holds: each leg's first marked runner.
+std::string resultOf(const PlacedBet& placed) {
+    std::string result;
+    for (const Leg& leg : placed.bet.legs) {
+        for (int runner = 1; runner <= 24; ++runner) {
+            if (leg.marked(runner)) {
+                result += (result.empty() ? "" : "/") + std::to_string(runner);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+class TestBookSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { norq::ui::MessageBoxHook::resetHistory(); }
+
+    void currentIsTheLiveSession() {
+        QCOMPARE(BookSession::current(), nullptr);
+        {
+            BookSession session;
+            QCOMPARE(BookSession::current(), &session);
+        }
+        QCOMPARE(BookSession::current(), nullptr);
+    }
+
+    void recordsAndVoidsDurably() {
+        TempFolder folder;
+        useBook(folder / "deep" / "bets.sqlite");
+        BookSession session;
+        QSignalSpy changed(&session, &BookSession::betsChanged);
+        QSignalSpy problems(&session, &BookSession::problemFound);
+        QCOMPARE(session.record(randomPlacedBet(rng_)), 0); // not open yet
+        session.open();
+        QVERIFY(session.recording());
+        QVERIFY(session.problem().isEmpty());
+        const PlacedBet placed = randomPlacedBet(rng_);
+        const std::int64_t id = session.record(placed);
+        QVERIFY(id > 0);
+        QVERIFY(session.markVoid(id));
+        QVERIFY(!session.markVoid(id + 1000));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(problems.count(), 0);
+
+        // Another connection, as a restarted program would have, sees the bet and its status.
+        Book other(folder / "deep" / "bets.sqlite");
+        const std::optional<Entry> entry = other.find(id);
+        QVERIFY(entry);
+        QCOMPARE(entry->status, Status::Void);
+        QCOMPARE(other.placedBet(id)->lines, placed.lines);
+    }
+
+    // Every book the session cannot use: said once, nothing recorded, the file untouched.
+    void unusableBookIsReportedOnceAndLeftAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("corrupt") << QStringLiteral("corrupt");
+        QTest::newRow("not a file") << QStringLiteral("folder");
+        QTest::newRow("newer version") << QStringLiteral("newer");
+    }
+    void unusableBookIsReportedOnceAndLeftAlone() {
+        QFETCH(QString, kind);
+        TempFolder folder;
+        const auto path = folder / "bets.sqlite";
+        if (kind == QLatin1String("corrupt")) {
+            std::ofstream(path, std::ios::binary) << std::string(5000, '\x5a');
+        } else if (kind == QLatin1String("folder")) {
+            std::filesystem::create_directory(path);
+        } else {
+            {
+                Book book(path);
+                book.record(randomPlacedBet(rng_));
+            }
+            sqlite::Database db(path.string(), sqlite::Database::Mode::ReadWriteCreate);
+            db.exec("PRAGMA user_version = 99; PRAGMA wal_checkpoint(TRUNCATE);");
+        }
+        const std::string before = std::filesystem::is_regular_file(path) ? fileBytes(path) : std::string();
+        useBook(path);
+
+        BookSession session;
+        QSignalSpy problems(&session, &BookSession::problemFound);
+        QSignalSpy changed(&session, &BookSession::betsChanged);
+        session.open();
+        session.open();
+        QCOMPARE(problems.count(), 1);
+        const QString why = problems.constFirst().constFirst().toString();
+        QVERIFY2(why.startsWith(QStringLiteral("Bets are not being recorded: ")), qPrintable(why));
+        QVERIFY2(why.contains(QString::fromStdString(path.string())), qPrintable(why));
+        QCOMPARE(session.problem(), why);
+        QVERIFY(!session.recording());
+        // A newer book can still be read; the others cannot.
+        QCOMPARE(session.book() != nullptr, kind == QLatin1String("newer"));
+        QCOMPARE(session.record(randomPlacedBet(rng_)), 0);
+        QVERIFY(!session.markVoid(1));
+        QVERIFY(!session.settle(1, QStringLiteral("1/1/1/1"), QStringLiteral("10")).isEmpty());
+        QCOMPARE(problems.count(), 1);
+        QCOMPARE(changed.count(), 0);
+        if (!before.empty()) {
+            QVERIFY(fileBytes(path) == before);
+        }
+    }
+
+    // A book locked past the busy timeout loses no bet from the window: 0, and one report for
+    // however many bets fail; once the lock goes the next bet is recorded.
+    void aRecordThatFailsIsReportedOnce() {
+        TempFolder folder;
+        useBook(folder / "bets.sqlite");
+        BookSession session;
+        QSignalSpy problems(&session, &BookSession::problemFound);
+        session.open();
+        QVERIFY(session.recording());
+        {
+            sqlite::Database holder((folder / "bets.sqlite").string(),
+                                    sqlite::Database::Mode::ReadWriteCreate);
+            holder.exec("BEGIN IMMEDIATE; UPDATE bets SET note = '';");
+            QCOMPARE(session.record(randomPlacedBet(rng_)), 0);
+            QCOMPARE(problems.count(), 1);
+            QVERIFY(!session.problem().isEmpty());
+            holder.exec("COMMIT");
+        }
+        QVERIFY(session.record(randomPlacedBet(rng_)) > 0);
+        QVERIFY(session.problem().isEmpty());
+        QCOMPARE(problems.count(), 1);
+        QCOMPARE(Book(folder / "bets.sqlite").list(Filter()).size(), std::size_t(1));
+    }
+
+    // Settle… through the settling What If dialog: the return stored is what the payoff rule pays
+    // the bet's tickets; a cancelled dialog or entries without a return settle nothing.
+    void settleThroughTheDialog() {
+        TempFolder folder;
+        useBook(folder / "bets.sqlite");
+        BookSession session;
+        session.open();
+        using norq::ui::SettleHook;
+        using norq::ui::WhatIfAnswer;
+        for (int round = 0; round < 20; ++round) {
+            const PlacedBet placed = randomPlacedBet(rng_);
+            const std::int64_t id = session.record(placed);
+            const std::string result = resultOf(placed);
+            const std::string dividend = std::to_string(1 + round * 37) + ".50";
+
+            SettleHook::setNextAnswer(std::nullopt);
+            QVERIFY(!norq::ui::settleBet(nullptr, session, id));
+            SettleHook::setNextAnswer(WhatIfAnswer{QString::fromStdString(result), QString()});
+            QVERIFY(!norq::ui::settleBet(nullptr, session, id));
+            QCOMPARE(session.book()->find(id)->status, Status::Open);
+            QCOMPARE(SettleHook::lastShown()->caption, QStringLiteral("Settle Bet %1").arg(id));
+
+            QSignalSpy changed(&session, &BookSession::betsChanged);
+            SettleHook::setNextAnswer(
+                WhatIfAnswer{QString::fromStdString(result), QString::fromStdString(dividend)});
+            QVERIFY(norq::ui::settleBet(nullptr, session, id));
+            QCOMPARE(changed.count(), 1);
+            const Entry entry = *session.book()->find(id);
+            QCOMPARE(entry.status, Status::Settled);
+            QCOMPARE(entry.result, result);
+            QCOMPARE(entry.dividends, dividend);
+            const Payoff paid = std::get<Payoff>(payoff(placed.split, result, dividend));
+            QCOMPARE(*entry.returned, static_cast<norq::book::Cents>(*paid.total));
+            QCOMPARE(SettleHook::lastShown()->total,
+                     QStringLiteral("Return: ") + QString::fromStdString(centsText(*paid.total)));
+        }
+        QCOMPARE(norq::ui::MessageBoxHook::shownCount(), 0);
+
+        // A void bet is refused in a box, and stays void.
+        const PlacedBet placed = randomPlacedBet(rng_);
+        const std::int64_t id = session.record(placed);
+        QVERIFY(session.markVoid(id));
+        norq::ui::MessageBoxHook::setNextAnswer(QMessageBox::Ok);
+        SettleHook::setNextAnswer(
+            WhatIfAnswer{QString::fromStdString(resultOf(placed)), QStringLiteral("10")});
+        QVERIFY(!norq::ui::settleBet(nullptr, session, id));
+        QCOMPARE(session.book()->find(id)->status, Status::Void);
+        QCOMPARE(norq::ui::MessageBoxHook::shownCount(), 1);
+    }
+
+private:
+    std::mt19937 rng_{19};
+};
+
+QTEST_MAIN(TestBookSession)
+#include "tst_booksession.moc"

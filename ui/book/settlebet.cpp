@@ -1,0 +1,47 @@
+#include "settlebet.h"
+
+#include "booksession.h"
+
+#include "ui/foundation/messagebox.h"
+#include "ui/payoff/payoffdialogs.h"
+
+#include <exception>
+
+namespace norq::ui {
+
+namespace {
+
+const QString Caption = QStringLiteral("Settle");
+
+} // namespace
+
+bool settleBet(QWidget* parent, BookSession& session, std::int64_t id) {
+    Book* book = session.book();
+    if (book == nullptr || !session.recording()) {
+        KitMessageAlert(session.problem(), Caption, parent);
+        return false;
+    }
+    std::optional<PlacedBet> placed;
+    try {
+        placed = book->placedBet(id);
+    } catch (const std::exception& error) {
+        KitMessageAlert(QString::fromStdString(error.what()), Caption, parent);
+        return false;
+    }
+    if (!placed) {
+        KitMessageAlert(QStringLiteral("There is no bet %1 in the book.").arg(id), Caption, parent);
+        return false;
+    }
+    const std::optional<WhatIfAnswer> answer =
+        askSettlement(parent, *placed, QStringLiteral("Settle Bet %1").arg(id));
+    if (!answer) {
+        return false;
+    }
+    if (const QString refused = session.settle(id, answer->winners, answer->dividends); !refused.isEmpty()) {
+        KitMessageAlert(refused, Caption, parent);
+        return false;
+    }
+    return true;
+}
+
+} // namespace norq::ui
