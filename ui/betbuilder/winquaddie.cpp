@@ -8,6 +8,7 @@
 #include "resultsbox.h"
 #include "routing.h"
 #include "ticketnotes.h"
+#include "ui/book/booksession.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/placement.h"
@@ -210,6 +211,17 @@ void WINQUADDIE::setClipboardText(std::string_view text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(fromUtf8(text));
+}
+
+std::int64_t WINQUADDIE::recordBet(const PlacedBet& bet) {
+    BookSession* book = BookSession::current();
+    return book != nullptr ? book->record(bet) : 0;
+}
+
+void WINQUADDIE::voidBet(std::int64_t bookId) {
+    if (BookSession* book = BookSession::current()) {
+        book->markVoid(bookId);
+    }
 }
 
 // --- Showing the builder's state ---------------------------------------------------------------
