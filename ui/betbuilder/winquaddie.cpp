@@ -9,6 +9,7 @@
 #include "resultsbox.h"
 #include "routing.h"
 #include "ticketnotes.h"
+#include "ui/book/booksession.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/placement.h"
@@ -215,6 +216,17 @@ void WINQUADDIE::setClipboardText(std::string_view text) {
     if (host_ != nullptr) {
         const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
         host_->ShowStatusMessage(writtenNote(lineCount(bytes), u"line", u"lines", u"copied"));
+    }
+}
+
+std::int64_t WINQUADDIE::recordBet(const PlacedBet& bet) {
+    BookSession* book = BookSession::current();
+    return book != nullptr ? book->record(bet) : 0;
+}
+
+void WINQUADDIE::voidBet(std::int64_t bookId) {
+    if (BookSession* book = BookSession::current()) {
+        book->markVoid(bookId);
     }
 }
 

@@ -46,6 +46,9 @@ public:
     bool KitMessageYesNo(std::string_view text, std::string_view caption, int defaultButton) override;
     void focus(Control control) override;
     void setClipboardText(std::string_view text) override;
+    // Into the program's bet book, when it has one that records.
+    std::int64_t recordBet(const PlacedBet& bet) override;
+    void voidBet(std::int64_t bookId) override;
 
     // BetBuilderObserver
     void changed(Aspect aspect) override;
