@@ -243,7 +243,7 @@ std::optional<Split> GradedBuilder::stakeSplit() const {
 
 // --- CALC --------------------------------------------------------------------------------------
 
-std::variant<Refusal, PlacedBet> GradedBuilder::calc() {
+std::variant<Refusal, PlacedBet> GradedBuilder::calc(const Recorder& record) {
     const Bet graded = bet();
     if (auto refusal = checkCalc({changed_, graded.tote, graded.meeting, dollars_, percentage_})) {
         return *refusal;
@@ -252,7 +252,7 @@ std::variant<Refusal, PlacedBet> GradedBuilder::calc() {
     Split split = splitTickets(betTickets(graded), dollars_);
     std::vector<std::string> lines = betSlipLines(split, graded.type, graded.tote, graded.meeting);
     PlacedBet placed{graded, std::move(split), dollars_, percentage_, std::move(lines)};
-    tally_.add(placed);
+    tally_.add(placed, record ? record(placed) : 0);
     // A stake serves one bet: the next CALC takes a new one.
     dollars_ = 0.0;
     percentage_ = 0.0;

@@ -5,6 +5,7 @@
 #include "engine/tally.h"
 #include "engine/ticket.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -99,9 +100,12 @@ public:
 
     // --- CALC and the tally -------------------------------------------------------------------
     // The bet with its tickets, stakes and bet-slip lines, added to the tally; or what CALC refuses.
-    std::variant<Refusal, PlacedBet> calc();
+    // `record` keeps the bet in the bet book first and gives its id there (0: not recorded).
+    using Recorder = std::function<std::int64_t(const PlacedBet&)>;
+    std::variant<Refusal, PlacedBet> calc(const Recorder& record = {});
     const Tally& tally() const { return tally_; }
-    void removeBet(std::size_t number) { tally_.remove(number); }
+    // Takes bet `number` (1-based) out of the tally; the entry taken out, or nothing.
+    std::optional<TallyEntry> removeBet(std::size_t number) { return tally_.remove(number); }
     void clearTally() { tally_.clear(); }
 
 private:

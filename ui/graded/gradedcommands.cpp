@@ -6,6 +6,7 @@
 #include "engine/ticketsplit.h"
 #include "gradedmodels.h"
 #include "selectionmodel.h"
+#include "ui/book/booksession.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/payoff/payoffdialogs.h"
@@ -273,7 +274,11 @@ void WINGRADED::ONFORECASTCOSTS() {
 
 void WINGRADED::ONCALC() {
     stakeEdited(); // a stake typed and not yet left counts
-    auto placed = builder_.calc();
+    // The book keeps the bet before its lines are shown.
+    auto placed = builder_.calc([](const PlacedBet& bet) -> std::int64_t {
+        ui::BookSession* book = ui::BookSession::current();
+        return book != nullptr ? book->record(bet) : 0;
+    });
     if (const auto* refusal = std::get_if<Refusal>(&placed)) {
         ui::KitMessageAlert(refusal->text, refusal->title, this);
         switch (refusal->kind) {
@@ -390,7 +395,10 @@ void WINGRADED::deleteTallyBet() {
         !ui::KitMessageYesNo(AreYouSure, "Delete Current Bet List Record", ui::YesNoDefaultYes, this)) {
         return;
     }
-    builder_.removeBet(static_cast<std::size_t>(current.row() + 1));
+    const std::optional<TallyEntry> taken = builder_.removeBet(static_cast<std::size_t>(current.row() + 1));
+    if (ui::BookSession* book = ui::BookSession::current(); taken && taken->bookId != 0 && book != nullptr) {
+        book->markVoid(taken->bookId);
+    }
     refreshTally();
 }
 
