@@ -8,8 +8,8 @@ PictureEdit::PictureEdit(QWidget* parent) : QLineEdit(parent) {
     setReadOnly(true);
 }
 
-void PictureEdit::show(double value, const std::optional<FieldSpec>& spec) {
-    const std::string shown = spec ? spec->format(value) : conventions::formatNumber(value);
+void PictureEdit::show(double value, const std::optional<FieldSpec>& format) {
+    const std::string shown = format ? format->format(value) : conventions::formatNumber(value);
     const QString text = QString::fromStdString(std::string(conventions::trim(shown)));
     if (text != QLineEdit::text()) {
         setText(text);
