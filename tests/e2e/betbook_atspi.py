@@ -10,16 +10,9 @@ import time
 
 import pyatspi
 
+from atspi_program import application
+
 WANTED = {"Meeting": "MR", "Legs": "1,3*,5/2,7*/4*,8,13/1*,6", "Status": "open", "Stake": "$40.00"}
-
-
-def application():
-    for _ in range(100):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "NORQ Quaddie Vexter":
-                return app
-        time.sleep(0.1)
-    sys.exit("FAIL: the program is not on the AT-SPI bus")
 
 
 def find(node, name, role):

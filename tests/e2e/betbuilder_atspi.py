@@ -12,6 +12,8 @@ import sys
 import time
 
 import pyatspi
+
+from atspi_program import application
 from gi.repository import GLib
 
 # (name, role) of every control of the form, as assistive technology must see them.
@@ -39,15 +41,6 @@ def check(condition, message):
     if not condition:
         failures.append(message)
     return condition
-
-
-def application():
-    for _ in range(100):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "NORQ Quaddie Vexter":
-                return app
-        time.sleep(0.1)
-    sys.exit("FAIL: the program is not on the AT-SPI bus")
 
 
 def descendants(node, skip_roles=("table cell", "list item", "table row header", "table column header")):
