@@ -3,8 +3,10 @@
 
 #include "testsupport.h"
 
+#include "engine/bet.h"
 #include "engine/conventions.h"
-#include "ui/foundation/grid/memorytable.h"
+#include "engine/tally.h"
+#include "engine/ticket.h"
 
 #include <gtest/gtest.h>
 
@@ -121,28 +123,28 @@ TEST_F(DiagTest, AnExceptionOfNoKindOfOursOffersOnlyQuitAndNamesItsType) {
 }
 
 // A caller of the engine of the test's own, so that the call stack holds a known function.
-NORQ_OWN_FRAME double readRecordFive(const MemoryTable& table) {
-    return std::get<double>(table.value(5, 1));
+NORQ_OWN_FRAME int readLegFive(const Bet& bet) {
+    return bet.leg(5).count();
 }
 
 // The engine's failures reach the handler with their kind: the general code, severity 2, the
 // message as the description, the function that raised and the call stack from there outward.
 TEST_F(DiagTest, AnEngineFailureKeepsItsKindMessageAndCallStack) {
-    const MemoryTable table({{"COST", FieldType::Numeric, 10, 2}});
+    const Bet quaddie = emptyBet(BetType::Quaddie, TicketType::Vexter);
     Worker w;
-    w.work = [&table](Worker&) {
-        readRecordFive(table);
+    w.work = [&quaddie](Worker&) {
+        readLegFive(quaddie);
     };
     Hook::setNextAnswer(ErrorBoxAnswer::Ignore);
     EXPECT_FALSE(sendWork(&w));
 
     ASSERT_EQ(Hook::shown().size(), 1u);
     const ErrorBoxRequest box = Hook::shown()[0].request;
-    const std::string raiser = "norq::MemoryTable::value";
+    const std::string raiser = "norq::Bet::leg";
     EXPECT_TRUE(
         box.text.starts_with("Error Code:  2 [ BOUND ERROR ]\r\nSubsystem: ENGINE\r\nFunction: " + raiser))
         << box.text;
-    EXPECT_NE(box.text.find(" const\r\nDescription: MemoryTable: record 5 does not exist\r\nCallStack: \r\n"),
+    EXPECT_NE(box.text.find(" const\r\nDescription: leg 5 is outside 1 to 4\r\nCallStack: \r\n"),
               std::string::npos)
         << box.text;
     EXPECT_TRUE(box.ignore);
@@ -150,13 +152,13 @@ TEST_F(DiagTest, AnEngineFailureKeepsItsKindMessageAndCallStack) {
     const auto stack = callStackOf(box.text);
     ASSERT_GE(stack.size(), 2u) << box.text;
     EXPECT_TRUE(stack[0].starts_with(raiser)) << stack[0];
-    EXPECT_TRUE(stack[1].starts_with("norq::diag::test::(anonymous namespace)::readRecordFive(")) << stack[1];
+    EXPECT_TRUE(stack[1].starts_with("norq::diag::test::(anonymous namespace)::readLegFive(")) << stack[1];
 
     const std::string record = splitRecords(readLog()).at(0);
     EXPECT_EQ(field(record, "GenCode"), "Bound error");
     EXPECT_EQ(field(record, "Severity"), "2");
     EXPECT_EQ(field(record, "SubSystem"), "ENGINE");
-    EXPECT_EQ(field(record, "Description"), "MemoryTable: record 5 does not exist");
+    EXPECT_EQ(field(record, "Description"), "leg 5 is outside 1 to 4");
 
     // The other kinds.
     const auto recordOf = [](const std::function<void()>& raise) {
@@ -167,16 +169,16 @@ TEST_F(DiagTest, AnEngineFailureKeepsItsKindMessageAndCallStack) {
         }
         return ErrorRecord{};
     };
-    EXPECT_EQ(recordOf([] { MemoryTable empty({}); }).GenCode, gencodes::Arg);
+    EXPECT_EQ(recordOf([] { Tally().bet(1); }).GenCode, gencodes::Arg);
     EXPECT_EQ(recordOf([] { conventions::formatDate(2021, 2, 30); }).GenCode, gencodes::Arg);
-    const ErrorRecord closed = recordOf([] {
-        MemoryTable t({{"COST", FieldType::Numeric, 10, 2}});
-        t.close();
-        t.number(1);
+    const ErrorRecord noLegs = recordOf([] {
+        Bet bet = emptyBet(BetType::Quaddie, TicketType::AllWays);
+        bet.legs.clear();
+        betTickets(bet);
     });
-    EXPECT_EQ(closed.GenCode, gencodes::Unsupported);
-    EXPECT_EQ(closed.Description, "MemoryTable: the table is closed");
-    EXPECT_EQ(closed.Severity, SeverityError);
+    EXPECT_EQ(noLegs.GenCode, gencodes::Unsupported);
+    EXPECT_TRUE(noLegs.Description.ends_with(": the bet has no legs")) << noLegs.Description;
+    EXPECT_EQ(noLegs.Severity, SeverityError);
 }
 
 TEST_F(DiagTest, RetryDeliversTheSameEventAgain) {

@@ -73,8 +73,7 @@ CellColours stateColours(SelectionState state) {
 
 // --- Construction ------------------------------------------------------------------------------
 
-BetBuilder::BetBuilder(BetHost& host)
-    : host_(host), engine_(host), tallyServer_(std::make_unique<MemoryTable>(tallyStructure())) {
+BetBuilder::BetBuilder(BetHost& host) : host_(host), engine_(host) {
     SETUP();
 }
 
@@ -101,7 +100,6 @@ void BetBuilder::FILLMEETINGS(std::string_view tote) {
 void BetBuilder::SETUP() {
     bet_ = BetType::Quaddie;
     ticket_ = TicketType::Vexter;
-    engine_.resetTopRaters();
     tote_.fill(FILLTOTESINIT());
     tote_.selectItem(1);
     meeting_.fill(FILLMEETINGSINIT());
@@ -207,17 +205,13 @@ void BetBuilder::clearLeg(int leg) {
     INITAFTERCHANGE();
 }
 
-ColumnLook BetBuilder::columnLook(int dataColumn) const {
-    if (dataColumn < 1 || dataColumn > static_cast<int>(RunnerFields)) {
-        throw BoundFailure("columnLook: data column " + conventions::formatWhole(dataColumn) +
-                           " is outside 1 to 8");
-    }
-    if (!legLocked(legOfField(static_cast<std::size_t>(dataColumn)))) {
+ColumnLook BetBuilder::columnLook(int leg, bool high) const {
+    BetEngine::legIndex(leg); // checks the leg
+    if (!legLocked(leg)) {
         return {};
     }
     // The first column of a locked leg keeps white numbers; the second hides them.
-    const bool first = dataColumn % 2 == 1;
-    return {false, colours::LockedGrey, first ? colours::White : colours::LockedGrey};
+    return {false, colours::LockedGrey, high ? colours::LockedGrey : colours::White};
 }
 
 bool BetBuilder::ONEXIT() {
@@ -225,7 +219,7 @@ bool BetBuilder::ONEXIT() {
 }
 
 bool BetBuilder::holdsBets() const {
-    return !results_->isBlank() || tallyServer_->recordCount() > 0;
+    return !results_->isBlank() || !tally_.empty();
 }
 
 bool BetBuilder::confirmClose() {

@@ -7,7 +7,6 @@
 #include "engine/ticket.h"
 #include "fieldspec.h"
 #include "tallyrecord.h"
-#include "ui/foundation/grid/memorytable.h"
 
 #include <array>
 #include <memory>
@@ -56,18 +55,26 @@ private:
 // What a view of the bet builder redraws when told; tables tell their own changes.
 enum class Aspect {
     Form,          // radio buttons, choosers, edits, captions, shown controls
-    Forecast,      // the forecast table was replaced, bound or detached
-    SelectionGrid, // marked counts (footers), cursor colour, column looks of the selection grid
+    Forecast,      // the forecast was replaced, shown or detached
+    SelectionGrid, // marks, marked counts (footers), cursor colour, locked legs
     BetListFooter, // the "Invested" footer
+};
+
+// A change of the tally's bets: row numbers are 1-based.
+struct TallyEdit {
+    enum Kind { Appended, Removed, Cleared } kind;
+    int row = 0; // the bet appended or removed
 };
 
 class BetBuilderObserver {
 public:
     virtual ~BetBuilderObserver() = default;
     virtual void changed(Aspect aspect) = 0;
+    // After the tally changed; the "Invested" footer is told apart.
+    virtual void tallyEdited(const TallyEdit& /*edit*/) {}
 };
 
-// How a runner column of the selection grid is drawn besides its cells' own colours.
+// How the runners of a leg are drawn besides their own colours (a locked leg is greyed).
 struct ColumnLook {
     bool selectable = true;
     std::optional<Rgb> background; // overrides the cell colours when set
@@ -204,11 +211,10 @@ public:
     std::string MLERESULTS() const { return results_->text(); }
     ResultsText& results() { return *results_; }
 
-    MemoryTable& SelectionServer() { return engine_.SelectionServer(); }
-    // The forecast table shown by BBFORECASTCOSTS; nullptr while the grid is detached.
-    MemoryTable* ForecastServer() { return forecastBound_ ? forecastServer_.get() : nullptr; }
-    const MemoryTable* ForecastServer() const { return forecastBound_ ? forecastServer_.get() : nullptr; }
-    MemoryTable& TallyServer() { return *tallyServer_; }
+    // The forecast shown by BBFORECASTCOSTS, 200 rows; nullptr while the grid is detached.
+    const std::vector<ForecastRow>* forecastRows() const { return forecastBound_ ? &forecast_ : nullptr; }
+    // Counts the forecasts made: a new one replaces the rows shown.
+    int forecastNumber() const { return forecastNumber_; }
 
     // The bet list's footer: "0" at first and after Clear Tally, else TallyTotal in the invested
     // picture.
@@ -221,8 +227,8 @@ public:
     // The window is being closed by the platform: asks the Exit question when it holds bets; true
     // when it may close.
     bool confirmClose();
-    // The look of runner column COL1..COL8 of SelectionServer (data column 1 to 8).
-    ColumnLook columnLook(int dataColumn) const;
+    // The look of the runners of a leg: those of 1 to 12, or of 13 to 24 (`high`).
+    ColumnLook columnLook(int leg, bool high) const;
 
     int BetCounter() const { return static_cast<int>(tally_.size()); }
     int TicketCount() const { return ticketCount_; }
@@ -243,7 +249,7 @@ private:
     void count();
     void generate();
     void refuseCalc(const Refusal& refusal);
-    void writeTallyRecord(std::size_t number);
+    void tellTally(TallyEdit edit);
     void tell(Aspect aspect);
 
     BetHost& host_;
@@ -261,9 +267,9 @@ private:
     std::optional<FieldSpec> unitsSpec_;
     std::string unitsCaption_ = "Units To Invest";
 
-    std::unique_ptr<MemoryTable> forecastServer_;
+    std::vector<ForecastRow> forecast_;
     bool forecastBound_ = false;
-    std::unique_ptr<MemoryTable> tallyServer_;
+    int forecastNumber_ = 0;
 
     std::optional<Runner> cursor_;
 
@@ -273,8 +279,5 @@ private:
     std::string lastMessage_;
     std::vector<std::string> lastBetLines_;
 };
-
-// The structure of the forecast table.
-std::vector<FieldDef> forecastStructure();
 
 } // namespace norq

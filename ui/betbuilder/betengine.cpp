@@ -20,35 +20,6 @@ std::string num(long long v) {
 
 } // namespace
 
-StateField stateFieldOf(int leg, int runner) {
-    BetEngine::legIndex(leg);
-    BetEngine::checkRunner(runner);
-    const bool secondHalf = runner > SelectionRecords;
-    return {static_cast<std::size_t>(secondHalf ? runner - SelectionRecords : runner),
-            stateFieldOf(runnerFieldOf(leg, secondHalf))};
-}
-
-Runner runnerOfField(std::size_t record, std::size_t runnerField) {
-    if (record < 1 || record > SelectionRecords || runnerField < 1 || runnerField > RunnerFields) {
-        throw BoundFailure("no runner in record " + num(static_cast<long long>(record)) + ", field " +
-                           num(static_cast<long long>(runnerField)));
-    }
-    const bool secondHalf = runnerField % 2 == 0; // runners 13 to 24
-    const int r = static_cast<int>(record);
-    return {legOfField(runnerField), secondHalf ? r + SelectionRecords : r};
-}
-
-std::vector<FieldDef> selectionStructure() {
-    std::vector<FieldDef> fields;
-    for (std::size_t i = 1; i <= RunnerFields; ++i) {
-        fields.push_back({"COL" + num(static_cast<long long>(i)), FieldType::Numeric, 2, 0});
-    }
-    for (std::size_t i = 1; i <= RunnerFields; ++i) {
-        fields.push_back({"COL" + num(static_cast<long long>(i)) + "D", FieldType::Numeric, 2, 0});
-    }
-    return fields;
-}
-
 int BetEngine::legIndex(int leg) {
     if (leg < 1 || leg > LegCount) {
         throw BoundFailure("leg " + num(leg) + " is outside 1 to 4");
@@ -69,21 +40,7 @@ void BetEngine::checkRunner(int runner) {
     }
 }
 
-BetEngine::BetEngine(BetHost& host)
-    : host_(host), selectionServer_(std::make_unique<MemoryTable>(selectionStructure())) {
-    // Record r offers runner r in the first column of every leg and runner r + 12 in the second.
-    for (int r = 1; r <= SelectionRecords; ++r) {
-        selectionServer_->append();
-        std::vector<FieldValue> record;
-        for (int leg = 1; leg <= LegCount; ++leg) {
-            record.emplace_back(static_cast<double>(r));
-            record.emplace_back(static_cast<double>(r + SelectionRecords));
-        }
-        record.resize(2 * RunnerFields, FieldValue(0.0));
-        selectionServer_->putRecord(record);
-    }
-    selectionServer_->goTop();
-}
+BetEngine::BetEngine(BetHost& host) : host_(host) {}
 
 void BetEngine::INITIALISE(std::string_view tote) {
     checkFailed_ = false;
@@ -102,74 +59,48 @@ void BetEngine::INITIALISE(std::string_view tote) {
 }
 
 SelectionState BetEngine::state(int leg, int runner) const {
-    const StateField f = stateFieldOf(leg, runner);
-    return static_cast<SelectionState>(std::get<double>(selectionServer_->value(f.record, f.field)));
-}
-
-void BetEngine::putState(int leg, int runner, SelectionState state) {
-    const StateField f = stateFieldOf(leg, runner);
-    selectionServer_->goTo(f.record);
-    selectionServer_->put(f.field, static_cast<double>(state));
+    checkRunner(runner);
+    const std::optional<Grade> grade = legs_[legIndex(leg)].grade(runner);
+    if (!grade) {
+        return SelectionState::NotSelected;
+    }
+    return *grade == Grade::A ? SelectionState::TopRater : SelectionState::Selected;
 }
 
 SelectionState BetEngine::toggleSelected(int leg, int runner) {
-    using enum SelectionState;
-    const int k = legIndex(leg);
+    Leg& marks = legs_[legIndex(leg)];
     const SelectionState before = state(leg, runner);
     selectionsChanged_ = true;
-    SelectionState after = Selected;
-    if (before == NotSelected) {
-        ++markedCount_[k];
-    } else if (before == Selected) {
-        after = NotSelected;
-        --markedCount_[k];
-    } else if (topRater_[k] == runner) {
-        topRater_[k] = 0;
+    // A Top Rater becomes a plain runner: the leg loses its Top Rater.
+    if (before == SelectionState::Selected) {
+        marks.unmark(runner);
+        return SelectionState::NotSelected;
     }
-    putState(leg, runner, after);
-    return after;
+    marks.mark(runner, Grade::B);
+    return SelectionState::Selected;
 }
 
 std::optional<SelectionState> BetEngine::toggleTopRater(int leg, int runner) {
-    using enum SelectionState;
-    const int k = legIndex(leg);
+    Leg& marks = legs_[legIndex(leg)];
     const SelectionState before = state(leg, runner);
     selectionsChanged_ = true;
-    SelectionState after = NotSelected;
-    if (before == TopRater) {
-        topRater_[k] = 0;
-        --markedCount_[k];
-    } else if (topRater_[k] == 0) {
-        after = TopRater;
-        topRater_[k] = runner;
-        if (before == NotSelected) {
-            ++markedCount_[k];
-        }
-    } else {
+    if (before == SelectionState::TopRater) {
+        marks.unmark(runner);
+        return SelectionState::NotSelected;
+    }
+    if (const std::optional<int> top = marks.topRater()) {
         checkFailed_ = true;
-        const Refusal refusal = topRaterTwice(topRater_[k], leg);
+        const Refusal refusal = topRaterTwice(*top, leg);
         host_.KitMessageAlert(refusal.text, refusal.title);
         host_.focus(Control::BBROWSER1);
         return std::nullopt;
     }
-    putState(leg, runner, after);
-    return after;
+    marks.mark(runner, Grade::A);
+    return SelectionState::TopRater;
 }
 
 void BetEngine::clearLeg(int leg) {
-    const int k = legIndex(leg);
-    topRater_[k] = 0;
-    MemoryTable& t = *selectionServer_;
-    t.suspendNotification();
-    for (std::size_t r = 1; r <= t.recordCount(); ++r) {
-        t.goTo(r);
-        for (const bool secondHalf : {false, true}) {
-            t.put(stateFieldOf(runnerFieldOf(leg, secondHalf)), 0.0);
-        }
-    }
-    t.goTop();
-    t.resumeNotification();
-    markedCount_[k] = 0;
+    legs_[legIndex(leg)].clear();
 }
 
 void BetEngine::CHECKTOPRATERS(BetType bet, TicketType ticket) {
@@ -182,29 +113,14 @@ void BetEngine::CHECKTOPRATERS(BetType bet, TicketType ticket) {
 Bet BetEngine::bet(BetType type, TicketType ticket) const {
     Bet b = emptyBet(type, ticket);
     for (int leg = 1; leg <= b.legCount(); ++leg) {
-        for (int r = 1; r <= RunnerCountPerLeg; ++r) {
-            const SelectionState s = state(leg, r);
-            if (s != SelectionState::NotSelected) {
-                b.leg(leg).mark(r, s == SelectionState::TopRater ? Grade::A : Grade::B);
-            }
-        }
+        b.leg(leg) = legs_[legIndex(leg)];
     }
     return b;
 }
 
 void BetEngine::CHECKSELECTIONS(BetType bet, TicketType ticket) {
-    runnerCount_ = {0, 0, 0, 0};
-    {
-        TableScan scan(*selectionServer_);
-        MemoryTable& t = *selectionServer_;
-        for (std::size_t r = 1; r <= t.recordCount(); ++r) {
-            t.goTo(r);
-            for (std::size_t field = 1; field <= RunnerFields; ++field) {
-                if (t.number(stateFieldOf(field)) > 0) {
-                    ++runnerCount_[static_cast<std::size_t>(legOfField(field) - 1)];
-                }
-            }
-        }
+    for (int k = 0; k < LegCount; ++k) {
+        runnerCount_[k] = legs_[k].count();
     }
     if (const auto refusal = checkRunners(this->bet(bet, ticket))) {
         host_.KitMessageAlert(refusal->text, refusal->title);
@@ -252,14 +168,15 @@ void BetEngine::requireGeneratorInput(std::string_view op, int legs, bool vexter
     const std::string who(op);
     for (int leg = 1; leg <= legs; ++leg) {
         const int k = leg - 1;
-        if (runnerCount_[k] != markedCount_[k]) {
+        const Leg& marks = legs_[static_cast<std::size_t>(k)];
+        if (runnerCount_[k] != marks.count()) {
             throw StateFailure(who + ": the runner count of leg " + num(leg) +
                                " is out of date; check the selections first");
         }
-        if (markedCount_[k] < (vexter ? 2 : 1)) {
+        if (marks.count() < (vexter ? 2 : 1)) {
             throw StateFailure(who + ": leg " + num(leg) + " has too few runners");
         }
-        if (vexter && (topRater_[k] == 0 || state(leg, topRater_[k]) != SelectionState::TopRater)) {
+        if (vexter && !marks.topRater()) {
             throw StateFailure(who + ": leg " + num(leg) + " has no Top Rater");
         }
     }
@@ -286,26 +203,16 @@ void BetEngine::buildLegTexts(int legs, bool vexter) {
     }
     if (vexter) {
         for (int leg = 1; leg <= legs; ++leg) {
-            topRaterText_[leg - 1] = num(topRater_[leg - 1]);
+            topRaterText_[leg - 1] = num(TopRater(leg));
         }
     }
-    TableScan scan(*selectionServer_);
-    MemoryTable& t = *selectionServer_;
-    // First pass runners 1 to 12, second pass 13 to 24: each leg text comes out in ascending order.
-    for (int column = 0; column < 2; ++column) {
-        for (std::size_t r = 1; r <= t.recordCount(); ++r) {
-            t.goTo(r);
-            for (int leg = 1; leg <= legs; ++leg) {
-                const std::size_t runnerField = runnerFieldOf(leg, column == 1);
-                if (t.number(stateFieldOf(runnerField)) <= 0) {
-                    continue;
-                }
-                const int n = static_cast<int>(t.number(runnerField));
-                if (vexter && n != topRater_[leg - 1]) {
-                    othersText_[leg - 1] += num(n) + runnerSeparator_;
-                }
-                legText_[leg - 1] += num(n) + runnerSeparator_;
+    for (int leg = 1; leg <= legs; ++leg) {
+        const int top = TopRater(leg);
+        for (const int n : runnerList(legs_[static_cast<std::size_t>(leg - 1)].runners())) {
+            if (vexter && n != top) {
+                othersText_[leg - 1] += num(n) + runnerSeparator_;
             }
+            legText_[leg - 1] += num(n) + runnerSeparator_;
         }
     }
 }

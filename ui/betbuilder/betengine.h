@@ -3,7 +3,6 @@
 #include "engine/bet.h"
 #include "engine/ticket.h"
 #include "engine/ticketsplit.h"
-#include "ui/foundation/grid/memorytable.h"
 
 #include <array>
 #include <memory>
@@ -15,12 +14,11 @@ namespace norq {
 
 class BetHost;
 
-// Selection state of one runner in one leg, as SelectionServer stores it (0, 1, 2).
+// Selection state of one runner in one leg.
 enum class SelectionState : int { NotSelected = 0, Selected = 1, TopRater = 2 };
 
 inline constexpr int LegCount = 4;
 inline constexpr int RunnerCountPerLeg = 24;
-inline constexpr int SelectionRecords = 12;
 
 // One runner of one leg: leg 1 to 4, runner 1 to 24.
 struct Runner {
@@ -29,40 +27,12 @@ struct Runner {
     bool operator==(const Runner&) const = default;
 };
 
-// The layout of SelectionServer. Record r offers runner r of leg k in the runner field COL(2k-1)
-// and runner r + 12 in COL(2k); each runner field's state is RunnerFields places on (COL1D..COL8D).
-inline constexpr std::size_t RunnerFields = 8;
-inline constexpr std::size_t runnerFieldOf(int leg, bool secondHalf) {
-    return static_cast<std::size_t>(2 * leg - 1) + (secondHalf ? 1u : 0u);
-}
-inline constexpr std::size_t stateFieldOf(std::size_t runnerField) {
-    return runnerField + RunnerFields;
-}
-inline constexpr int legOfField(std::size_t runnerOrStateField) {
-    return static_cast<int>(((runnerOrStateField - 1) % RunnerFields) / 2) + 1;
-}
-
-// Where the state of (leg, runner) lives in SelectionServer: record 1..12 and field COL1D..COL8D.
-struct StateField {
-    std::size_t record;
-    std::size_t field;
-};
-StateField stateFieldOf(int leg, int runner);
-// The runner that record `record` (1 to 12) offers in runner field `runnerField` (1 to 8).
-Runner runnerOfField(std::size_t record, std::size_t runnerField);
-
-// The structure of SelectionServer: COL1..COL8 then COL1D..COL8D, all "N" 2 0.
-std::vector<FieldDef> selectionStructure();
-
 // The legs, the runners marked in them, their checks, the combination counts, the ticket split
 // and the bet-slip text. Alerts go to the host's message boxes. Legs are 1 to 4, runners 1 to 24,
 // ticket slots 1 to 4; anything outside throws std::out_of_range.
 class BetEngine {
 public:
     explicit BetEngine(BetHost& host);
-
-    MemoryTable& SelectionServer() { return *selectionServer_; }
-    const MemoryTable& SelectionServer() const { return *selectionServer_; }
 
     // --- Selections ---------------------------------------------------------------------------
     void INITIALISE(std::string_view tote);
@@ -77,21 +47,20 @@ public:
     void clearLeg(int leg);
     // Sets CheckFailed (and alerts) when a Vexter leg has no Top Rater; resets nothing.
     void CHECKTOPRATERS(BetType bet, TicketType ticket);
-    // Counts RunnerCount afresh from SelectionServer (all four legs); sets CheckFailed and alerts
+    // Counts RunnerCount afresh from the marks (all four legs); sets CheckFailed and alerts
     // when a leg of the bet has too few runners. Resets nothing else: the forecast runs INITIALISE
     // before its checks.
     void CHECKSELECTIONS(BetType bet, TicketType ticket);
     // The legs of the bet as marked, the Top Raters graded A.
     Bet bet(BetType type, TicketType ticket) const;
 
-    int TopRater(int leg) const { return topRater_[legIndex(leg)]; }
-    int MarkedCount(int leg) const { return markedCount_[legIndex(leg)]; }
+    int TopRater(int leg) const { return legs_[legIndex(leg)].topRater().value_or(0); }
+    int MarkedCount(int leg) const { return legs_[legIndex(leg)].count(); }
     int RunnerCount(int leg) const { return runnerCount_[legIndex(leg)]; }
     bool SelectionsChanged() const { return selectionsChanged_; }
     void setSelectionsChanged(bool value) { selectionsChanged_ = value; }
     bool CheckFailed() const { return checkFailed_; }
     void setCheckFailed(bool value) { checkFailed_ = value; }
-    void resetTopRaters() { topRater_ = {0, 0, 0, 0}; }
 
     // --- Counts and tickets ---------------------------------------------------------------------
     void COSTQUADDIE(TicketType ticket);
@@ -140,7 +109,6 @@ private:
     void vexter(std::string_view op, BetType bet, double dollarsToInvest, std::string_view tote,
                 std::string_view meeting);
     void requireGeneratorInput(std::string_view op, int legs, bool vexter) const;
-    void putState(int leg, int runner, SelectionState state);
     void vexterStakes(std::string_view op, BetType bet, double dollarsToInvest);
     void buildLegTexts(int legs, bool vexter);
     void stripFinalSeparators();
@@ -148,10 +116,9 @@ private:
     void writeTickets(BetType type, TicketType ticket, std::string_view meeting);
 
     BetHost& host_;
-    std::unique_ptr<MemoryTable> selectionServer_;
-
-    std::array<int, LegCount> topRater_{};
-    std::array<int, LegCount> markedCount_{};
+    // The marks: a Top Rater is graded A, any other marked runner B.
+    std::array<Leg, LegCount> legs_{};
+    // As counted by the last check of the selections: the counts the costs are worked from.
     std::array<int, LegCount> runnerCount_{};
     bool selectionsChanged_ = true;
     bool checkFailed_ = false;

@@ -16,10 +16,6 @@ constexpr std::string_view CRLF = "\r\n";
 
 } // namespace
 
-std::vector<FieldDef> forecastStructure() {
-    return {{"PERC", FieldType::Numeric, 6, 2}, {"COST", FieldType::Numeric, 10, 2}};
-}
-
 // --- Forecast ----------------------------------------------------------------------------------
 
 void BetBuilder::ONFORECASTCOSTS() {
@@ -56,16 +52,9 @@ void BetBuilder::DISPLAYFORECASTS() {
         throw StateFailure("DISPLAYFORECASTS: the base cost is " + std::to_string(base) +
                            "; count the selections first");
     }
-    auto table = std::make_unique<MemoryTable>(forecastStructure());
-    for (const ForecastRow& row : forecast(base)) {
-        if (table->append()) {
-            table->put(1, row.percentage);
-            table->put(2, row.cost);
-        }
-    }
-    table->goTop();
-    forecastServer_ = std::move(table);
+    forecast_ = forecast(base);
     forecastBound_ = true;
+    ++forecastNumber_;
     unitsCaption_ = "Perc To Invest";
     SETFSPERCENT();
     engine_.setSelectionsChanged(false);
@@ -85,19 +74,19 @@ void BetBuilder::SETFSUNITS() {
 
 void BetBuilder::takeForecastRow(int row) {
     engine_.setCheckFailed(false);
-    MemoryTable* table = ForecastServer();
-    if (table == nullptr || row < 1 || static_cast<std::size_t>(row) > table->recordCount()) {
+    const std::vector<ForecastRow>* rows = forecastRows();
+    if (rows == nullptr || row < 1 || static_cast<std::size_t>(row) > rows->size()) {
         return;
     }
-    table->goTo(static_cast<std::size_t>(row));
-    dollars_ = table->number("COST");
-    units_ = table->number("PERC");
+    const ForecastRow& taken = (*rows)[static_cast<std::size_t>(row - 1)];
+    dollars_ = taken.cost;
+    units_ = taken.percentage;
     tell(Aspect::Form);
 }
 
 void BetBuilder::takeStake(double dollars) {
     const long long base = baseCombinations();
-    if (ForecastServer() == nullptr || engine_.SelectionsChanged() || base < 1) {
+    if (forecastRows() == nullptr || engine_.SelectionsChanged() || base < 1) {
         throw StateFailure("takeStake: forecast the costs of the selections first");
     }
     if (!(dollars >= 0.0) || dollars > 1e9) {

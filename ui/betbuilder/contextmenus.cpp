@@ -130,7 +130,7 @@ void ContextMenus::betListMenu(bool byMouse, const QPoint& global) {
     const QPoint where = byMouse ? global : betList_.viewport()->mapToGlobal(QPoint(0, 0));
     QAction* chosen = menu.exec(where);
     if (chosen == exportTally) {
-        exportTallyAsCsv(&window_, betList_.tableModel());
+        exportTallyAsCsv(&window_, *betList_.gridModel());
     } else if (chosen == whatIf || chosen == coverage) {
         showBetDialog(chosen == whatIf ? BetDialog::WhatIf : BetDialog::Coverage);
     }

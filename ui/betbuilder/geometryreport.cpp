@@ -91,10 +91,9 @@ QString GeometryReport::report() const {
                         .arg(cell.column);
         }
     }
-    if (MemoryTable* forecast = window_.builder().ForecastServer()) {
-        for (std::size_t row = 1; row <= forecast->recordCount(); ++row) {
-            text +=
-                QStringLiteral("forecast %1 %2\n").arg(row).arg(std::get<double>(forecast->value(row, 2)));
+    if (const std::vector<ForecastRow>* forecast = window_.builder().forecastRows()) {
+        for (std::size_t row = 1; row <= forecast->size(); ++row) {
+            text += QStringLiteral("forecast %1 %2\n").arg(row).arg((*forecast)[row - 1].cost);
         }
     }
     for (const Control c : {Control::CBXTOTE, Control::CBXMEETING}) {

@@ -2,34 +2,6 @@
 
 namespace norq::ui::betbuilder {
 
-std::optional<int> dataColumnAt(int gridColumn) {
-    if (gridColumn < 1 || gridColumn > SelectionGridColumns || gridColumn % 3 == 1) {
-        return std::nullopt;
-    }
-    return gridColumn - (gridColumn + 2) / 3;
-}
-
-int gridColumnOf(int dataColumn) {
-    return dataColumn + (dataColumn + 1) / 2;
-}
-
-Runner runnerOf(int dataColumn, int record) {
-    return runnerOfField(static_cast<std::size_t>(record), static_cast<std::size_t>(dataColumn));
-}
-
-std::optional<Runner> runnerAt(int row, int gridColumn) {
-    const auto dataColumn = dataColumnAt(gridColumn);
-    if (!dataColumn || row < 1 || row > SelectionRecords) {
-        return std::nullopt;
-    }
-    return runnerOf(*dataColumn, row);
-}
-
-GridCell cellOf(int leg, int runner) {
-    const StateField f = stateFieldOf(leg, runner);
-    return {static_cast<int>(f.record), gridColumnOf(static_cast<int>(f.field - RunnerFields))};
-}
-
 bool BUTTONCLICK(BetBuilder& builder, Control control) {
     switch (control) {
     case Control::RBTTVEXTER:
@@ -90,8 +62,7 @@ void CELLDOUBLECLICK(BetBuilder& builder, Grid grid, int row, int gridColumn) {
     }
 }
 
-CellColours CHECKCONDITIONINIT(const BetBuilder& builder, int dataColumn, int record) {
-    const Runner runner = runnerOf(dataColumn, record);
+CellColours CHECKCONDITIONINIT(const BetBuilder& builder, Runner runner) {
     return stateColours(builder.engine().state(runner.leg, runner.runner));
 }
 

@@ -2,8 +2,7 @@
 
 #include "ui/betbuilder/betbuilder.h"
 #include "ui/foundation/childwindowhost.h"
-#include "ui/foundation/grid/tablecsv.h"
-#include "ui/foundation/grid/tablemodel.h"
+#include "ui/foundation/grid/gridmodel.h"
 #include "ui/foundation/savefile.h"
 
 namespace norq::ui::betbuilder {
@@ -12,8 +11,8 @@ QByteArray tabBetsFileBytes(const BetBuilder& builder) {
     return withFinalLineEnd(QByteArray::fromStdString(builder.MLERESULTS()));
 }
 
-QByteArray tallyCsvBytes(const TableModel& betList) {
-    return QByteArray::fromStdString(tableCsv(betList));
+QByteArray tallyCsvBytes(const GridModel& betList) {
+    return QByteArray::fromStdString(gridCsv(betList));
 }
 
 namespace {
@@ -38,7 +37,7 @@ QString saveTabBetsAs(QWidget* owner, const BetBuilder& builder) {
     return path;
 }
 
-QString exportTallyAsCsv(QWidget* owner, const TableModel& betList) {
+QString exportTallyAsCsv(QWidget* owner, const GridModel& betList) {
     const SaveRequest request{QString::fromLatin1(ExportTallyCaption), QStringLiteral("Bet Tally.csv"),
                               QStringLiteral("CSV files (*.csv);;All files (*)")};
     QString path = saveBytesAs(owner, request, tallyCsvBytes(betList));

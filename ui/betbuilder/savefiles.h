@@ -10,7 +10,7 @@ class BetBuilder;
 }
 
 namespace norq::ui {
-class TableModel;
+class GridModel;
 }
 
 namespace norq::ui::betbuilder {
@@ -25,12 +25,12 @@ inline constexpr char ExportTallyCaption[] = "Export Tally As CSV";
 // and line feed, with one more after the last line as every text file has; in UTF-8.
 QByteArray tabBetsFileBytes(const BetBuilder& builder);
 // The bet list as comma-separated values, in UTF-8.
-QByteArray tallyCsvBytes(const TableModel& betList);
+QByteArray tallyCsvBytes(const GridModel& betList);
 
 // Both return the path written; empty when cancelled or when the write failed (then reported).
 // A file written is told in the host's status bar: "4 lines saved to <path>", "12 bets exported
 // to <path>".
 QString saveTabBetsAs(QWidget* owner, const BetBuilder& builder);
-QString exportTallyAsCsv(QWidget* owner, const TableModel& betList);
+QString exportTallyAsCsv(QWidget* owner, const GridModel& betList);
 
 } // namespace norq::ui::betbuilder

@@ -18,7 +18,7 @@ std::vector<long> ticketCombinations(const BetEngine& engine, BetType bet, Ticke
 }
 
 std::optional<TicketSplit> previewStake(const BetBuilder& builder, double dollars) {
-    if (builder.ForecastServer() == nullptr || builder.engine().SelectionsChanged() || !(dollars >= 1.0)) {
+    if (builder.forecastRows() == nullptr || builder.engine().SelectionsChanged() || !(dollars >= 1.0)) {
         return std::nullopt;
     }
     const auto combinations = ticketCombinations(builder.engine(), builder.betType(), builder.ticketType());
@@ -29,12 +29,11 @@ std::optional<TicketSplit> previewStake(const BetBuilder& builder, double dollar
 }
 
 std::optional<TicketSplit> previewForecastRow(const BetBuilder& builder, int row) {
-    const MemoryTable* table = builder.ForecastServer();
-    if (table == nullptr || row < 1 || static_cast<std::size_t>(row) > table->recordCount()) {
+    const std::vector<ForecastRow>* rows = builder.forecastRows();
+    if (rows == nullptr || row < 1 || static_cast<std::size_t>(row) > rows->size()) {
         return std::nullopt;
     }
-    const FieldValue& cost = table->value(static_cast<std::size_t>(row), table->fieldNumber("COST"));
-    return previewStake(builder, std::get<double>(cost));
+    return previewStake(builder, (*rows)[static_cast<std::size_t>(row - 1)].cost);
 }
 
 } // namespace norq

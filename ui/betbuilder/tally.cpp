@@ -17,27 +17,6 @@ std::string investedText(double total) {
 
 } // namespace
 
-std::vector<FieldDef> tallyStructure() {
-    using enum FieldType;
-    return {{"BetNo", Numeric, 2, 0},     {"TtlInv", Numeric, 10, 1},   {"UnitPerc", Numeric, 7, 2},
-            {"BetType", Character, 1, 0}, {"TktType", Character, 1, 0}, {"Tote", Character, 8, 0},
-            {"Meeting", Character, 3, 0}, {"Tkts", Numeric, 2, 0},      {"Normal", Numeric, 10, 1},
-            {"Vexter", Numeric, 10, 1}};
-}
-
-std::vector<FieldValue> TallyRecord::values() const {
-    return {static_cast<double>(betNo),
-            invested,
-            unitPerc,
-            std::string(bet == BetType::Quaddie ? "Q" : "T"),
-            std::string(ticket == TicketType::AllWays ? "A" : "V"),
-            tote,
-            meeting,
-            static_cast<double>(tickets),
-            normal,
-            vexter};
-}
-
 TallyRecord TallyRecord::of(const Tally& tally, std::size_t number) {
     const PlacedBet& placed = tally.bet(number).placed;
     const Bet& bet = placed.bet;
@@ -60,30 +39,26 @@ std::string BetBuilder::investedFooter() const {
     return footerReset_ ? std::string("0") : investedText(static_cast<double>(tally_.total()));
 }
 
-void BetBuilder::writeTallyRecord(std::size_t number) {
-    MemoryTable& t = *tallyServer_;
-    t.goTo(number);
-    t.putRecord(TallyRecord::of(tally_, number).values());
+void BetBuilder::tellTally(TallyEdit edit) {
+    footerReset_ = edit.kind == TallyEdit::Cleared;
+    if (observer_ != nullptr) {
+        observer_->tallyEdited(edit);
+    }
+    tell(Aspect::BetListFooter);
 }
 
 void BetBuilder::UPDATEBETLIST(PlacedBet placed, std::int64_t bookId) {
     const std::size_t number = tally_.add(std::move(placed), bookId);
-    if (tallyServer_->append()) {
-        writeTallyRecord(number);
-    }
-    footerReset_ = false;
-    tell(Aspect::BetListFooter);
+    tellTally({TallyEdit::Appended, static_cast<int>(number)});
 }
 
 void BetBuilder::ONCLEARTALLY() {
     if (!host_.KitMessageYesNo(AreYouSure, ClearTallyCaption, 1)) {
         return;
     }
-    tallyServer_->deleteAll();
     tally_.clear();
     engine_.setBetTotal(0.0);
-    footerReset_ = true;
-    tell(Aspect::BetListFooter);
+    tellTally({TallyEdit::Cleared, 0});
 }
 
 void BetBuilder::deleteTallyRecord(int row) {
@@ -91,18 +66,11 @@ void BetBuilder::deleteTallyRecord(int row) {
     if (!host_.KitMessageYesNo(AreYouSure, DeleteRecordCaption, 1)) {
         return;
     }
-    MemoryTable& t = *tallyServer_;
-    if (tally_.empty() || t.recordCount() == 0) {
+    // A row that is no bet means the bet under the bet list's cursor, which the window passes.
+    if (row < 1 || static_cast<std::size_t>(row) > tally_.size()) {
         return;
     }
-    if (row >= 1 && static_cast<std::size_t>(row) <= t.recordCount()) {
-        t.goTo(static_cast<std::size_t>(row));
-    }
-    if (t.recNo() == 0 || t.eof()) {
-        return;
-    }
-    const std::size_t current = t.recNo();
-    const std::optional<TallyEntry> taken = tally_.remove(current);
+    const std::optional<TallyEntry> taken = tally_.remove(static_cast<std::size_t>(row));
     if (!taken) {
         return;
     }
@@ -110,14 +78,7 @@ void BetBuilder::deleteTallyRecord(int row) {
         host_.voidBet(taken->bookId);
     }
     // The bets after the deleted one move up a number, so the numbers stay 1, 2, 3 ...
-    for (std::size_t r = current; r <= tally_.size(); ++r) {
-        t.goTo(r + 1);
-        t.put("BetNo", static_cast<double>(r));
-    }
-    t.goTo(current);
-    t.deleteCurrent();
-    footerReset_ = false;
-    tell(Aspect::BetListFooter);
+    tellTally({TallyEdit::Removed, row});
 }
 
 } // namespace norq

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/tally.h"
-#include "ui/foundation/grid/memorytable.h"
 
 #include <string>
 #include <string_view>
@@ -12,8 +11,7 @@ namespace norq {
 // The picture of the invested total: in the bet list's "Invested" column and its footer.
 inline constexpr std::string_view InvestedPicture = "#,###.#";
 
-// One row of the bet list (TallyServer) as the grid shows it, worked out from a bet of the tally;
-// the fields follow tallyStructure().
+// One row of the bet list as the grid shows it, worked out from a bet of the tally.
 struct TallyRecord {
     int betNo = 0;                          // BetNo
     double invested = 0.0;                  // TtlInv: the bet's whole-dollar total
@@ -28,10 +26,7 @@ struct TallyRecord {
 
     // The row of bet `number` (1-based) of the tally.
     static TallyRecord of(const Tally& tally, std::size_t number);
-    std::vector<FieldValue> values() const;
     bool operator==(const TallyRecord&) const = default;
 };
-
-std::vector<FieldDef> tallyStructure();
 
 } // namespace norq

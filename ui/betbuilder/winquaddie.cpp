@@ -2,7 +2,6 @@
 
 #include "betbuildergrids.h"
 #include "contextmenus.h"
-#include "forecastsearch.h"
 #include "formaccessibility.h"
 #include "geometryreport.h"
 #include "pictureedit.h"
@@ -112,8 +111,6 @@ void WINQUADDIE::POSTINIT(QWidget* owner) {
     builder_.setObserver(this);
     connectControls();
     refreshForm();
-    showForecastSplits(grid(Control::BBFORECASTCOSTS)->tableModel(), builder_);
-    attachForecastTypeAhead(*grid(Control::BBFORECASTCOSTS));
     new ContextMenus(builder_, *grid(Control::BBROWSER1), *resultsEdit(), *grid(Control::BBBETLIST), *this);
     GeometryReport::attachIfAsked(*this);
 }
@@ -247,6 +244,10 @@ void WINQUADDIE::changed(Aspect aspect) {
         grids_->refreshInvestedFooter();
         break;
     }
+}
+
+void WINQUADDIE::tallyEdited(const TallyEdit& edit) {
+    grids_->tallyEdited(edit);
 }
 
 void WINQUADDIE::refreshForm() {

@@ -52,6 +52,7 @@ public:
 
     // BetBuilderObserver
     void changed(Aspect aspect) override;
+    void tallyEdited(const TallyEdit& edit) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

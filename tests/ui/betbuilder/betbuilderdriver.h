@@ -3,6 +3,7 @@
 // Drives a bet builder window as a punter does: real mouse clicks, double clicks and key presses on
 // its real widgets.
 
+#include "ui/betbuilder/gridmodels.h"
 #include "ui/betbuilder/routing.h"
 #include "ui/betbuilder/winquaddie.h"
 #include "ui/foundation/dialogunits.h"
@@ -172,10 +173,11 @@ inline void markWorkedExample(NORQBBROWSER& selection) {
 
 // The first row of the forecast grid that costs the given dollars; 0 when none does.
 inline int forecastRowCosting(NORQBBROWSER& forecast, double dollars) {
-    const MemoryTable* table = forecast.tableModel().table();
-    for (int row = 1; table != nullptr && row <= forecast.model()->rowCount(); ++row) {
-        if (table->value(std::size_t(row), 2) == FieldValue(dollars)) {
-            return row;
+    const QAbstractItemModel* model = forecast.gridModel();
+    for (int row = 0; model != nullptr && row < model->rowCount(); ++row) {
+        const QModelIndex cost = model->index(row, ui::betbuilder::ForecastModel::Cost);
+        if (cost.data(ui::GridModel::PlainTextRole).toDouble() == dollars) {
+            return row + 1;
         }
     }
     return 0;

@@ -43,9 +43,8 @@ struct Builder : testing::Test {
         b.ONCALC();
     }
     double forecastCell(int row, const char* field) {
-        MemoryTable* t = b.ForecastServer();
-        t->goTo(std::size_t(row));
-        return t->number(field);
+        const ForecastRow& r = b.forecastRows()->at(std::size_t(row - 1));
+        return std::string_view(field) == "COST" ? r.cost : r.percentage;
     }
 };
 
@@ -59,7 +58,7 @@ TEST_F(Builder, OpensWithItsDefaults) {
     EXPECT_EQ(b.CBXMEETING().text(), "**NSW**");
     EXPECT_EQ(b.CBXMEETING().items.size(), 29u);
     EXPECT_TRUE(std::is_sorted(b.CBXMEETING().items.begin(), b.CBXMEETING().items.end()));
-    EXPECT_EQ(b.ForecastServer(), nullptr);
+    EXPECT_EQ(b.forecastRows(), nullptr);
     EXPECT_EQ(b.FTUNITS2INVEST(), "Units To Invest");
     EXPECT_FALSE(b.unitsFieldSpec().has_value());
     for (int leg = 1; leg <= 4; ++leg) {
@@ -69,8 +68,9 @@ TEST_F(Builder, OpensWithItsDefaults) {
     EXPECT_EQ(b.investedFooter(), "0");
     EXPECT_EQ(b.TallyTotal(), 0.0);
     EXPECT_EQ(b.highlightColour(), colours::CursorGrey);
-    for (int c = 1; c <= 8; ++c) {
-        EXPECT_EQ(b.columnLook(c), ColumnLook{});
+    for (int leg = 1; leg <= 4; ++leg) {
+        EXPECT_EQ(b.columnLook(leg, false), ColumnLook{});
+        EXPECT_EQ(b.columnLook(leg, true), ColumnLook{});
     }
     EXPECT_TRUE(b.engine().SelectionsChanged());
 }
@@ -167,7 +167,7 @@ TEST_F(Builder, NewForecastDropsAStakeTakenFromTheOldOne) {
     EXPECT_EQ(b.SLEUNITS2INVEST(), 0);
     b.ONCALC();
     EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER AMOUNT to INVEST  ");
-    EXPECT_EQ(b.TallyServer().recordCount(), 0u);
+    EXPECT_EQ(b.tally().size(), 0u);
     // A stake of the new forecast is taken as usual, with the percentage of the new base.
     b.takeStake(40);
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
@@ -203,8 +203,8 @@ TEST_F(Builder, ForecastRowsFollowTheRoundedCost) {
         mark(leg, {1, 2, 3});
     }
     b.ONFORECASTCOSTS();
-    ASSERT_NE(b.ForecastServer(), nullptr);
-    EXPECT_EQ(b.ForecastServer()->recordCount(), 200u);
+    ASSERT_NE(b.forecastRows(), nullptr);
+    EXPECT_EQ(b.forecastRows()->size(), 200u);
     EXPECT_EQ(b.SLEALLWAYS(), 81);
     EXPECT_EQ(b.SLEAFTERVEXTER(), 0);
     const std::tuple<int, double, double> rows[] = {{1, 1, 1.2346},    {10, 8, 9.8765}, {50, 41, 50.6173},
@@ -256,12 +256,13 @@ TEST_F(Builder, FailedCheckLeavesTheForecastAsItWas) {
     b.takeForecastRow(125);
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
     EXPECT_EQ(b.SLEUNITS2INVEST(), 125);
-    MemoryTable* before = b.ForecastServer();
+    const int before = b.forecastNumber();
     doubleClick(1, 3); // leg 1 loses its Top Rater
     b.ONFORECASTCOSTS();
     EXPECT_EQ(host.alerts.back().caption, "ERROR! Top Rater Not Selected");
     EXPECT_EQ(host.focused.back(), Control::BBROWSER1);
-    EXPECT_EQ(b.ForecastServer(), before);
+    EXPECT_NE(b.forecastRows(), nullptr);
+    EXPECT_EQ(b.forecastNumber(), before);
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
     EXPECT_TRUE(b.engine().SelectionsChanged());
     // The forecast that passes drops the old stake; rows that are no forecast row take nothing.
@@ -286,7 +287,7 @@ TEST_F(Builder, WorkedExampleFromSelectionsToClipboard) {
                               "MR-QL-00005.0-F/1,5/2/4/1,6/\r\nMR-QL-00005.0-F/1,5/2/8,13/1/";
     EXPECT_EQ(b.MLERESULTS(), lines);
     EXPECT_EQ(b.TicketCount(), 4);
-    EXPECT_EQ(b.ForecastServer(), nullptr);
+    EXPECT_EQ(b.forecastRows(), nullptr);
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
     EXPECT_EQ(b.SLEUNITS2INVEST(), 0);
     b.ONCOPYBETS();
@@ -319,7 +320,7 @@ TEST_F(Builder, CalcRefusalsComeInOrder) {
     b.takeStake(1);
     b.ONCALC();
     EXPECT_EQ(b.BetCounter(), 1);
-    EXPECT_EQ(b.TallyServer().recordCount(), 1u);
+    EXPECT_EQ(b.tally().size(), 1u);
     EXPECT_EQ(host.alerts.size(), 2u);
 }
 
@@ -351,7 +352,7 @@ TEST_F(Builder, ClearBetsAsksFirstAndLeavesTheTally) {
     EXPECT_EQ(b.MLERESULTS(), "");
     b.ONCOPYBETS();
     EXPECT_EQ(host.clipboard, ""); // the clipboard is emptied even for an empty box
-    EXPECT_EQ(b.TallyServer().recordCount(), 1u);
+    EXPECT_EQ(b.tally().size(), 1u);
 }
 
 TEST_F(Builder, TallyRenumbersAndTotals) {
@@ -364,36 +365,35 @@ TEST_F(Builder, TallyRenumbersAndTotals) {
     }
     EXPECT_EQ(b.investedFooter(), "125.0");
     EXPECT_EQ(b.TallyTotal(), 125.0);
-    MemoryTable& t = b.TallyServer();
     b.deleteTallyRecord(2);
     EXPECT_EQ(host.questions.back().caption, "Delete Current Bet List Record");
-    ASSERT_EQ(t.recordCount(), 2u);
-    EXPECT_EQ(std::get<double>(t.value(1, 1)), 1.0);
-    EXPECT_EQ(std::get<double>(t.value(2, 1)), 2.0);
-    EXPECT_EQ(std::get<double>(t.value(2, 2)), 25.0);
+    ASSERT_EQ(b.tally().size(), 2u);
+    EXPECT_EQ(b.tallyRecord(1).betNo, 1);
+    EXPECT_EQ(b.tallyRecord(2).betNo, 2);
+    EXPECT_EQ(b.tallyRecord(2).invested, 25.0);
     EXPECT_EQ(b.investedFooter(), "65.0");
     EXPECT_EQ(b.TallyTotal(), 65.0);
     calc(10);
-    EXPECT_EQ(std::get<double>(t.value(3, 1)), 3.0);
+    EXPECT_EQ(b.tallyRecord(3).betNo, 3);
     // Deleting the last record renumbers nothing; its number comes back.
     b.deleteTallyRecord(3);
     calc(10);
-    EXPECT_EQ(std::get<double>(t.value(3, 1)), 3.0);
+    EXPECT_EQ(b.tallyRecord(3).betNo, 3);
     // No keeps the record.
     host.answers = {false};
     b.deleteTallyRecord(1);
-    EXPECT_EQ(t.recordCount(), 3u);
+    EXPECT_EQ(b.tally().size(), 3u);
     // Clear Tally: empty, footer 0, next bet number 1.
     b.ONCLEARTALLY();
     EXPECT_EQ(host.questions.back().caption, "Clear the Bets TALLY");
-    EXPECT_EQ(t.recordCount(), 0u);
+    EXPECT_EQ(b.tally().size(), 0u);
     EXPECT_EQ(b.investedFooter(), "0");
     EXPECT_EQ(b.TallyTotal(), 0.0);
     EXPECT_EQ(b.engine().BetTotal(), 0.0);
     b.deleteTallyRecord(1); // confirmed on an empty tally: nothing more
     EXPECT_EQ(b.BetCounter(), 0);
     calc(10);
-    EXPECT_EQ(std::get<double>(t.value(1, 1)), 1.0);
+    EXPECT_EQ(b.tallyRecord(1).betNo, 1);
     EXPECT_EQ(b.investedFooter(), "10.0");
 }
 
@@ -443,10 +443,6 @@ TEST_F(Builder, TallyRecordsKeepEveryValueWhole) {
     calc(12345);
     b.meetingSelected("TAS2");
     calc(2);
-    MemoryTable& t = b.TallyServer();
-    t.goTo(1);
-    EXPECT_EQ(t.text("BetType"), "T");
-    EXPECT_EQ(t.text("TktType"), "A");
     EXPECT_EQ(b.tallyRecord(1), (TallyRecord{1, 12345, 617250, BetType::Treble, TicketType::AllWays,
                                              "THE TOTE", "TAS1", 1, 2, 0}));
     EXPECT_EQ(b.tallyRecord(2).meeting, "TAS2");
@@ -454,8 +450,7 @@ TEST_F(Builder, TallyRecordsKeepEveryValueWhole) {
     for (int i = 0; i < 100; ++i) {
         calc(1);
     }
-    t.goBottom();
-    EXPECT_EQ(t.number("BetNo"), 102);
+    EXPECT_EQ(b.tallyRecord(102).betNo, 102);
 }
 
 TEST_F(Builder, VexterQuaddieRecord) {
@@ -463,9 +458,6 @@ TEST_F(Builder, VexterQuaddieRecord) {
     b.meetingSelected("MR");
     calc(40);
     const TallyRecord r = b.tallyRecord(1);
-    b.TallyServer().goTo(1);
-    EXPECT_EQ(b.TallyServer().text("BetType"), "Q");
-    EXPECT_EQ(b.TallyServer().text("TktType"), "V");
     EXPECT_EQ(r.bet, BetType::Quaddie);
     EXPECT_EQ(r.ticket, TicketType::Vexter);
     EXPECT_EQ(r.tickets, 4);
@@ -505,12 +497,12 @@ TEST_F(Builder, TrebleLocksTheFourthLegAndQuaddieBringsItBack) {
     EXPECT_FALSE(b.fourthLegShown());
     EXPECT_TRUE(b.legLocked(4));
     EXPECT_FALSE(b.legLocked(3));
-    EXPECT_FALSE(b.columnLook(7).selectable);
-    EXPECT_EQ(b.columnLook(7).background, colours::LockedGrey);
-    EXPECT_EQ(b.columnLook(7).text, colours::White);
-    EXPECT_EQ(b.columnLook(8).text, colours::LockedGrey);
-    EXPECT_TRUE(b.columnLook(6).selectable);
-    EXPECT_EQ(b.ForecastServer(), nullptr);
+    EXPECT_FALSE(b.columnLook(4, false).selectable);
+    EXPECT_EQ(b.columnLook(4, false).background, colours::LockedGrey);
+    EXPECT_EQ(b.columnLook(4, false).text, colours::White);
+    EXPECT_EQ(b.columnLook(4, true).text, colours::LockedGrey);
+    EXPECT_TRUE(b.columnLook(3, true).selectable);
+    EXPECT_EQ(b.forecastRows(), nullptr);
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
     EXPECT_FALSE(b.engine().SelectionsChanged()); // the reset empties the stake instead
     space(4, 2);                                  // a locked leg takes no marks
@@ -522,7 +514,7 @@ TEST_F(Builder, TrebleLocksTheFourthLegAndQuaddieBringsItBack) {
     b.setBetType(BetType::Quaddie);
     EXPECT_TRUE(b.fourthLegShown());
     EXPECT_FALSE(b.legLocked(4));
-    EXPECT_EQ(b.columnLook(8), ColumnLook{}); // drawn in its state colours again
+    EXPECT_EQ(b.columnLook(4, true), ColumnLook{}); // drawn in its state colours again
 }
 
 TEST_F(Builder, ToteChangeRefillsMeetingsAndResetsTheStakeButMeetingChangeDoesNot) {
@@ -535,7 +527,7 @@ TEST_F(Builder, ToteChangeRefillsMeetingsAndResetsTheStakeButMeetingChangeDoesNo
     EXPECT_EQ(b.CBXMEETING().items.size(), 13u);
     EXPECT_EQ(b.CBXMEETING().text(), "**THE TOTE**");
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
-    EXPECT_EQ(b.ForecastServer(), nullptr);
+    EXPECT_EQ(b.forecastRows(), nullptr);
     b.toteSelected("NOWHERE"); // keeps the list, chooses the heading
     EXPECT_EQ(b.CBXMEETING().items.size(), 13u);
     EXPECT_EQ(b.CBXMEETING().text(), "**THE TOTE**");
@@ -560,19 +552,19 @@ TEST_F(Builder, ExitAsksAndStakeNeedsAForecast) {
     EXPECT_TRUE(b.ONEXIT());
     EXPECT_EQ(host.questions[0].caption, "Close Program");
     EXPECT_THROW(b.takeStake(10), std::logic_error);
-    EXPECT_THROW(b.columnLook(9), std::out_of_range);
+    EXPECT_THROW(b.columnLook(5, false), std::out_of_range);
     EXPECT_THROW(b.toggleSelected(5, 1), std::out_of_range);
     EXPECT_THROW(b.toggleTopRater(1, 25), std::out_of_range);
 }
 
-// Every engine call given a leg, runner, field, column or ticket outside its range throws a
+// Every engine call given a leg, runner or ticket outside its range throws a
 // failure that tells its kind and its text, so that the error log names it (not a bare
 // std::out_of_range, which it could only file as a foreign exception).
 TEST_F(Builder, ArgumentsOutOfRangeAreBoundFailures) {
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
-        {"data column 9",
+        {"leg 5",
          [&] {
-             (void)b.columnLook(9);
+             (void)b.columnLook(5, false);
          }},
         {"leg 5",
          [&] {
@@ -585,14 +577,6 @@ TEST_F(Builder, ArgumentsOutOfRangeAreBoundFailures) {
         {"runner 25",
          [&] {
              selectRunnersUpTo(b, 1, 25);
-         }},
-        {"field 9",
-         [&] {
-             (void)runnerOfField(1, 9);
-         }},
-        {"record 13",
-         [&] {
-             (void)runnerOfField(13, 1);
          }},
         {"ticket 5",
          [&] {

@@ -29,21 +29,6 @@ struct Selections : testing::Test {
 
 } // namespace
 
-TEST_F(Selections, StateFieldsFollowTheTableLayout) {
-    EXPECT_EQ(stateFieldOf(3, 13).record, 1u);
-    EXPECT_EQ(stateFieldOf(3, 13).field, 14u); // COL6D
-    EXPECT_EQ(stateFieldOf(4, 24).record, 12u);
-    EXPECT_EQ(stateFieldOf(4, 24).field, 16u); // COL8D
-    EXPECT_EQ(stateFieldOf(1, 1).field, 9u);   // COL1D
-    MemoryTable& t = engine.SelectionServer();
-    ASSERT_EQ(t.recordCount(), 12u);
-    ASSERT_EQ(t.fieldCount(), 16u);
-    t.goTo(12);
-    EXPECT_EQ(t.number("COL7"), 12.0);
-    EXPECT_EQ(t.number("COL8"), 24.0);
-    EXPECT_EQ(t.number("COL8D"), 0.0);
-}
-
 TEST_F(Selections, SpaceBarTogglesSelectedAndCounts) {
     EXPECT_EQ(engine.toggleSelected(2, 5), SelectionState::Selected);
     EXPECT_EQ(engine.MarkedCount(2), 1);
@@ -106,7 +91,6 @@ TEST_F(Selections, ClearingALegResetsItAloneAndKeepsTheChangeFlag) {
     EXPECT_EQ(engine.state(2, 5), SelectionState::TopRater);
     EXPECT_EQ(engine.MarkedCount(2), 2);
     EXPECT_FALSE(engine.SelectionsChanged());
-    EXPECT_EQ(engine.SelectionServer().recNo(), 1u);
 }
 
 TEST_F(Selections, CheckTopRatersListsEveryLegInOneMessage) {

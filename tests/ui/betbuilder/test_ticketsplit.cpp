@@ -188,13 +188,10 @@ TEST(TicketSplit, APreviewIsWhatCalcWritesAndChangesNothing) {
     b.meetingSelected("MR");
     EXPECT_FALSE(previewForecastRow(b, 125).has_value()); // no forecast yet
     b.ONFORECASTCOSTS();
-    MemoryTable* table = b.ForecastServer();
-    ASSERT_NE(table, nullptr);
-    table->goTo(7);
+    ASSERT_NE(b.forecastRows(), nullptr);
     const auto row = previewForecastRow(b, 125);
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(ticketPreview(*row), "Tickets: $15, $15, $5, $5 = $40");
-    EXPECT_EQ(table->recNo(), 7u);
     EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0.0);
     EXPECT_EQ(ticketPreview(*previewStake(b, 3)),
               "Tickets: $1, $1, $0, $0 = $2; tickets 3 and 4 would be $0");

@@ -100,20 +100,16 @@ class TestBetBuilderFuzz : public QObject {
     void checkInvariants(int step) {
         WINQUADDIE& w = *window_;
         NORQBBROWSER& selection = *gridOf(w, Control::BBROWSER1);
-        MemoryTable& server = w.builder().SelectionServer();
         for (int leg = 1; leg <= 4; ++leg) {
             int marked = 0;
             int topRaters = 0;
-            for (std::size_t record = 1; record <= server.recordCount(); ++record) {
-                for (const bool secondHalf : {false, true}) {
-                    const std::size_t field = stateFieldOf(runnerFieldOf(leg, secondHalf));
-                    const double state = std::get<double>(server.value(record, field));
-                    marked += state > 0 ? 1 : 0;
-                    topRaters += state == double(SelectionState::TopRater) ? 1 : 0;
-                }
+            for (int runner = 1; runner <= 24; ++runner) {
+                const SelectionState state = w.builder().engine().state(leg, runner);
+                marked += state != SelectionState::NotSelected ? 1 : 0;
+                topRaters += state == SelectionState::TopRater ? 1 : 0;
             }
             const QString footer =
-                selection.tableModel().column(ui::betbuilder::cellOf(leg, 1).column).footer;
+                selection.gridModel()->column(ui::betbuilder::cellOf(leg, 1).column).footer;
             QVERIFY2(footer == QString::number(marked),
                      qPrintable(QStringLiteral("step %1, leg %2: footer %3, marked %4")
                                     .arg(step)
@@ -136,15 +132,14 @@ class TestBetBuilderFuzz : public QObject {
                                     .arg(selection.highlightColour().name())));
         }
         NORQBBROWSER& betList = *gridOf(w, Control::BBBETLIST);
-        MemoryTable& tally = w.builder().TallyServer();
-        QCOMPARE(betList.model()->rowCount(), int(tally.recordCount()));
+        const Tally& tally = w.builder().tally();
+        QCOMPARE(betList.model()->rowCount(), int(tally.size()));
         double invested = 0.0;
-        for (std::size_t record = 1; record <= tally.recordCount(); ++record) {
-            invested += std::get<double>(tally.value(record, 2));
-            QCOMPARE(std::get<double>(tally.value(record, 1)), double(record));
+        for (std::size_t record = 1; record <= tally.size(); ++record) {
+            invested += static_cast<double>(tally.bet(record).placed.total());
             QCOMPARE(betList.model()->index(int(record) - 1, 0).data().toString(), QString::number(record));
         }
-        const QString footer = betList.tableModel().column(2).footer;
+        const QString footer = betList.gridModel()->column(2).footer;
         const QString expected = QString::fromStdString(
             std::string(conventions::trim(conventions::formatPicture(invested, "#,###.#"))));
         // A cleared tally shows a plain 0.

@@ -82,8 +82,7 @@ private:
         QVERIFY(tabTo(window->control(Control::BBFORECASTCOSTS)));
         NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
         QCOMPARE(forecast->model()->rowCount(), 200);
-        while (forecast->tableModel().table()->value(std::size_t(forecast->currentRow()), 2) !=
-               FieldValue(40.0)) {
+        while (window->builder().forecastRows()->at(std::size_t(forecast->currentRow() - 1)).cost != 40.0) {
             const int row = forecast->currentRow();
             key(Qt::Key_Down);
             QVERIFY(forecast->currentRow() > row);
@@ -239,10 +238,10 @@ private slots:
         forecastWorkedExampleByKeyboard();
         NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
         QCOMPARE(focused(), forecast);
-        const MemoryTable& table = *forecast->tableModel().table();
+        const std::vector<ForecastRow>& rows = *window->builder().forecastRows();
         const auto firstCosting = [&](double dollars) {
-            for (std::size_t row = 1; row <= table.recordCount(); ++row) {
-                if (std::get<double>(table.value(row, 2)) >= dollars) {
+            for (std::size_t row = 1; row <= rows.size(); ++row) {
+                if (rows[row - 1].cost >= dollars) {
                     return static_cast<int>(row);
                 }
             }
@@ -255,7 +254,7 @@ private slots:
         QCOMPARE(forecast->currentRow(), 1);
         QTest::keyClicks(forecast, QStringLiteral("40"));
         QCOMPARE(forecast->currentRow(), firstCosting(40));
-        QCOMPARE(table.value(std::size_t(forecast->currentRow()), 2), FieldValue(40.0));
+        QCOMPARE(rows[std::size_t(forecast->currentRow() - 1)].cost, 40.0);
         pause();
         QTest::keyClicks(forecast, QStringLiteral("2"));
         QCOMPARE(forecast->currentRow(), firstCosting(2));
@@ -272,7 +271,7 @@ private slots:
         QCOMPARE(forecast->currentRow(), row);
         // Enter takes the row found, as ever.
         key(Qt::Key_Return);
-        QCOMPARE(shownStake(), std::get<double>(table.value(std::size_t(row), 2)));
+        QCOMPARE(shownStake(), rows[std::size_t(row - 1)].cost);
     }
 
     // Tab goes round the form's controls and nothing else: after Clear Tally it comes back to the

@@ -143,7 +143,7 @@ private:
         }
         for (int column = 1; grid.footerShown() && column <= grid.model()->columnCount(); ++column) {
             const QRect footer = grid.footerRect(column);
-            if (grid.tableModel().column(column).footer.isEmpty() || !grid.rect().contains(footer)) {
+            if (grid.gridModel()->column(column).footer.isEmpty() || !grid.rect().contains(footer)) {
                 continue;
             }
             const QRect area(grid.mapTo(window.get(), footer.topLeft()), footer.size());

@@ -132,7 +132,7 @@ private:
     QString note() const { return shell->shellStatusBar()->note(); }
 
     QString footerOfLeg(int leg) const {
-        return selection->tableModel().column(ui::betbuilder::cellOf(leg, 1).column).footer;
+        return selection->gridModel()->column(ui::betbuilder::cellOf(leg, 1).column).footer;
     }
 
     void openLegMenuOn(int leg, int runner) {
@@ -333,7 +333,7 @@ private slots:
             QCOMPARE(builder().engine().state(2, runner), SelectionState::NotSelected);
         }
         QCOMPARE(builder().SLEDOLLARS2INVEST(), 0.0);
-        QCOMPARE(builder().ForecastServer(), nullptr);
+        QCOMPARE(builder().forecastRows(), nullptr);
         QCOMPARE(builder().engine().TopRater(3), 1);
         QCOMPARE(footerOfLeg(3), QStringLiteral("2"));
         doubleClickRunner(*selection, 2, 7);
@@ -493,7 +493,7 @@ private slots:
         doubleClickCell(*forecast, 150, 2);
         clickButton(*window, Control::ONCALC);
         QCOMPARE(builder().BetCounter(), 2);
-        QVERIFY(betList->tableModel().cellText(2, 2).contains(u','));
+        QVERIFY(betList->model()->index(1, 1).data().toString().contains(u','));
 
         const QString path = dir.filePath(QStringLiteral("tally.csv"));
         FileDialogHook::setNextAnswer(path);
@@ -507,7 +507,7 @@ private slots:
         QCOMPARE(FileDialogHook::lastShown()->caption, QStringLiteral("Export Tally As CSV"));
         // Vexter: 13,824 + 13,248 + 12,696 + 12,167 = 51,935 combinations, row 1 costing $519; All
         // Ways: 24^4 = 331,776 combinations at 150%.
-        QCOMPARE(betList->tableModel().cellText(2, 2), QStringLiteral("497,664.0"));
+        QCOMPARE(betList->model()->index(1, 1).data().toString(), QStringLiteral("497,664.0"));
         QCOMPARE(readAll(path), QByteArray("No.,Invested,Unit/%,Type,Tkt,Tote,Meet,Tkts,Nml $'s,Vext $'s\r\n"
                                            "1,519.0,1.00,Q,V,NSW,AR,4,331776.0,51935.0\r\n"
                                            "2,497664.0,150.00,Q,A,THE TOTE,NR,1,331776.0,0.0\r\n"));

@@ -33,23 +33,16 @@ private slots:
             for (int runner = 1; runner <= 24; ++runner) {
                 const GridCell cell = cellOf(leg, runner);
                 QVERIFY(runnerAt(cell.row, cell.column) == (Runner{leg, runner}));
-                const auto dataColumn = dataColumnAt(cell.column);
-                QVERIFY(dataColumn.has_value());
-                QCOMPARE(gridColumnOf(*dataColumn), cell.column);
-                QVERIFY(runnerOfField(std::size_t(cell.row), std::size_t(*dataColumn)) ==
-                        (Runner{leg, runner}));
                 ++cells;
             }
         }
         QCOMPARE(cells, 96);
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, cellOf(5, 1));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, cellOf(1, 25));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, runnerOfField(1, 9));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, runnerOf(0, 1));
         RecordingHost host;
         const BetBuilder b(host);
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, CHECKCONDITIONINIT(b, 0, 1));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, CHECKCONDITIONINIT(b, 1, 13));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, CHECKCONDITIONINIT(b, Runner{0, 1}));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, CHECKCONDITIONINIT(b, Runner{1, 25}));
     }
 
     void radioButtonsChooseTypesAndNothingElseIsOne() {
@@ -99,8 +92,8 @@ private slots:
         BetBuilder b(host);
         CELLDOUBLECLICK(b, Grid::BBROWSER1, 1, 6); // leg 2, runner 13
         QCOMPARE(b.engine().TopRater(2), 13);
-        QVERIFY(CHECKCONDITIONINIT(b, 4, 1)[1] == colours::Yellow); // COL4, record 1
-        QVERIFY(CHECKCONDITIONINIT(b, 3, 1)[1] == colours::RunnerGrey);
+        QVERIFY(CHECKCONDITIONINIT(b, Runner{2, 13})[1] == colours::Yellow);
+        QVERIFY(CHECKCONDITIONINIT(b, Runner{2, 1})[1] == colours::RunnerGrey);
         // A second Top Rater in the leg is refused and the grid keeps the focus.
         CELLDOUBLECLICK(b, Grid::BBROWSER1, 2, 5);
         QCOMPARE(host.alerts.size(), std::size_t(1));
@@ -119,10 +112,10 @@ private slots:
 
         b.meetingSelected("MR");
         b.ONCALC();
-        QCOMPARE(b.TallyServer().recordCount(), std::size_t(1));
+        QCOMPARE(b.tally().size(), std::size_t(1));
         CELLDOUBLECLICK(b, Grid::BBBETLIST, 1, 2);
         QCOMPARE(host.questions.back().caption, std::string("Delete Current Bet List Record"));
-        QCOMPARE(b.TallyServer().recordCount(), std::size_t(0));
+        QCOMPARE(b.tally().size(), std::size_t(0));
     }
 };
 

@@ -48,7 +48,7 @@ QString cellText(NORQBBROWSER& grid, int row, int column) {
 }
 
 QString footerOfLeg(NORQBBROWSER& grid, int leg) {
-    return grid.tableModel().column(ui::betbuilder::cellOf(leg, 1).column).footer;
+    return grid.gridModel()->column(ui::betbuilder::cellOf(leg, 1).column).footer;
 }
 
 } // namespace
@@ -210,7 +210,7 @@ private slots:
         NORQBBROWSER* betList = gridOf(*window, Control::BBBETLIST);
         QCOMPARE(betList->model()->rowCount(), 1);
         QCOMPARE(cellText(*betList, 1, 1), QStringLiteral("1"));
-        QCOMPARE(betList->tableModel().column(2).footer, QStringLiteral("40.0"));
+        QCOMPARE(betList->gridModel()->column(2).footer, QStringLiteral("40.0"));
         QCOMPARE(gridOf(*window, Control::BBFORECASTCOSTS)->model()->rowCount(), 0);
         QCOMPARE(shownStake(), 0.0);
     }
@@ -246,7 +246,7 @@ private slots:
             for (int column = 1; column <= selection->model()->columnCount(); ++column) {
                 if (!runnerAt(row, column)) {
                     QVERIFY(cellText(*selection, row, column).isEmpty());
-                    QVERIFY(!selection->tableModel().column(column).selectable);
+                    QVERIFY(!selection->gridModel()->column(column).selectable);
                 }
             }
         }
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(shownStake(), 0.0);
         QCOMPARE(shownUnits(), 0.0);
         // The locked leg takes neither the cursor nor the space bar nor a double click.
-        QVERIFY(!selection->tableModel().column(11).selectable);
+        QVERIFY(!selection->gridModel()->column(11).selectable);
         clickCell(*selection, 2, 9);
         QTest::mouseClick(selection->viewport(), Qt::LeftButton, {}, cellCentre(*selection, 2, 11));
         QCOMPARE(selection->currentColumn(), 9);
@@ -366,7 +366,7 @@ private slots:
         QVERIFY(window->control<QPushButton>(Control::ONCLEARFOURTH)->isVisible());
         // The fourth leg is in use again and drawn in its state colours, not grey on grey.
         QCOMPARE(background(*selection, 1, 11), RunnerGrey);
-        QVERIFY(selection->tableModel().column(12).selectable);
+        QVERIFY(selection->gridModel()->column(12).selectable);
         spaceRunner(*selection, 4, 24);
         QCOMPARE(background(*selection, 12, 12), Red);
         QCOMPARE(footerOfLeg(*selection, 4), QStringLiteral("1"));
@@ -470,7 +470,7 @@ private slots:
 
     void forecastAndBetListLook() {
         QCOMPARE(gridOf(*window, Control::BBBETLIST)->model()->rowCount(), 0);
-        QCOMPARE(gridOf(*window, Control::BBBETLIST)->tableModel().column(2).footer, QStringLiteral("0"));
+        QCOMPARE(gridOf(*window, Control::BBBETLIST)->gridModel()->column(2).footer, QStringLiteral("0"));
         markWorkedExample();
         takeForecastRow(40);
         NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
@@ -498,7 +498,7 @@ private slots:
             clickButton(*window, Control::ONCALC);
         }
         QCOMPARE(betList->model()->rowCount(), 3);
-        QCOMPARE(betList->tableModel().column(2).footer, QStringLiteral("120.0"));
+        QCOMPARE(betList->gridModel()->column(2).footer, QStringLiteral("120.0"));
         QCOMPARE(background(*betList, 1, 1), Yellow);
         QVERIFY(background(*betList, 2, 1) != Yellow);
         // A double click on the second bet deletes it after the question; the numbers close up.
@@ -507,11 +507,11 @@ private slots:
         QCOMPARE(MessageBoxHook::lastShown()->caption, QStringLiteral("Delete Current Bet List Record"));
         QCOMPARE(betList->model()->rowCount(), 2);
         QCOMPARE(cellText(*betList, 2, 1), QStringLiteral("2"));
-        QCOMPARE(betList->tableModel().column(2).footer, QStringLiteral("80.0"));
+        QCOMPARE(betList->gridModel()->column(2).footer, QStringLiteral("80.0"));
         MessageBoxHook::setNextAnswer(QMessageBox::Yes);
         clickButton(*window, Control::ONCLEARTALLY);
         QCOMPARE(betList->model()->rowCount(), 0);
-        QCOMPARE(betList->tableModel().column(2).footer, QStringLiteral("0"));
+        QCOMPARE(betList->gridModel()->column(2).footer, QStringLiteral("0"));
     }
 
     void calcRefusalsMoveTheFocus() {

@@ -55,7 +55,7 @@ void calculateABet(WINQUADDIE& window) {
     b.ONFORECASTCOSTS();
     b.takeForecastRow(125);
     b.ONCALC();
-    QVERIFY(b.TallyServer().recordCount() == 1); // no alert stopped it
+    QVERIFY(b.tally().size() == 1); // no alert stopped it
 }
 
 } // namespace
@@ -138,7 +138,7 @@ private slots:
         MessageBoxHook::setNextAnswer(QMessageBox::Ok);
         clickButton(*window, Control::ONCALC);
         QCOMPARE(MessageBoxHook::lastShown()->text, QStringLiteral("PLEASE ENTER AMOUNT to INVEST  "));
-        QCOMPARE(b.TallyServer().recordCount(), 1u); // the first bet only
+        QCOMPARE(b.tally().size(), std::size_t{1}); // the first bet only
     }
 
     // --- The choosers' lists --------------------------------------------------------------------

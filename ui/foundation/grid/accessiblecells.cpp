@@ -16,7 +16,20 @@ quint64 key(int row, int column) {
 } // namespace
 
 AccessibleCells::AccessibleCells(QAbstractItemView& view) : QObject(&view), view_(view) {
-    QAbstractItemModel* model = view.model();
+    watch();
+}
+
+void AccessibleCells::watch() {
+    if (model_ != nullptr) {
+        disconnect(model_, nullptr, this, nullptr);
+    }
+    QAbstractItemModel* model = view_.model();
+    model_ = model;
+    if (model == nullptr) {
+        said_.clear();
+        seeded_ = false;
+        return;
+    }
     connect(model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                 cellsChanged(topLeft.row(), topLeft.column(), bottomRight.row(), bottomRight.column());
@@ -34,7 +47,7 @@ AccessibleCells::AccessibleCells(QAbstractItemView& view) : QObject(&view), view
 // What every cell says now, so that a later change can be told from a repaint.
 void AccessibleCells::forget() {
     said_.clear();
-    seeded_ = QAccessible::isActive();
+    seeded_ = QAccessible::isActive() && model_ != nullptr;
     if (!seeded_) {
         return;
     }
@@ -52,6 +65,9 @@ QString AccessibleCells::textOf(int row, int column) const {
 }
 
 void AccessibleCells::cellsChanged(int firstRow, int firstColumn, int lastRow, int lastColumn) {
+    if (model_ == nullptr) {
+        return;
+    }
     if (!seeded_) {
         forget(); // assistive technology has just come: what cells say now is the start
         return;

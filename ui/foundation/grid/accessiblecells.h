@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QAbstractItemView;
@@ -16,6 +18,8 @@ class AccessibleCells : public QObject {
     Q_OBJECT
 public:
     explicit AccessibleCells(QAbstractItemView& view);
+    // Follows the view's model afresh: call it after the view is given another model.
+    void watch();
 
 private:
     void cellsChanged(int firstRow, int firstColumn, int lastRow, int lastColumn);
@@ -23,6 +27,7 @@ private:
     QString textOf(int row, int column) const;
 
     QAbstractItemView& view_;
+    QPointer<QAbstractItemModel> model_;
     QHash<quint64, QString> said_; // (row, column) -> the words last announced or seen
     bool seeded_ = false;          // said_ holds every cell
 };

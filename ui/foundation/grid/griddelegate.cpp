@@ -14,9 +14,9 @@ namespace {
 constexpr int TextMargin = 2;
 constexpr int CursorRingWidth = 2;
 
-bool hasGridLines(const TableModel& model, int logicalColumn) {
-    return logicalColumn >= 0 && logicalColumn < model.columnCount() &&
-           model.column(logicalColumn + 1).gridLines;
+bool hasGridLines(const GridModel* model, int logicalColumn) {
+    return model != nullptr && logicalColumn >= 0 && logicalColumn < model->columnCount() &&
+           model->column(logicalColumn + 1).gridLines;
 }
 
 } // namespace
@@ -27,7 +27,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     const bool current = index == grid_.currentIndex();
     const QVariant background = index.data(Qt::BackgroundRole);
-    const QVariant foreground = index.data(current ? static_cast<int>(TableModel::CurrentTextRole)
+    const QVariant foreground = index.data(current ? static_cast<int>(GridModel::CurrentTextRole)
                                                    : static_cast<int>(Qt::ForegroundRole));
     const QVariant normalForeground = current ? index.data(Qt::ForegroundRole) : foreground;
     const QVariant font = index.data(Qt::FontRole);
@@ -62,7 +62,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->drawText(option.rect.adjusted(TextMargin, 0, -TextMargin, 0), static_cast<int>(align),
                       index.data(Qt::DisplayRole).toString());
 
-    const TableModel& model = grid_.tableModel();
+    const GridModel* model = grid_.gridModel();
     if (hasGridLines(model, index.column())) {
         const QRect r = option.rect;
         painter->setPen(grid_.gridLineColour());

@@ -27,16 +27,17 @@ QRect GridFooter::cellRect(int logicalColumn) const {
 
 void GridFooter::paintEvent(QPaintEvent* /*event*/) {
     const FooterStyle& style = grid_.footerStyle();
-    const TableModel& model = grid_.tableModel();
+    const GridModel* model = grid_.gridModel();
     QPainter painter(this);
     painter.fillRect(rect(), style.background);
     painter.setFont(style.font);
-    for (int column = 0; column < model.columnCount(); ++column) {
+    const int columns = model != nullptr ? model->columnCount() : 0;
+    for (int column = 0; column < columns; ++column) {
         const QRect cell = cellRect(column);
         if (cell.isEmpty() || !cell.intersects(rect())) {
             continue;
         }
-        const GridColumn& c = model.column(column + 1);
+        const GridColumn& c = model->column(column + 1);
         if (c.gridLines) {
             painter.setPen(grid_.gridLineColour());
             painter.drawLine(cell.topRight(), cell.bottomRight());

@@ -48,7 +48,6 @@ GridEventHandler::~GridEventHandler() {
 NORQBBROWSER::NORQBBROWSER(QWidget* parent) : QTableView(parent) {
     footer_ = new GridFooter(*this);
     footer_->hide();
-    setModel(&model_);
     setItemDelegate(new GridDelegate(*this));
     setShowGrid(false); // each column draws its own lines
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -56,12 +55,8 @@ NORQBBROWSER::NORQBBROWSER(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
 
-    new AccessibleCells(*this);
+    accessibleCells_ = new AccessibleCells(*this);
 
-    connect(&model_, &TableModel::columnLookChanged, this, &NORQBBROWSER::applyColumnLook);
-    connect(&model_, &TableModel::footerChanged, this, &NORQBBROWSER::redrawFooter);
-    connect(&model_, &QAbstractItemModel::modelReset, this, &NORQBBROWSER::reloaded);
-    connect(&model_, &QAbstractItemModel::columnsInserted, this, &NORQBBROWSER::applyAllColumnLooks);
     QHeaderView* header = horizontalHeader();
     header->setMinimumSectionSize(1); // a separator column is narrower than the style's minimum
     header->setHighlightSections(false);
@@ -76,7 +71,36 @@ NORQBBROWSER::NORQBBROWSER(QWidget* parent) : QTableView(parent) {
 NORQBBROWSER::~NORQBBROWSER() {
     unregisterEventHandler(handler_);
     blockSignals(true); // the owner may be half gone: tell it nothing more
-    setModel(nullptr);  // the model is a member and goes before the view's own parts
+    setGridModel(nullptr);
+}
+
+void NORQBBROWSER::setGridModel(GridModel* model) {
+    if (model == model_) {
+        return;
+    }
+    if (model_ != nullptr) {
+        disconnect(model_, nullptr, this, nullptr);
+    }
+    model_ = model;
+    setModel(model);
+    accessibleCells_->watch();
+    if (model == nullptr) {
+        emit cellSelected(this, 0, 0);
+        return;
+    }
+    connect(model, &GridModel::columnLookChanged, this, &NORQBBROWSER::applyColumnLook);
+    connect(model, &GridModel::footerChanged, this, &NORQBBROWSER::redrawFooter);
+    connect(model, &QAbstractItemModel::modelReset, this, &NORQBBROWSER::reloaded);
+    connect(model, &QAbstractItemModel::columnsInserted, this, &NORQBBROWSER::applyAllColumnLooks);
+    reloaded();
+}
+
+int NORQBBROWSER::columnCount() const {
+    return model_ != nullptr ? model_->columnCount() : 0;
+}
+
+int NORQBBROWSER::rowCount() const {
+    return model_ != nullptr ? model_->rowCount() : 0;
 }
 
 int NORQBBROWSER::currentRow() const {
@@ -94,20 +118,20 @@ void NORQBBROWSER::setCurrentCell(int row, int column) {
 }
 
 bool NORQBBROWSER::selectable(int column) const {
-    return column >= 1 && column <= model_.columnCount() && model_.column(column).selectable;
+    return column >= 1 && column <= columnCount() && model_->column(column).selectable;
 }
 
 QModelIndex NORQBBROWSER::nearestSelectable(int row, int column) const {
-    if (row < 0 || row >= model_.rowCount() || column < 0 || column >= model_.columnCount()) {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
         return QModelIndex();
     }
     // Right first, as the cursor reads, then left.
-    for (int distance = 0; distance < model_.columnCount(); ++distance) {
+    for (int distance = 0; distance < columnCount(); ++distance) {
         if (selectable(column + distance + 1)) {
-            return model_.index(row, column + distance);
+            return model_->index(row, column + distance);
         }
         if (distance > 0 && selectable(column - distance + 1)) {
-            return model_.index(row, column - distance);
+            return model_->index(row, column - distance);
         }
     }
     return QModelIndex();
@@ -140,7 +164,10 @@ void NORQBBROWSER::applyColumnLook(int number) {
         applyAllColumnLooks();
         return;
     }
-    const GridColumn& column = model_.column(number);
+    if (number > columnCount()) {
+        return;
+    }
+    const GridColumn& column = model_->column(number);
     if (column.width > 0) {
         setColumnWidth(number - 1, column.width);
     }
@@ -151,8 +178,8 @@ void NORQBBROWSER::applyColumnLook(int number) {
 }
 
 void NORQBBROWSER::applyAllColumnLooks() {
-    for (int number = 1; number <= model_.columnCount(); ++number) {
-        const int width = model_.column(number).width;
+    for (int number = 1; number <= columnCount(); ++number) {
+        const int width = model_->column(number).width;
         if (width > 0) {
             setColumnWidth(number - 1, width);
         }
@@ -169,7 +196,7 @@ void NORQBBROWSER::applyAllColumnLooks() {
 void NORQBBROWSER::reloaded() {
     applyAllColumnLooks();
     // The reset dropped the cursor without a word: put it on the first row, as the program.
-    if (model_.rowCount() > 0) {
+    if (rowCount() > 0) {
         setCurrentCell(1, 1);
     } else {
         emit cellSelected(this, 0, 0);
@@ -198,7 +225,7 @@ void NORQBBROWSER::redrawFooter() {
 }
 
 QRect NORQBBROWSER::footerRect(int column) const {
-    if (!footerShown() || column < 1 || column > model_.columnCount()) {
+    if (!footerShown() || column < 1 || column > columnCount()) {
         return QRect();
     }
     return footer_->cellRect(column - 1).translated(footer_->pos());
@@ -404,7 +431,7 @@ void NORQBBROWSER::currentChanged(const QModelIndex& current, const QModelIndex&
 }
 
 QRect NORQBBROWSER::cellRect(int row, int column) const {
-    return visualRect(model_.index(row - 1, column - 1));
+    return model_ != nullptr ? visualRect(model_->index(row - 1, column - 1)) : QRect();
 }
 
 } // namespace norq::ui

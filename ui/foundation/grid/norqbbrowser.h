@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/foundation/grid/currentaction.h"
-#include "ui/foundation/grid/tablemodel.h"
+#include "ui/foundation/grid/gridmodel.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -14,6 +14,7 @@
 
 namespace norq::ui {
 
+class AccessibleCells;
 class GridFooter;
 class NORQBBROWSER;
 
@@ -46,8 +47,8 @@ struct FooterStyle {
     int height = 20; // pixels
 };
 
-// The grid of the bet builder window: a table view over its own TableModel that tells a cursor
-// move made by the user from one made by the program.
+// The grid of the bet builder window: a table view over a GridModel that tells a cursor move made
+// by the user from one made by the program.
 //
 // After a reload (a new table, a reset) the cursor goes to the first selectable cell of row 1.
 //
@@ -71,9 +72,9 @@ public:
     explicit NORQBBROWSER(QWidget* parent = nullptr);
     ~NORQBBROWSER() override;
 
-    // The grid's data and columns. The model lives as long as the grid.
-    TableModel& tableModel() { return model_; }
-    const TableModel& tableModel() const { return model_; }
+    // The grid's rows and columns; the owner keeps the model. nullptr shows nothing.
+    void setGridModel(GridModel* model);
+    GridModel* gridModel() const { return model_; }
 
     norq::ui::CurrentAction CurrentAction() const { return action_; }
 
@@ -99,7 +100,7 @@ public:
     void setColumnsMovable(bool movable);
     void setColumnsResizable(bool resizable);
 
-    // The footer row under the columns shows each column's footer text (TableModel::setFooter).
+    // The footer row under the columns shows each column's footer text (GridModel::setFooter).
     void setFooterShown(bool shown);
     bool footerShown() const;
     void setFooterStyle(const FooterStyle& style);
@@ -151,7 +152,11 @@ private:
     void placeFooter();
     bool handOver(QEvent* event);
 
-    TableModel model_;
+    int columnCount() const; // 0 without a model
+    int rowCount() const;
+
+    QPointer<GridModel> model_;
+    AccessibleCells* accessibleCells_ = nullptr;
     GridFooter* footer_ = nullptr;
     FooterStyle footerStyle_;
     GridEventHandler* handler_ = nullptr;

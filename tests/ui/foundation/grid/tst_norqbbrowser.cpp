@@ -76,12 +76,12 @@ private slots:
         s.grid.setCurrentCell(5, 3);
         QCOMPARE(seen.back().action, CurrentAction::None);
         seen.clear();
-        s.grid.tableModel().setTable(&s.builder.SelectionServer()); // a reload: back to the first row
+        s.grid.gridModel()->reload(); // a reload: back to the first row
         QCOMPARE(seen.size(), std::size_t{1});
         QCOMPARE(seen.back().action, CurrentAction::None);
         QCOMPARE(seen.back().row, 1);
         QCOMPARE(seen.back().column, 2);
-        s.grid.tableModel().setTable(nullptr);
+        s.grid.setGridModel(nullptr);
         QCOMPARE(seen.back().row, 0);
         QCOMPARE(s.grid.currentRow(), 0);
     }
@@ -187,7 +187,7 @@ private slots:
         s.grid.setCurrentCell(cell.row, cell.column);
         QTest::keyClick(&s.grid, Qt::Key_Space);
         QVERIFY(s.builder.engine().state(2, 13) == SelectionState::Selected);
-        QCOMPARE(s.grid.tableModel().column(5).footer, QStringLiteral("1"));
+        QCOMPARE(s.grid.gridModel()->column(5).footer, QStringLiteral("1"));
         QCOMPARE(cellColour(s.grid, 1, 6), QColor(Qt::red));
         QTest::keyClick(&s.grid, Qt::Key_Down);
         QCOMPARE(cellColour(s.grid, 1, 6), QColor(Qt::red));
@@ -253,7 +253,7 @@ private slots:
         QTest::qWait(50); // let the scrolling paint first
         CountPaints viewportPaints;
         s.grid.viewport()->installEventFilter(&viewportPaints);
-        s.grid.tableModel().setFooter(11, QStringLiteral("12"));
+        s.grid.gridModel()->setFooter(11, QStringLiteral("12"));
         QTest::qWait(50);
         QCOMPARE(viewportPaints.paints, 0);
         QVERIFY(s.grid.grab(s.grid.footerRect(11)).toImage() != before);
@@ -281,12 +281,12 @@ private slots:
         SelectionGrid s;
         s.grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s.grid));
-        const int separatorWidth = s.grid.tableModel().column(1).width;
-        const int runnerWidth = s.grid.tableModel().column(2).width;
+        const int separatorWidth = s.grid.gridModel()->column(1).width;
+        const int runnerWidth = s.grid.gridModel()->column(2).width;
         QVERIFY(separatorWidth < runnerWidth);
         QCOMPARE(s.grid.columnWidth(0), separatorWidth);
         QCOMPARE(s.grid.columnWidth(1), runnerWidth);
-        s.grid.tableModel().setTable(&s.builder.SelectionServer());
+        s.grid.gridModel()->reload();
         QCOMPARE(s.grid.columnWidth(0), separatorWidth);
         QCOMPARE(s.grid.columnWidth(1), runnerWidth);
 
