@@ -14,19 +14,18 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolTip>
 
 #include <charconv>
 
@@ -35,8 +34,6 @@ namespace norq::graded {
 namespace {
 
 constexpr std::string_view AreYouSure = "Are you Sure?  ";
-constexpr char WhatIfText[] = "What If…";
-constexpr char CoverageText[] = "Coverage…";
 
 // The grading action of a key in the selection grid; nullopt for any other key.
 std::optional<GradeAction> gradeKey(const QKeyEvent& key) {
@@ -134,15 +131,26 @@ bool WINGRADED::eventFilter(QObject* watched, QEvent* event) {
                 gradeCurrent(*action);
                 return true;
             }
-        } else if (watched == tallyView_ && key.key() == Qt::Key_Delete &&
-                   key.modifiers() == Qt::NoModifier) {
+        } else if (watched == tallyView_ &&
+                   (key.key() == Qt::Key_Delete || key.key() == Qt::Key_Return ||
+                    key.key() == Qt::Key_Enter) &&
+                   (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // Enter as in the bet builder's Bet List, Delete as anywhere else
             deleteTallyBet();
             return true;
-        } else if (watched == tallyView_ && key.key() == Qt::Key_F10 &&
-                   key.modifiers() == Qt::ShiftModifier) {
-            tallyMenu(std::nullopt);
+        } else if (watched == forecastView_ && key.key() == Qt::Key_F2 && key.modifiers() == Qt::NoModifier) {
+            // The tool-tip that the pointer would show on the current row, for the keyboard.
+            const QModelIndex current = forecastView_->currentIndex();
+            if (const QString tip = current.data(Qt::ToolTipRole).toString(); !tip.isEmpty()) {
+                const QRect cell = forecastView_->visualRect(current);
+                QToolTip::showText(forecastView_->viewport()->mapToGlobal(cell.center()), tip,
+                                   forecastView_->viewport(), cell);
+            }
             return true;
         }
+    }
+    if (contextMenu(watched, event)) {
+        return true;
     }
     // Double clicks are read here, whatever the views make of them: on a runner it cycles the grade,
     // on a forecast row it takes the stake, on a bet it deletes the bet after a question.
@@ -167,14 +175,6 @@ bool WINGRADED::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         }
-    }
-    // The Menu key and a right click come as a context-menu event, to the list or its viewport.
-    if (event->type() == QEvent::ContextMenu &&
-        (watched == tallyView_ || watched == tallyView_->viewport())) {
-        const auto& menu = static_cast<const QContextMenuEvent&>(*event);
-        tallyMenu(menu.reason() == QContextMenuEvent::Mouse ? std::optional<QPoint>(menu.globalPos())
-                                                            : std::nullopt);
-        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -368,25 +368,6 @@ void WINGRADED::coverage() {
     if (const PlacedBet* bet = chosenBet()) {
         ui::showCoverage(this, *bet);
     }
-}
-
-void WINGRADED::tallyMenu(std::optional<QPoint> at) {
-    if (!at) {
-        // From the keyboard: under the current bet, or at the list's corner.
-        const QRect current = tallyView_->visualRect(tallyView_->currentIndex());
-        at = tallyView_->viewport()->mapToGlobal(current.isValid() ? current.bottomLeft() : QPoint(0, 0));
-    }
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("BetListMenu"));
-    menu.setAccessibleName(QStringLiteral("Bet List"));
-    QAction* whatIfAction = menu.addAction(QString::fromUtf8(WhatIfText), this, &WINGRADED::whatIf);
-    whatIfAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
-    QAction* coverageAction = menu.addAction(QString::fromUtf8(CoverageText), this, &WINGRADED::coverage);
-    coverageAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
-    const bool any = !builder_.tally().empty();
-    whatIfAction->setEnabled(any);
-    coverageAction->setEnabled(any);
-    menu.exec(*at);
 }
 
 void WINGRADED::deleteTallyBet() {

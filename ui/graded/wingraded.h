@@ -56,6 +56,9 @@ public:
     void coverage();
     // Applies the grading action to the runner under the selection grid's cursor.
     void gradeCurrent(GradeAction action);
+    // The results box's "Save TAB Bets As…" and the tally's "Export Tally As CSV…".
+    void saveTabBets();
+    void exportTally();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,7 +78,13 @@ private:
     void refreshStake();
     void refreshTally();
     void stakeEdited();
+    void clearLeg(int leg);
+    // The context menus of the selection grid (the leg's), the results box and the tally, opened by
+    // a right click, the Menu key or Shift+F10; false for any other event or control.
+    bool contextMenu(QObject* watched, QEvent* event);
     // At a global position, or (nullopt) where the keyboard puts it.
+    void legMenu(std::optional<QPoint> at);
+    void resultsMenu(std::optional<QPoint> at);
     void tallyMenu(std::optional<QPoint> at);
     void deleteTallyBet();
     const PlacedBet* chosenBet() const;
