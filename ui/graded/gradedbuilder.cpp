@@ -244,6 +244,13 @@ std::optional<Refusal> GradedBuilder::forecastCosts() {
     return std::nullopt;
 }
 
+int GradedBuilder::forecastRowFor(long long dollars) const {
+    const auto row = std::find_if(forecast_.begin(), forecast_.end(), [dollars](const ForecastRow& r) {
+        return r.cost >= static_cast<double>(dollars);
+    });
+    return row == forecast_.end() ? -1 : static_cast<int>(row - forecast_.begin());
+}
+
 void GradedBuilder::takeForecastRow(int index) {
     if (changed_ || index < 0 || index >= static_cast<int>(forecast_.size())) {
         return;

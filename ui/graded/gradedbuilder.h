@@ -95,6 +95,8 @@ public:
     const std::vector<ForecastRow>& forecastRows() const { return forecast_; }
     // Whether the runners, the terms or the bet type changed since the forecast.
     bool selectionsChanged() const { return changed_; }
+    // The first forecast row (0-based) that costs at least the dollars given; -1 when none does.
+    int forecastRowFor(long long dollars) const;
     // The stake and percentage of forecast row `index` (0-based); nothing outside the rows.
     void takeForecastRow(int index);
     // A stake in dollars with the percentage of the forecast's base that it buys; ignored without a

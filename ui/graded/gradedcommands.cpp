@@ -11,6 +11,7 @@
 #include "ui/foundation/messagebox.h"
 #include "ui/payoff/payoffdialogs.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -138,6 +139,8 @@ bool WINGRADED::eventFilter(QObject* watched, QEvent* event) {
             // Enter as in the bet builder's Bet List, Delete as anywhere else
             deleteTallyBet();
             return true;
+        } else if (watched == forecastView_ && forecastTypeAhead(key)) {
+            return true;
         } else if (watched == forecastView_ && key.key() == Qt::Key_F2 && key.modifiers() == Qt::NoModifier) {
             // The tool-tip that the pointer would show on the current row, for the keyboard.
             const QModelIndex current = forecastView_->currentIndex();
@@ -177,6 +180,26 @@ bool WINGRADED::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool WINGRADED::forecastTypeAhead(const QKeyEvent& key) {
+    const QString digit = key.text();
+    if (digit.size() != 1 || !digit.front().isDigit() || digit.front().unicode() > u'9' ||
+        (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    // Digits typed in quick succession name one stake: 4 then 0 is $40.
+    if (!typedTimer_.isValid() || typedTimer_.elapsed() > QApplication::keyboardInputInterval()) {
+        typed_.clear();
+    }
+    typed_ += digit;
+    typedTimer_.start();
+    bool inRange = false;
+    const int row = builder_.forecastRowFor(typed_.toLongLong(&inRange));
+    if (inRange && row >= 0) {
+        forecastView_->setCurrentIndex(forecast_->index(row, ForecastModel::Cost));
+    }
+    return true;
 }
 
 // --- What the window shows ---------------------------------------------------------------------

@@ -305,7 +305,8 @@ QWidget* WINGRADED::buildStakePanel() {
     forecastView_ = table("BBFORECASTCOSTS", QStringLiteral("ForeCast Costs"));
     forecastView_->setModel(forecast_);
     forecastView_->setToolTip(QStringLiteral("Enter or a double click takes the row's cost as the stake; "
-                                             "F2 shows how it splits into tickets"));
+                                             "F2 shows how it splits into tickets; digits go to the "
+                                             "first row costing that many dollars"));
     forecastView_->installEventFilter(this);
     forecastView_->setMinimumWidth(
         fontMetrics().horizontalAdvance(QStringLiteral("Perc 200.00% 99,999,999")) + 40);

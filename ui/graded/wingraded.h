@@ -2,12 +2,14 @@
 
 #include "ui/graded/gradedbuilder.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QWidget>
 
 #include <optional>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -79,6 +81,9 @@ private:
     void refreshTally();
     void stakeEdited();
     void clearLeg(int leg);
+    // Digits typed on the forecast go to the first row that costs at least that many dollars;
+    // false for any other key.
+    bool forecastTypeAhead(const QKeyEvent& key);
     // The context menus of the selection grid (the leg's), the results box and the tally, opened by
     // a right click, the Menu key or Shift+F10; false for any other event or control.
     bool contextMenu(QObject* watched, QEvent* event);
@@ -115,6 +120,8 @@ private:
     QTableView* tallyView_ = nullptr;
     QLabel* tallyTotal_ = nullptr;
     ui::ChildWindowHost* host_ = nullptr;
+    QString typed_; // the forecast's type-ahead so far
+    QElapsedTimer typedTimer_;
     bool focusPending_ = false;
     bool closed_ = false;
     bool noteShown_ = false;

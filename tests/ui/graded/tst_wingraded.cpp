@@ -181,8 +181,8 @@ private slots:
         QCOMPARE(ui::CoverageHook::lastShown()->tickets.size(), 4);
     }
 
-    // The bet builder's other commands, each through its menu by key: the leg's menu, the split
-    // each forecast row would make (its tool-tip, F2), Save TAB Bets As… and Export Tally As CSV….
+    // The bet builder's other commands, each by key: the leg's menu, the forecast's type-ahead and
+    // the split each row would make (its tool-tip, F2), Save TAB Bets As… and Export Tally As CSV….
     void menusCarryTheBetBuildersCommands() {
         QTableView* grid = window_->selectionGrid();
         keyOn(2, 3, Qt::Key_A);
@@ -211,6 +211,11 @@ private slots:
         const QModelIndex row = forecast->model()->index(150, ForecastModel::Cost);
         const QString tip = row.data(Qt::ToolTipRole).toString();
         forecast->setFocus();
+        // Digits go to the first row that costs at least that many dollars.
+        QTest::keyClicks(forecast, QStringLiteral("40"));
+        const auto& rows = window_->builder().forecastRows();
+        const auto at = static_cast<std::size_t>(forecast->currentIndex().row());
+        QVERIFY(at > 0 && rows[at].cost >= 40.0 && rows[at - 1].cost < 40.0);
         forecast->setCurrentIndex(row);
         QTest::keyClick(forecast, Qt::Key_F2);
         QTRY_COMPARE(QToolTip::text(), tip);
