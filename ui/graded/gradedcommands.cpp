@@ -35,6 +35,7 @@ namespace norq::graded {
 namespace {
 
 constexpr std::string_view AreYouSure = "Are you Sure?  ";
+constexpr std::string_view CloseProgramCaption = "Close Program";
 
 // The grading action of a key in the selection grid; nullopt for any other key.
 std::optional<GradeAction> gradeKey(const QKeyEvent& key) {
@@ -362,6 +363,10 @@ void WINGRADED::ONCLEARTALLY() {
 }
 
 void WINGRADED::ONEXIT() {
+    if (!ui::KitMessageYesNo(AreYouSure, CloseProgramCaption, ui::YesNoDefaultYes, this)) {
+        return;
+    }
+    exitConfirmed_ = true; // the question is not asked a second time as the window closes
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->close();
     } else {
@@ -417,9 +422,11 @@ void WINGRADED::showEvent(QShowEvent* event) {
 }
 
 void WINGRADED::closeEvent(QCloseEvent* event) {
-    // Bets in the tally are not kept anywhere: ask, as the bet builder does.
-    if (!closed_ && !builder_.tally().empty() &&
-        !ui::KitMessageYesNo(AreYouSure, "Close Graded Quaddie", ui::YesNoDefaultNo, this)) {
+    // Closed by the platform (close box, Ctrl+F4, Close All) with bet-slip lines or bets in the
+    // tally: nothing keeps them, so ask as Exit does, as the bet builder does.
+    const bool holdsBets = !results_->toPlainText().trimmed().isEmpty() || !builder_.tally().empty();
+    if (!closed_ && !exitConfirmed_ && holdsBets &&
+        !ui::KitMessageYesNo(AreYouSure, CloseProgramCaption, ui::YesNoDefaultYes, this)) {
         event->ignore();
         return;
     }

@@ -124,6 +124,7 @@ private:
     QElapsedTimer typedTimer_;
     bool focusPending_ = false;
     bool closed_ = false;
+    bool exitConfirmed_ = false;
     bool noteShown_ = false;
 };
 

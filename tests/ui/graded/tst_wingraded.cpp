@@ -240,6 +240,14 @@ private slots:
         const QList<QByteArray> lines = fileBytes(tally).split('\n');
         QCOMPARE(lines.size(), 3); // the captions, the bet, and nothing after the last line end
         QVERIFY(lines[1].startsWith("1," + QByteArray::number(window_->builder().tally().total()) + ','));
+
+        // With the tally cleared the results box still holds the bet slips: closing asks first.
+        ui::MessageBoxHook::setNextAnswer(QMessageBox::Yes);
+        QTest::mouseClick(button("ONCLEARTALLY"), Qt::LeftButton);
+        QVERIFY(window_->builder().tally().empty());
+        ui::MessageBoxHook::setNextAnswer(QMessageBox::No);
+        QVERIFY(!window_->close());
+        QCOMPARE(ui::MessageBoxHook::lastShown()->caption, QStringLiteral("Close Program"));
     }
 
     // Under a dark Fusion palette every grade's cell is painted in its own pair of colours, which
