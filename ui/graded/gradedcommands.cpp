@@ -9,6 +9,7 @@
 #include "ui/book/booksession.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
+#include "ui/foundation/savefile.h"
 #include "ui/payoff/payoffdialogs.h"
 
 #include <QApplication>
@@ -278,6 +279,12 @@ void WINGRADED::refreshTally() {
     tallyTotal_->setAccessibleDescription(tallyTotal_->text());
 }
 
+void WINGRADED::tellWritten(const QString& note) {
+    if (host_ != nullptr) {
+        host_->ShowStatusMessage(note);
+    }
+}
+
 void WINGRADED::statusNote(const QString& text) {
     if (host_ != nullptr && (noteShown_ || !text.isEmpty())) {
         host_->ShowStatusNote(text);
@@ -346,7 +353,9 @@ QString WINGRADED::resultsText() const {
 void WINGRADED::ONCOPYBETS() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(resultsText());
+    const QString text = resultsText();
+    clipboard->setText(text);
+    tellWritten(ui::writtenNote(ui::lineCount(text.toUtf8()), u"line", u"lines", u"copied"));
 }
 
 void WINGRADED::ONCLEARBETS() {

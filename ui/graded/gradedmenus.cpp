@@ -34,13 +34,6 @@ bool isShiftF10(const QEvent& event) {
     return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
 }
 
-// What was written and where, in the status bar of the window's host.
-void tellWritten(ui::ChildWindowHost* host, const QString& note) {
-    if (host != nullptr) {
-        host->ShowStatusMessage(note);
-    }
-}
-
 } // namespace
 
 bool WINGRADED::contextMenu(QObject* watched, QEvent* event) {
@@ -151,7 +144,7 @@ void WINGRADED::saveTabBets() {
     const QByteArray bytes = ui::withFinalLineEnd(resultsText().toUtf8());
     const QString path = ui::saveBytesAs(this, request, bytes);
     if (!path.isEmpty()) {
-        tellWritten(host_, ui::writtenNote(ui::lineCount(bytes), u"line", u"lines", u"saved", path));
+        tellWritten(ui::writtenNote(ui::lineCount(bytes), u"line", u"lines", u"saved", path));
     }
 }
 
@@ -161,7 +154,7 @@ void WINGRADED::exportTally() {
                                   QStringLiteral("CSV files (*.csv);;All files (*)")};
     const QString path = ui::saveBytesAs(this, request, QByteArray::fromStdString(tally_->csv()));
     if (!path.isEmpty()) {
-        tellWritten(host_, ui::writtenNote(tally_->rowCount(), u"bet", u"bets", u"exported", path));
+        tellWritten(ui::writtenNote(tally_->rowCount(), u"bet", u"bets", u"exported", path));
     }
 }
 

@@ -94,6 +94,8 @@ private:
     void deleteTallyBet();
     const PlacedBet* chosenBet() const;
     void statusNote(const QString& text);
+    // What a command wrote and where, in the status bar of the window's host.
+    void tellWritten(const QString& note);
 
     GradedBuilder builder_;
     SelectionModel* selection_ = nullptr;
