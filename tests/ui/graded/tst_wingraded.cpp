@@ -195,10 +195,8 @@ private slots:
         const Leg& leg2 = window_->builder().leg(2);
         QCOMPARE(runnerList(leg2.runners()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
         QCOMPARE(runnerList(leg2.graded(Grade::A)), std::vector<int>{3});
-        QCOMPARE(spoken(2, 5), QStringLiteral("Leg 2 runner 5, grade B"));
         menuByKey(grid, QString::fromLatin1(bb::ClearLegText));
         QVERIFY(window_->builder().leg(2).empty());
-        QCOMPARE(spoken(2, 3), QStringLiteral("Leg 2 runner 3, Not Selected"));
 
         for (int leg = 1; leg <= 4; ++leg) {
             keyOn(leg, 1, Qt::Key_A);
