@@ -8,7 +8,6 @@
 #include "ui/betbuilder/contextmenus.h"
 #include "ui/betbuilder/legmenu.h"
 #include "ui/betbuilder/savefiles.h"
-#include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/numberdialog.h"
 #include "ui/foundation/savefile.h"
 
