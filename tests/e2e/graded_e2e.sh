@@ -5,7 +5,8 @@
 # Forecast Costs, type a $46 stake, CALC and Copy TAB Bets; the clipboard must hold exactly the
 # lines norq-bet writes for the same bet, joined by CR LF.
 #   graded_e2e.sh <norq-vexter> <norq-bet>
-# The window's report (NORQ_GEOMETRY_REPORT) tells where the focus and the grid's cursor are.
+# The window's report (NORQ_GEOMETRY_REPORT) tells where the focus and the grid's cursor are, and
+# which cell shows each runner: x11session.sh's go_to_runner steps the cursor there by those lines.
 set -euo pipefail
 source "$(dirname "$0")/x11session.sh"
 
@@ -25,25 +26,6 @@ key g
 wait_for_report '^window WINGRADED' || fail "File, Graded Quaddie did not open the window"
 wait_for_report '^focus BBROWSER1' || fail "the selection grid does not have the focus"
 
-cursor() { awk '$1 == "cursor" { print $2, $3 }' "$report"; }
-
-# Runner r of a leg sits in row (r - 1) mod 12 of the leg's first column, or of its second for 13
-# to 24; the arrows pass over the gaps between legs.
-go_to_runner() {
-    local leg=$1 runner=$2 at from_row to_row from_column to_column
-    settle
-    at=($(cursor))
-    from_row=$(((at[1] - 1) % 12)); to_row=$(((runner - 1) % 12))
-    from_column=$(((at[0] - 1) * 2 + (at[1] > 12 ? 1 : 0)))
-    to_column=$(((leg - 1) * 2 + (runner > 12 ? 1 : 0)))
-    local rows=$((to_row - from_row)) columns=$((to_column - from_column))
-    while [ $rows -gt 0 ]; do key Down; rows=$((rows - 1)); done
-    while [ $rows -lt 0 ]; do key Up; rows=$((rows + 1)); done
-    while [ $columns -gt 0 ]; do key Right; columns=$((columns - 1)); done
-    while [ $columns -lt 0 ]; do key Left; columns=$((columns + 1)); done
-    settle
-    [ "$(cursor)" = "$leg $runner" ] || fail "the cursor is on $(cursor), not on runner $runner of leg $leg"
-}
 # grade LEG RUNNER KEY: a, b, c or space.
 grade() { go_to_runner "$1" "$2"; key "$3"; }
 

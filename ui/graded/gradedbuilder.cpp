@@ -11,6 +11,8 @@ namespace norq::graded {
 
 namespace {
 
+constexpr int DefaultFieldSize = 12;
+
 Choice sortedChoice(std::vector<std::string> items) {
     std::sort(items.begin(), items.end());
     return Choice{std::move(items), 0};
@@ -120,6 +122,29 @@ void GradedBuilder::clearLeg(int leg) {
     selectionsAltered();
 }
 
+void GradedBuilder::markField(int leg, int last) {
+    Leg& marked = legAt(leg);
+    if (leg > legCount() || last < 1 || last > MaxRunners) {
+        return;
+    }
+    const Leg before = marked;
+    for (int runner = 1; runner <= MaxRunners; ++runner) {
+        if (runner > last) {
+            marked.unmark(runner);
+        } else if (!marked.marked(runner)) {
+            marked.mark(runner, Grade::B);
+        }
+    }
+    if (!(marked == before)) {
+        selectionsAltered();
+    }
+}
+
+int GradedBuilder::fieldSizeSuggestion(int leg) const {
+    const std::vector<int> runners = runnerList(this->leg(leg).runners());
+    return runners.empty() ? DefaultFieldSize : runners.back();
+}
+
 void GradedBuilder::selectionsAltered() {
     changed_ = true;
     dollars_ = 0.0;
@@ -206,12 +231,24 @@ std::optional<Refusal> GradedBuilder::forecastCosts() {
     if (auto refusal = checkSelections(graded)) {
         return refusal;
     }
-    base_ = combinations(betTickets(graded));
+    const std::vector<Ticket> tickets = betTickets(graded);
+    base_ = combinations(tickets);
+    forecastTickets_.clear();
+    for (const Ticket& ticket : tickets) {
+        forecastTickets_.push_back(static_cast<long>(ticket.combinations()));
+    }
     forecast_ = forecast(base_);
     changed_ = false;
     dollars_ = 0.0;
     percentage_ = 0.0;
     return std::nullopt;
+}
+
+int GradedBuilder::forecastRowFor(long long dollars) const {
+    const auto row = std::find_if(forecast_.begin(), forecast_.end(), [dollars](const ForecastRow& r) {
+        return r.cost >= static_cast<double>(dollars);
+    });
+    return row == forecast_.end() ? -1 : static_cast<int>(row - forecast_.begin());
 }
 
 void GradedBuilder::takeForecastRow(int index) {
@@ -239,6 +276,17 @@ std::optional<Split> GradedBuilder::stakeSplit() const {
         return std::nullopt;
     }
     return splitTickets(std::move(tickets), dollars_);
+}
+
+std::optional<TicketSplit> GradedBuilder::previewForecastRow(int index) const {
+    if (changed_ || index < 0 || index >= static_cast<int>(forecast_.size())) {
+        return std::nullopt;
+    }
+    const double cost = forecast_[static_cast<std::size_t>(index)].cost;
+    if (!(cost >= 1.0) || forecastTickets_.empty()) {
+        return std::nullopt;
+    }
+    return splitStake(forecastTickets_, cost);
 }
 
 // --- CALC --------------------------------------------------------------------------------------

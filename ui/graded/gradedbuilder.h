@@ -4,6 +4,7 @@
 #include "engine/refusal.h"
 #include "engine/tally.h"
 #include "engine/ticket.h"
+#include "engine/ticketsplit.h"
 
 #include <functional>
 #include <optional>
@@ -58,6 +59,12 @@ public:
     // a runner that already has the grade, unmarking an unmarked runner).
     bool grade(int leg, int runner, GradeAction action);
     void clearLeg(int leg);
+    // The field of a race with `last` runners (1 to 24): runners 1 to `last` that are not marked
+    // become B, graded ones keep their grade, and the runners above `last` are unmarked. One change
+    // for the whole leg; nothing on a leg the bet does not have.
+    void markField(int leg, int last);
+    // The field size first offered for the leg: its highest marked runner, or 12 when it has none.
+    int fieldSizeSuggestion(int leg) const;
 
     // --- The structure ------------------------------------------------------------------------
     // "At least [k] legs won by an A runner" and "At most [m] legs won by a C runner", each limited
@@ -88,6 +95,8 @@ public:
     const std::vector<ForecastRow>& forecastRows() const { return forecast_; }
     // Whether the runners, the terms or the bet type changed since the forecast.
     bool selectionsChanged() const { return changed_; }
+    // The first forecast row (0-based) that costs at least the dollars given; -1 when none does.
+    int forecastRowFor(long long dollars) const;
     // The stake and percentage of forecast row `index` (0-based); nothing outside the rows.
     void takeForecastRow(int index);
     // A stake in dollars with the percentage of the forecast's base that it buys; ignored without a
@@ -97,6 +106,9 @@ public:
     double percentage() const { return percentage_; }
     // The tickets with the stake split among them, once a stake is taken on a current forecast.
     std::optional<Split> stakeSplit() const;
+    // How forecast row `index` (0-based) would split among the tickets, changing nothing; nullopt
+    // without a current forecast, outside the rows and below $1, where CALC refuses.
+    std::optional<TicketSplit> previewForecastRow(int index) const;
 
     // --- CALC and the tally -------------------------------------------------------------------
     // The bet with its tickets, stakes and bet-slip lines, added to the tally; or what CALC refuses.
@@ -121,6 +133,7 @@ private:
     Choice meeting_;
     std::vector<ForecastRow> forecast_;
     long long base_ = 0;
+    std::vector<long> forecastTickets_; // each ticket's combinations when the forecast was made
     bool changed_ = true;
     double dollars_ = 0.0;
     double percentage_ = 0.0;

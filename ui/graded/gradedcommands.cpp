@@ -9,24 +9,25 @@
 #include "ui/book/booksession.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
+#include "ui/foundation/savefile.h"
 #include "ui/payoff/payoffdialogs.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolTip>
 
 #include <charconv>
 
@@ -35,8 +36,7 @@ namespace norq::graded {
 namespace {
 
 constexpr std::string_view AreYouSure = "Are you Sure?  ";
-constexpr char WhatIfText[] = "What If…";
-constexpr char CoverageText[] = "Coverage…";
+constexpr std::string_view CloseProgramCaption = "Close Program";
 
 // The grading action of a key in the selection grid; nullopt for any other key.
 std::optional<GradeAction> gradeKey(const QKeyEvent& key) {
@@ -134,15 +134,28 @@ bool WINGRADED::eventFilter(QObject* watched, QEvent* event) {
                 gradeCurrent(*action);
                 return true;
             }
-        } else if (watched == tallyView_ && key.key() == Qt::Key_Delete &&
-                   key.modifiers() == Qt::NoModifier) {
+        } else if (watched == tallyView_ &&
+                   (key.key() == Qt::Key_Delete || key.key() == Qt::Key_Return ||
+                    key.key() == Qt::Key_Enter) &&
+                   (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // Enter as in the bet builder's Bet List, Delete as anywhere else
             deleteTallyBet();
             return true;
-        } else if (watched == tallyView_ && key.key() == Qt::Key_F10 &&
-                   key.modifiers() == Qt::ShiftModifier) {
-            tallyMenu(std::nullopt);
+        } else if (watched == forecastView_ && forecastTypeAhead(key)) {
+            return true;
+        } else if (watched == forecastView_ && key.key() == Qt::Key_F2 && key.modifiers() == Qt::NoModifier) {
+            // The tool-tip that the pointer would show on the current row, for the keyboard.
+            const QModelIndex current = forecastView_->currentIndex();
+            if (const QString tip = current.data(Qt::ToolTipRole).toString(); !tip.isEmpty()) {
+                const QRect cell = forecastView_->visualRect(current);
+                QToolTip::showText(forecastView_->viewport()->mapToGlobal(cell.center()), tip,
+                                   forecastView_->viewport(), cell);
+            }
             return true;
         }
+    }
+    if (contextMenu(watched, event)) {
+        return true;
     }
     // Double clicks are read here, whatever the views make of them: on a runner it cycles the grade,
     // on a forecast row it takes the stake, on a bet it deletes the bet after a question.
@@ -168,15 +181,27 @@ bool WINGRADED::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    // The Menu key and a right click come as a context-menu event, to the list or its viewport.
-    if (event->type() == QEvent::ContextMenu &&
-        (watched == tallyView_ || watched == tallyView_->viewport())) {
-        const auto& menu = static_cast<const QContextMenuEvent&>(*event);
-        tallyMenu(menu.reason() == QContextMenuEvent::Mouse ? std::optional<QPoint>(menu.globalPos())
-                                                            : std::nullopt);
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool WINGRADED::forecastTypeAhead(const QKeyEvent& key) {
+    const QString digit = key.text();
+    if (digit.size() != 1 || !digit.front().isDigit() || digit.front().unicode() > u'9' ||
+        (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    // Digits typed in quick succession name one stake: 4 then 0 is $40.
+    if (!typedTimer_.isValid() || typedTimer_.elapsed() > QApplication::keyboardInputInterval()) {
+        typed_.clear();
+    }
+    typed_ += digit;
+    typedTimer_.start();
+    bool inRange = false;
+    const int row = builder_.forecastRowFor(typed_.toLongLong(&inRange));
+    if (inRange && row >= 0) {
+        forecastView_->setCurrentIndex(forecast_->index(row, ForecastModel::Cost));
+    }
+    return true;
 }
 
 // --- What the window shows ---------------------------------------------------------------------
@@ -254,6 +279,12 @@ void WINGRADED::refreshTally() {
     tallyTotal_->setAccessibleDescription(tallyTotal_->text());
 }
 
+void WINGRADED::tellWritten(const QString& note) {
+    if (host_ != nullptr) {
+        host_->ShowStatusMessage(note);
+    }
+}
+
 void WINGRADED::statusNote(const QString& text) {
     if (host_ != nullptr && (noteShown_ || !text.isEmpty())) {
         host_->ShowStatusNote(text);
@@ -322,7 +353,9 @@ QString WINGRADED::resultsText() const {
 void WINGRADED::ONCOPYBETS() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(resultsText());
+    const QString text = resultsText();
+    clipboard->setText(text);
+    tellWritten(ui::writtenNote(ui::lineCount(text.toUtf8()), u"line", u"lines", u"copied"));
 }
 
 void WINGRADED::ONCLEARBETS() {
@@ -339,6 +372,10 @@ void WINGRADED::ONCLEARTALLY() {
 }
 
 void WINGRADED::ONEXIT() {
+    if (!ui::KitMessageYesNo(AreYouSure, CloseProgramCaption, ui::YesNoDefaultYes, this)) {
+        return;
+    }
+    exitConfirmed_ = true; // the question is not asked a second time as the window closes
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->close();
     } else {
@@ -370,25 +407,6 @@ void WINGRADED::coverage() {
     }
 }
 
-void WINGRADED::tallyMenu(std::optional<QPoint> at) {
-    if (!at) {
-        // From the keyboard: under the current bet, or at the list's corner.
-        const QRect current = tallyView_->visualRect(tallyView_->currentIndex());
-        at = tallyView_->viewport()->mapToGlobal(current.isValid() ? current.bottomLeft() : QPoint(0, 0));
-    }
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("BetListMenu"));
-    menu.setAccessibleName(QStringLiteral("Bet List"));
-    QAction* whatIfAction = menu.addAction(QString::fromUtf8(WhatIfText), this, &WINGRADED::whatIf);
-    whatIfAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
-    QAction* coverageAction = menu.addAction(QString::fromUtf8(CoverageText), this, &WINGRADED::coverage);
-    coverageAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
-    const bool any = !builder_.tally().empty();
-    whatIfAction->setEnabled(any);
-    coverageAction->setEnabled(any);
-    menu.exec(*at);
-}
-
 void WINGRADED::deleteTallyBet() {
     const QModelIndex current = tallyView_->currentIndex();
     if (!current.isValid() ||
@@ -413,9 +431,11 @@ void WINGRADED::showEvent(QShowEvent* event) {
 }
 
 void WINGRADED::closeEvent(QCloseEvent* event) {
-    // Bets in the tally are not kept anywhere: ask, as the bet builder does.
-    if (!closed_ && !builder_.tally().empty() &&
-        !ui::KitMessageYesNo(AreYouSure, "Close Graded Quaddie", ui::YesNoDefaultNo, this)) {
+    // Closed by the platform (close box, Ctrl+F4, Close All) with bet-slip lines or bets in the
+    // tally: nothing keeps them, so ask as Exit does, as the bet builder does.
+    const bool holdsBets = !results_->toPlainText().trimmed().isEmpty() || !builder_.tally().empty();
+    if (!closed_ && !exitConfirmed_ && holdsBets &&
+        !ui::KitMessageYesNo(AreYouSure, CloseProgramCaption, ui::YesNoDefaultYes, this)) {
         event->ignore();
         return;
     }

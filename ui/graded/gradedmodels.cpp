@@ -1,7 +1,9 @@
 #include "gradedmodels.h"
 
 #include "engine/conventions.h"
+#include "engine/csv.h"
 #include "engine/payoff.h"
+#include "engine/ticketsplit.h"
 
 namespace norq::graded {
 
@@ -56,6 +58,11 @@ QVariant ForecastModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
         // "$40, 125.00%": the whole row in every cell of it.
         return QStringLiteral("$%1, %2").arg(cost, perc);
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: { // "Tickets: $15, $15, $5, $5 = $40", as the bet builder's
+        const std::optional<TicketSplit> split = builder_.previewForecastRow(index.row());
+        return split ? text(ticketPreview(*split)) : QVariant();
+    }
     default:
         return {};
     }
@@ -208,6 +215,26 @@ QVariant TallyModel::headerData(int section, Qt::Orientation orientation, int ro
         return BuilderTable::headerData(section, orientation, role);
     }
     return QString::fromLatin1(Captions[section]);
+}
+
+std::string TallyModel::csv() const {
+    std::vector<std::string> fields;
+    for (int column = 0; column < ColumnCount; ++column) {
+        fields.push_back(headerData(column, Qt::Horizontal).toString().toStdString());
+    }
+    std::string lines = csv::line(fields);
+    for (std::size_t number = 1; number <= builder_.tally().size(); ++number) {
+        const PlacedBet& placed = builder_.tally().bet(number).placed;
+        fields.clear();
+        for (int column = 0; column < ColumnCount; ++column) {
+            fields.push_back(
+                column == UnitPerc
+                    ? conventions::formatNumber(placed.percentage, 2, false)
+                    : index(static_cast<int>(number - 1), column).data().toString().toStdString());
+        }
+        lines += csv::line(fields);
+    }
+    return lines;
 }
 
 QString TallyModel::totalText() const {

@@ -71,6 +71,9 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The tally as comma-separated values: the captions, then one line per bet as shown, but the
+    // percentage as a plain number ("83.33").
+    std::string csv() const;
     // "Total invested: $46"
     QString totalText() const;
 };

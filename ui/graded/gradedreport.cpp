@@ -2,7 +2,9 @@
 // outside (the end-to-end test): made only when NORQ_GEOMETRY_REPORT names a file, and rewritten
 // whenever it changes. Lines: "window WINGRADED", "focus NAME", "cursor LEG RUNNER" for the
 // selection grid's cursor and "terms TERMS" for the structure asked for and "meeting CODE" for the meeting
-// chosen.
+// chosen. As the bet builder's report does, "runnercell LEG RUNNER ROW COLUMN" says where each runner
+// sits in the selection grid and "cursor BBROWSER1 ROW COLUMN" where its cursor is (rows and columns
+// from 1), so that scripts move the cursor by the grid's own mapping.
 #include "gradedreport.h"
 
 #include "selectionmodel.h"
@@ -48,6 +50,21 @@ QString GradedReport::report() const {
     }
     if (const auto cell = SelectionModel::runnerAt(window_.selectionGrid()->currentIndex())) {
         text += QStringLiteral("cursor %1 %2\n").arg(cell->leg).arg(cell->runner);
+    }
+    const QTableView& grid = *window_.selectionGrid();
+    if (const QModelIndex at = grid.currentIndex(); at.isValid()) {
+        text +=
+            QStringLiteral("cursor %1 %2 %3\n").arg(grid.objectName()).arg(at.row() + 1).arg(at.column() + 1);
+    }
+    for (int leg = 1; leg <= BuilderLegs; ++leg) {
+        for (int runner = 1; runner <= MaxRunners; ++runner) {
+            const QModelIndex cell = window_.selectionModel()->cellOf(leg, runner);
+            text += QStringLiteral("runnercell %1 %2 %3 %4\n")
+                        .arg(leg)
+                        .arg(runner)
+                        .arg(cell.row() + 1)
+                        .arg(cell.column() + 1);
+        }
     }
     text += QStringLiteral("terms %1\n").arg(QString::fromStdString(window_.builder().structureTerms()));
     text += QStringLiteral("meeting %1\n").arg(QString::fromStdString(window_.builder().meeting().text()));

@@ -188,7 +188,7 @@ QWidget* WINGRADED::buildSelections() {
     grid_ = named(
         new QTableView, "BBROWSER1", QStringLiteral("Runners"),
         QStringLiteral("A, B or C grades the runner, Space marks it B or unmarks it, Delete unmarks it, "
-                       "a double click or Enter cycles B, A, C, unmarked"));
+                       "a double click or Enter cycles B, A, C, unmarked; the leg's menu on the Menu key"));
     grid_->setModel(selection_);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -224,11 +224,7 @@ QWidget* WINGRADED::buildSelections() {
             button(("ONCLEAR" + std::to_string(leg)).c_str(), ClearCaptions[i], ClearDescriptions[i]);
         clearLeg_ << clear;
         layout->addWidget(clear, 2, static_cast<int>(i));
-        connect(clear, &QPushButton::clicked, this, [this, leg] {
-            builder_.clearLeg(leg);
-            selection_->allChanged();
-            selectionsChanged();
-        });
+        connect(clear, &QPushButton::clicked, this, [this, leg] { clearLeg(leg); });
     }
     layout->addWidget(grid_, 1, 0, 1, BuilderLegs);
 
@@ -308,7 +304,10 @@ QWidget* WINGRADED::buildStakePanel() {
     auto* forecastLayout = new QVBoxLayout(forecastBox);
     forecastView_ = table("BBFORECASTCOSTS", QStringLiteral("ForeCast Costs"));
     forecastView_->setModel(forecast_);
-    forecastView_->setToolTip(QStringLiteral("Enter or a double click takes the row's cost as the stake"));
+    forecastView_->setToolTip(QStringLiteral("Enter or a double click takes the row's cost as the stake; "
+                                             "F2 shows how it splits into tickets; digits go to the "
+                                             "first row costing that many dollars"));
+    forecastView_->installEventFilter(this);
     forecastView_->setMinimumWidth(
         fontMetrics().horizontalAdvance(QStringLiteral("Perc 200.00% 99,999,999")) + 40);
     forecastView_->viewport()->installEventFilter(this);
@@ -344,6 +343,9 @@ QWidget* WINGRADED::buildStakePanel() {
     results_ = named(new QPlainTextEdit, "MLERESULTS", QStringLiteral("TAB Bets"));
     results_->setTabChangesFocus(true);
     results_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    results_->setToolTip(QStringLiteral("Save TAB Bets As… on the Menu key"));
+    results_->installEventFilter(this);
+    results_->viewport()->installEventFilter(this);
     layout->addWidget(results_, 1);
     return box;
 }
@@ -355,8 +357,8 @@ QWidget* WINGRADED::buildTally() {
     tallyView_ = table("BBBETLIST", QStringLiteral("Bet List"));
     tallyView_->setModel(tally_);
     tallyView_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tallyView_->setToolTip(QStringLiteral("What If… (Ctrl+I) and Coverage… (Ctrl+G) on the Menu key; "
-                                          "Delete or a double click deletes a bet"));
+    tallyView_->setToolTip(QStringLiteral("Export Tally As CSV…, What If… (Ctrl+I) and Coverage… (Ctrl+G) "
+                                          "on the Menu key; Enter, Delete or a double click deletes a bet"));
     tallyView_->installEventFilter(this);
     tallyView_->viewport()->installEventFilter(this);
     auto* label = new QLabel(QStringLiteral("Bet List"));

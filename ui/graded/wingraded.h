@@ -2,12 +2,14 @@
 
 #include "ui/graded/gradedbuilder.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QWidget>
 
 #include <optional>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -56,6 +58,9 @@ public:
     void coverage();
     // Applies the grading action to the runner under the selection grid's cursor.
     void gradeCurrent(GradeAction action);
+    // The results box's "Save TAB Bets As…" and the tally's "Export Tally As CSV…".
+    void saveTabBets();
+    void exportTally();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,11 +80,22 @@ private:
     void refreshStake();
     void refreshTally();
     void stakeEdited();
+    void clearLeg(int leg);
+    // Digits typed on the forecast go to the first row that costs at least that many dollars;
+    // false for any other key.
+    bool forecastTypeAhead(const QKeyEvent& key);
+    // The context menus of the selection grid (the leg's), the results box and the tally, opened by
+    // a right click, the Menu key or Shift+F10; false for any other event or control.
+    bool contextMenu(QObject* watched, QEvent* event);
     // At a global position, or (nullopt) where the keyboard puts it.
+    void legMenu(std::optional<QPoint> at);
+    void resultsMenu(std::optional<QPoint> at);
     void tallyMenu(std::optional<QPoint> at);
     void deleteTallyBet();
     const PlacedBet* chosenBet() const;
     void statusNote(const QString& text);
+    // What a command wrote and where, in the status bar of the window's host.
+    void tellWritten(const QString& note);
 
     GradedBuilder builder_;
     SelectionModel* selection_ = nullptr;
@@ -106,8 +122,11 @@ private:
     QTableView* tallyView_ = nullptr;
     QLabel* tallyTotal_ = nullptr;
     ui::ChildWindowHost* host_ = nullptr;
+    QString typed_; // the forecast's type-ahead so far
+    QElapsedTimer typedTimer_;
     bool focusPending_ = false;
     bool closed_ = false;
+    bool exitConfirmed_ = false;
     bool noteShown_ = false;
 };
 

@@ -134,5 +134,26 @@ TEST(GradedBuilder, RefusalsNameWhatIsWrong) {
     EXPECT_EQ(std::get<Refusal>(builder.calc()).kind, RefusalKind::SelectionsChanged);
 }
 
+// Marking a leg's field is one change, and none when the leg already is that field; a forecast
+// row's preview lasts as long as its forecast.
+TEST(GradedBuilder, FieldMarkingKeepsAForecastItDoesNotChange) {
+    GradedBuilder builder;
+    for (int leg = 1; leg <= 4; ++leg) {
+        builder.markField(leg, 3);
+    }
+    builder.grade(1, 2, GradeAction::A);
+    ASSERT_FALSE(builder.forecastCosts());
+    ASSERT_TRUE(builder.previewForecastRow(199));
+    builder.markField(1, 3);
+    EXPECT_FALSE(builder.selectionsChanged());
+    EXPECT_EQ(builder.leg(1).grade(2), Grade::A);
+    builder.markField(1, 2);
+    EXPECT_TRUE(builder.selectionsChanged());
+    EXPECT_FALSE(builder.previewForecastRow(199));
+    builder.setBetType(BetType::Treble);
+    builder.markField(4, MaxRunners); // not a leg of a Treble
+    EXPECT_EQ(builder.leg(4).count(), 3);
+}
+
 } // namespace
 } // namespace norq::graded

@@ -1,7 +1,13 @@
 // The graded bet builder window with real key and mouse events: the selection grid's model and its
-// cell mapping, grading by keys and by double click, and the tally's payoff dialogs by key and menu.
+// cell mapping, grading by keys and by double click, the context menus the bet builder has too, and
+// the tally's payoff dialogs by key and menu.
+#include "engine/ticketsplit.h"
+#include "ui/betbuilder/contextmenus.h"
+#include "ui/betbuilder/legmenu.h"
 #include "ui/foundation/contrast.h"
+#include "ui/foundation/filedialog.h"
 #include "ui/foundation/messagebox.h"
+#include "ui/foundation/numberdialog.h"
 #include "ui/graded/gradedmodels.h"
 #include "ui/graded/selectionmodel.h"
 #include "ui/graded/wingraded.h"
@@ -12,13 +18,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace norq;
 using namespace norq::graded;
+namespace bb = norq::ui::betbuilder;
 
 class TestWinGraded : public QObject {
     Q_OBJECT
@@ -37,6 +47,29 @@ private:
     }
     QPushButton* button(const char* name) const {
         return window_->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    // Opens the control's context menu with Shift+F10 and chooses the item by the keyboard; the
+    // menu's accessible name and items as shown (a separator as "").
+    QStringList menuByKey(QWidget* control, const QString& item) {
+        QStringList shown;
+        testing::whenPopupAppears([&](QWidget* popup) {
+            auto* menu = qobject_cast<QMenu*>(popup);
+            shown << menu->accessibleName();
+            for (QAction* action : menu->actions()) {
+                shown << (action->text() + u' ' + action->shortcut().toString()).trimmed();
+                if (action->text() == item) {
+                    menu->setActiveAction(action);
+                }
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+        return shown;
+    }
+    static QByteArray fileBytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
 private slots:
@@ -140,20 +173,79 @@ private slots:
 
         ui::CoverageHook::resetHistory();
         ui::CoverageHook::setNextAnswer(true);
-        QStringList items;
-        testing::whenWidgetAppears([] { return QApplication::activePopupWidget(); },
-                                   [&items](QWidget* popup) {
-                                       auto* menu = qobject_cast<QMenu*>(popup);
-                                       for (QAction* action : menu->actions()) {
-                                           items << action->text() + u' ' + action->shortcut().toString();
-                                       }
-                                       menu->actions().at(1)->trigger();
-                                       menu->close();
-                                   });
-        QTest::keyClick(window_->tallyView(), Qt::Key_F10, Qt::ShiftModifier);
+        const QStringList items = menuByKey(window_->tallyView(), QString::fromUtf8(bb::CoverageText));
         QTRY_COMPARE(ui::CoverageHook::shownCount(), 1);
-        QCOMPARE(items, (QStringList{QStringLiteral("What If… Ctrl+I"), QStringLiteral("Coverage… Ctrl+G")}));
+        QCOMPARE(items,
+                 (QStringList{QStringLiteral("Bet List"), QStringLiteral("Export Tally As CSV…"), QString(),
+                              QStringLiteral("What If… Ctrl+I"), QStringLiteral("Coverage… Ctrl+G")}));
         QCOMPARE(ui::CoverageHook::lastShown()->tickets.size(), 4);
+    }
+
+    // The bet builder's other commands, each by key: the leg's menu, the forecast's type-ahead and
+    // the split each row would make (its tool-tip, F2), Save TAB Bets As… and Export Tally As CSV….
+    void menusCarryTheBetBuildersCommands() {
+        QTableView* grid = window_->selectionGrid();
+        keyOn(2, 3, Qt::Key_A);
+        keyOn(2, 9, Qt::Key_C);
+        ui::NumberDialogHook::resetHistory();
+        ui::NumberDialogHook::setNextAnswer(6);
+        QCOMPARE(menuByKey(grid, bb::selectRunnersText()).constFirst(), QStringLiteral("Leg 2"));
+        QCOMPARE(ui::NumberDialogHook::lastShown()->initial, 9); // the leg's highest marked runner
+        // A field of 6: the A keeps its grade, the others up to 6 are B, the C above 6 is gone.
+        const Leg& leg2 = window_->builder().leg(2);
+        QCOMPARE(runnerList(leg2.runners()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(runnerList(leg2.graded(Grade::A)), std::vector<int>{3});
+        menuByKey(grid, QString::fromLatin1(bb::ClearLegText));
+        QVERIFY(window_->builder().leg(2).empty());
+
+        for (int leg = 1; leg <= 4; ++leg) {
+            keyOn(leg, 1, Qt::Key_A);
+            keyOn(leg, 2, Qt::Key_Space);
+            keyOn(leg, 3, Qt::Key_C);
+        }
+        window_->builder().chooseMeeting(1);
+        QTest::mouseClick(button("ONFORECASTCOSTS"), Qt::LeftButton);
+        auto* forecast = window_->findChild<QTableView*>(QStringLiteral("BBFORECASTCOSTS"));
+        const QModelIndex row = forecast->model()->index(150, ForecastModel::Cost);
+        const QString tip = row.data(Qt::ToolTipRole).toString();
+        forecast->setFocus();
+        // Digits go to the first row that costs at least that many dollars.
+        QTest::keyClicks(forecast, QStringLiteral("40"));
+        const auto& rows = window_->builder().forecastRows();
+        const auto at = static_cast<std::size_t>(forecast->currentIndex().row());
+        QVERIFY(at > 0 && rows[at].cost >= 40.0 && rows[at - 1].cost < 40.0);
+        forecast->setCurrentIndex(row);
+        QTest::keyClick(forecast, Qt::Key_F2);
+        QTRY_COMPARE(QToolTip::text(), tip);
+        QTest::keyClick(forecast, Qt::Key_Return);
+        QTest::mouseClick(button("ONCALC"), Qt::LeftButton);
+        QCOMPARE(window_->builder().tally().size(), 1U);
+        // The tool-tip foretold the stakes CALC wrote.
+        QCOMPARE(tip, QString::fromStdString(
+                          ticketPreview(window_->builder().tally().bet(1).placed.split.stakes)));
+
+        QTemporaryDir dir;
+        const QString bets = dir.filePath(QStringLiteral("bets.txt"));
+        ui::FileDialogHook::setNextAnswer(bets);
+        auto* results = window_->findChild<QPlainTextEdit*>(QStringLiteral("MLERESULTS"));
+        QCOMPARE(menuByKey(results, QString::fromUtf8(bb::SaveTabBetsText)).constFirst(),
+                 QStringLiteral("Results"));
+        QCOMPARE(fileBytes(bets), window_->resultsText().toUtf8() + "\r\n");
+
+        const QString tally = dir.filePath(QStringLiteral("tally.csv"));
+        ui::FileDialogHook::setNextAnswer(tally);
+        menuByKey(window_->tallyView(), QString::fromUtf8(bb::ExportTallyText));
+        const QList<QByteArray> lines = fileBytes(tally).split('\n');
+        QCOMPARE(lines.size(), 3); // the captions, the bet, and nothing after the last line end
+        QVERIFY(lines[1].startsWith("1," + QByteArray::number(window_->builder().tally().total()) + ','));
+
+        // With the tally cleared the results box still holds the bet slips: closing asks first.
+        ui::MessageBoxHook::setNextAnswer(QMessageBox::Yes);
+        QTest::mouseClick(button("ONCLEARTALLY"), Qt::LeftButton);
+        QVERIFY(window_->builder().tally().empty());
+        ui::MessageBoxHook::setNextAnswer(QMessageBox::No);
+        QVERIFY(!window_->close());
+        QCOMPARE(ui::MessageBoxHook::lastShown()->caption, QStringLiteral("Close Program"));
     }
 
     // Under a dark Fusion palette every grade's cell is painted in its own pair of colours, which

@@ -1,0 +1,160 @@
+// The graded bet builder's context menus, with the bet builder's texts: the leg's menu on the
+// selection grid, "Save TAB Bets As…" on the results box, and on the tally "Export Tally As CSV…",
+// "What If…" and "Coverage…". A right click, the Menu key or Shift+F10 opens them.
+#include "wingraded.h"
+
+#include "gradedmodels.h"
+#include "selectionmodel.h"
+#include "ui/betbuilder/contextmenus.h"
+#include "ui/betbuilder/legmenu.h"
+#include "ui/betbuilder/savefiles.h"
+#include "ui/foundation/numberdialog.h"
+#include "ui/foundation/savefile.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+#include <memory>
+
+namespace norq::graded {
+
+namespace bb = ui::betbuilder;
+
+namespace {
+
+bool isShiftF10(const QEvent& event) {
+    if (event.type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
+}
+
+} // namespace
+
+bool WINGRADED::contextMenu(QObject* watched, QEvent* event) {
+    std::optional<QPoint> at;
+    if (event->type() == QEvent::ContextMenu) {
+        const auto& menu = static_cast<const QContextMenuEvent&>(*event);
+        if (menu.reason() == QContextMenuEvent::Mouse) {
+            at = menu.globalPos();
+        }
+    } else if (!isShiftF10(*event)) {
+        return false;
+    }
+    if (watched == grid_ || watched == grid_->viewport()) {
+        legMenu(at);
+    } else if (watched == results_ || watched == results_->viewport()) {
+        resultsMenu(at);
+    } else if (watched == tallyView_ || watched == tallyView_->viewport()) {
+        tallyMenu(at);
+    } else {
+        return false;
+    }
+    event->accept();
+    return true;
+}
+
+void WINGRADED::clearLeg(int leg) {
+    builder_.clearLeg(leg);
+    selection_->allChanged();
+    selectionsChanged();
+}
+
+void WINGRADED::legMenu(std::optional<QPoint> at) {
+    const QModelIndex index =
+        at ? grid_->indexAt(grid_->viewport()->mapFromGlobal(*at)) : grid_->currentIndex();
+    const std::optional<RunnerCell> cell = SelectionModel::runnerAt(index);
+    if (!cell || cell->leg > builder_.legCount()) {
+        return; // a gap, or the fourth leg of a Treble
+    }
+    const int leg = cell->leg;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("LegMenu"));
+    menu.setAccessibleName(QStringLiteral("Leg %1").arg(leg));
+    QAction* upTo = menu.addAction(bb::selectRunnersText());
+    QAction* all = menu.addAction(QString::fromLatin1(bb::SelectAllText));
+    QAction* clear = menu.addAction(QString::fromLatin1(bb::ClearLegText));
+    QAction* chosen =
+        menu.exec(at.value_or(grid_->viewport()->mapToGlobal(grid_->visualRect(index).bottomLeft())));
+    if (chosen == upTo) {
+        const QString label =
+            QStringLiteral("&Runners in the field of leg %1 (1 to %2):").arg(leg).arg(MaxRunners);
+        const std::optional<int> last =
+            ui::KitAskNumber(this, QString::fromLatin1(bb::SelectRunnersCaption), label, 1, MaxRunners,
+                             builder_.fieldSizeSuggestion(leg));
+        if (!last) {
+            return;
+        }
+        builder_.markField(leg, *last);
+    } else if (chosen == all) {
+        builder_.markField(leg, MaxRunners);
+    } else if (chosen == clear) {
+        builder_.clearLeg(leg);
+    } else {
+        return;
+    }
+    selection_->allChanged();
+    selectionsChanged();
+}
+
+void WINGRADED::resultsMenu(std::optional<QPoint> at) {
+    const QPoint local = at ? results_->viewport()->mapFromGlobal(*at) : results_->cursorRect().bottomLeft();
+    std::unique_ptr<QMenu> menu(results_->createStandardContextMenu(local));
+    menu->setObjectName(QStringLiteral("ResultsMenu"));
+    menu->setAccessibleName(QStringLiteral("Results"));
+    menu->addSeparator();
+    QAction* save = menu->addAction(QString::fromUtf8(bb::SaveTabBetsText));
+    save->setObjectName(QStringLiteral("SaveTabBets"));
+    if (menu->exec(at.value_or(results_->viewport()->mapToGlobal(local))) == save) {
+        saveTabBets();
+    }
+}
+
+void WINGRADED::tallyMenu(std::optional<QPoint> at) {
+    if (!at) {
+        // From the keyboard: under the current bet, or at the list's corner.
+        const QRect current = tallyView_->visualRect(tallyView_->currentIndex());
+        at = tallyView_->viewport()->mapToGlobal(current.isValid() ? current.bottomLeft() : QPoint(0, 0));
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("BetListMenu"));
+    menu.setAccessibleName(QStringLiteral("Bet List"));
+    QAction* exportAction =
+        menu.addAction(QString::fromUtf8(bb::ExportTallyText), this, &WINGRADED::exportTally);
+    exportAction->setObjectName(QStringLiteral("ExportTally"));
+    menu.addSeparator();
+    QAction* whatIfAction = menu.addAction(QString::fromUtf8(bb::WhatIfText), this, &WINGRADED::whatIf);
+    whatIfAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    QAction* coverageAction = menu.addAction(QString::fromUtf8(bb::CoverageText), this, &WINGRADED::coverage);
+    coverageAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
+    const bool any = !builder_.tally().empty();
+    whatIfAction->setEnabled(any);
+    coverageAction->setEnabled(any);
+    menu.exec(*at);
+}
+
+void WINGRADED::saveTabBets() {
+    const ui::SaveRequest request{QString::fromLatin1(bb::SaveTabBetsCaption), QStringLiteral("TAB Bets.txt"),
+                                  QStringLiteral("Text files (*.txt);;All files (*)")};
+    const QByteArray bytes = ui::withFinalLineEnd(resultsText().toUtf8());
+    const QString path = ui::saveBytesAs(this, request, bytes);
+    if (!path.isEmpty()) {
+        tellWritten(ui::writtenNote(ui::lineCount(bytes), u"line", u"lines", u"saved", path));
+    }
+}
+
+void WINGRADED::exportTally() {
+    const ui::SaveRequest request{QString::fromLatin1(bb::ExportTallyCaption),
+                                  QStringLiteral("Bet Tally.csv"),
+                                  QStringLiteral("CSV files (*.csv);;All files (*)")};
+    const QString path = ui::saveBytesAs(this, request, QByteArray::fromStdString(tally_->csv()));
+    if (!path.isEmpty()) {
+        tellWritten(ui::writtenNote(tally_->rowCount(), u"bet", u"bets", u"exported", path));
+    }
+}
+
+} // namespace norq::graded
