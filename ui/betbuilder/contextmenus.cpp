@@ -5,6 +5,7 @@
 #include "savefiles.h"
 
 #include "ui/foundation/grid/norqbbrowser.h"
+#include "ui/foundation/menukey.h"
 #include "ui/payoff/payoffdialogs.h"
 
 #include <QContextMenuEvent>
@@ -16,14 +17,6 @@
 
 namespace norq::ui::betbuilder {
 namespace {
-
-bool isShiftF10(const QEvent& event) {
-    if (event.type() != QEvent::KeyPress) {
-        return false;
-    }
-    const auto& key = static_cast<const QKeyEvent&>(event);
-    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
-}
 
 // The keys of the bet list's "What If…" and "Coverage…".
 const QKeySequence WhatIfKey(Qt::CTRL | Qt::Key_I);
@@ -64,7 +57,7 @@ bool ContextMenus::eventFilter(QObject* watched, QEvent* event) {
         showBetDialog(isKey(*event, WhatIfKey) ? BetDialog::WhatIf : BetDialog::Coverage);
         event->accept();
         return true;
-    } else if (!isShiftF10(*event)) {
+    } else if (!ui::isShiftF10(*event)) {
         return false;
     }
     auto* widget = static_cast<QWidget*>(watched);

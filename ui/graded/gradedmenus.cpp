@@ -8,6 +8,7 @@
 #include "ui/betbuilder/contextmenus.h"
 #include "ui/betbuilder/legmenu.h"
 #include "ui/betbuilder/savefiles.h"
+#include "ui/foundation/menukey.h"
 #include "ui/foundation/numberdialog.h"
 #include "ui/foundation/savefile.h"
 
@@ -23,18 +24,6 @@ namespace norq::graded {
 
 namespace bb = ui::betbuilder;
 
-namespace {
-
-bool isShiftF10(const QEvent& event) {
-    if (event.type() != QEvent::KeyPress) {
-        return false;
-    }
-    const auto& key = static_cast<const QKeyEvent&>(event);
-    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
-}
-
-} // namespace
-
 bool WINGRADED::contextMenu(QObject* watched, QEvent* event) {
     std::optional<QPoint> at;
     if (event->type() == QEvent::ContextMenu) {
@@ -42,7 +31,7 @@ bool WINGRADED::contextMenu(QObject* watched, QEvent* event) {
         if (menu.reason() == QContextMenuEvent::Mouse) {
             at = menu.globalPos();
         }
-    } else if (!isShiftF10(*event)) {
+    } else if (!ui::isShiftF10(*event)) {
         return false;
     }
     if (watched == grid_ || watched == grid_->viewport()) {
