@@ -288,7 +288,6 @@ void BetEngine::INITIALISESTRINGS(BetType bet, std::string_view tote, std::strin
             ticketPrefix_[j] = std::string(meeting) + betCode_ + slipStakeDigits(stake[j]) + ".0-F/";
         }
     }
-    betTotal_ = static_cast<double>(split_.total);
 }
 
 } // namespace norq

@@ -71,8 +71,7 @@ public:
     void VEXTERQUADDIE(double dollarsToInvest, std::string_view tote, std::string_view meeting);
     void VEXTERTREBLE(double dollarsToInvest, std::string_view tote, std::string_view meeting);
     void ALLWAYS(BetType bet, double dollarsToInvest, std::string_view tote, std::string_view meeting);
-    // Ticket heads and tails from the rounded stakes, and BetTotal. The tally adds BetTotal to its
-    // own total when it records the bet.
+    // Ticket heads and tails from the rounded stakes.
     void INITIALISESTRINGS(BetType bet, std::string_view tote, std::string_view meeting);
 
     long long VexterCombinations() const { return vexterCombinations_; }
@@ -98,8 +97,8 @@ public:
     const std::string& RunnerSeparator() const { return runnerSeparator_; }
     const std::string& LegSeparator() const { return legSeparator_; }
     const std::string& BetCode() const { return betCode_; }
-    double BetTotal() const { return betTotal_; }
-    void setBetTotal(double value) { betTotal_ = value; }
+    // The whole dollars the tickets of the last generation total.
+    double BetTotal() const { return static_cast<double>(split_.total); }
 
     static int legIndex(int leg);
     static int slotIndex(int slot);
@@ -138,7 +137,6 @@ private:
     std::string runnerSeparator_ = ",";
     std::string legSeparator_ = "/";
     std::string betCode_;
-    double betTotal_ = 0.0;
 };
 
 } // namespace norq

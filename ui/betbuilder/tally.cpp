@@ -57,7 +57,6 @@ void BetBuilder::ONCLEARTALLY() {
         return;
     }
     tally_.clear();
-    engine_.setBetTotal(0.0);
     tellTally({TallyEdit::Cleared, 0});
 }
 

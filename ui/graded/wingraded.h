@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/betbuilder/formcontrols.h"
 #include "ui/graded/gradedbuilder.h"
 
 #include <QElapsedTimer>
@@ -42,6 +43,10 @@ public:
     SelectionModel* selectionModel() const { return selection_; }
     TicketModel* ticketModel() const { return tickets_; }
     QTableView* tallyView() const { return tallyView_; }
+    // A control that has the bet builder's name and kind, by that Control.
+    template <typename T> T* control(Control c) const {
+        return findChild<T*>(QString::fromLatin1(ui::betbuilder::controlSpec(c).name));
+    }
     // What the structure panel says of the combinations and tickets, as shown.
     QString coverText() const;
     QString resultsText() const; // the results box, lines joined with CR LF

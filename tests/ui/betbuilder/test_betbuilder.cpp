@@ -389,7 +389,6 @@ TEST_F(Builder, TallyRenumbersAndTotals) {
     EXPECT_EQ(b.tally().size(), 0u);
     EXPECT_EQ(b.investedFooter(), "0");
     EXPECT_EQ(b.TallyTotal(), 0.0);
-    EXPECT_EQ(b.engine().BetTotal(), 0.0);
     b.deleteTallyRecord(1); // confirmed on an empty tally: nothing more
     EXPECT_EQ(b.BetCounter(), 0);
     calc(10);

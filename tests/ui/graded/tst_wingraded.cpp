@@ -148,12 +148,12 @@ private slots:
         window_->builder().chooseMeeting(1);
         QTest::mouseClick(button("ONFORECASTCOSTS"), Qt::LeftButton);
         // A double click on a forecast row takes its stake: row 100 buys 100%, $15.
-        QTableView* forecast = window_->findChild<QTableView*>(QStringLiteral("BBFORECASTCOSTS"));
+        QTableView* forecast = window_->control<QTableView>(Control::BBFORECASTCOSTS);
         const QModelIndex row100 = forecast->model()->index(99, 0);
         forecast->scrollTo(row100);
         QTest::mouseDClick(forecast->viewport(), Qt::LeftButton, {}, forecast->visualRect(row100).center());
         QCOMPARE(window_->builder().dollars(), 15.0);
-        auto* dollars = window_->findChild<QLineEdit*>(QStringLiteral("SLEDOLLARS2INVEST"));
+        auto* dollars = window_->control<QLineEdit>(Control::SLEDOLLARS2INVEST);
         dollars->setFocus();
         dollars->selectAll(); // the row's $15 gives way to a stake typed
         QTest::keyClicks(dollars, QStringLiteral("30"));
@@ -205,7 +205,7 @@ private slots:
         }
         window_->builder().chooseMeeting(1);
         QTest::mouseClick(button("ONFORECASTCOSTS"), Qt::LeftButton);
-        auto* forecast = window_->findChild<QTableView*>(QStringLiteral("BBFORECASTCOSTS"));
+        auto* forecast = window_->control<QTableView>(Control::BBFORECASTCOSTS);
         const QModelIndex row = forecast->model()->index(150, ForecastModel::Cost);
         const QString tip = row.data(Qt::ToolTipRole).toString();
         forecast->setFocus();
@@ -227,7 +227,7 @@ private slots:
         QTemporaryDir dir;
         const QString bets = dir.filePath(QStringLiteral("bets.txt"));
         ui::FileDialogHook::setNextAnswer(bets);
-        auto* results = window_->findChild<QPlainTextEdit*>(QStringLiteral("MLERESULTS"));
+        auto* results = window_->control<QPlainTextEdit>(Control::MLERESULTS);
         QCOMPARE(menuByKey(results, QString::fromUtf8(bb::SaveTabBetsText)).constFirst(),
                  QStringLiteral("Results"));
         QCOMPARE(fileBytes(bets), window_->resultsText().toUtf8() + "\r\n");
