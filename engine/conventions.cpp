@@ -2,6 +2,7 @@
 
 #include "failure.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -73,8 +74,13 @@ bool isDigitPosition(char c) {
 double roundHalfUp(double value, int decimals) {
     const double scale = powerOfTen(decimals);
     const double scaled = std::fabs(value) * scale;
-    // The tolerance is relative, so that it stays below the spacing of doubles of any size.
-    const double r = std::floor(scaled + 0.5 + scaled * 1e-12);
+    if (!(scaled < 0x1p52)) {
+        return value; // no fraction left to round (and not a number or infinite)
+    }
+    // A hair below the half still goes up: the tolerance is relative, for values that arithmetic
+    // left a little short, and never over a thousandth of the last place, so that it cannot carry
+    // a large value up by itself.
+    const double r = std::floor(scaled + 0.5 + std::min(scaled * 1e-12, 1e-3));
     return std::copysign(r / scale, value);
 }
 

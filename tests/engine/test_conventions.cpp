@@ -33,6 +33,11 @@ TEST(Conventions, RoundingTakesHalvesUp) {
     EXPECT_EQ(roundHalfUp(-2.5), -3.0);
     EXPECT_EQ(roundHalfUp(1.005, 2), 1.01); // 1.005 is stored a hair below the half
     EXPECT_EQ(roundHalfUp(81.0 * 50 / 100.0), 41.0);
+    // Large values keep their digits: the tolerance never carries them up a place.
+    EXPECT_EQ(formatNumber(1e12, 0), "1,000,000,000,000");
+    EXPECT_EQ(formatNumber(1e11, 2), "100,000,000,000.00");
+    EXPECT_EQ(roundHalfUp(123456789.4), 123456789.0);
+    EXPECT_EQ(roundHalfUp(9007199254740993.0), 9007199254740993.0);
 }
 
 struct PictureCase {
