@@ -154,11 +154,13 @@ int knownMinimum(const Grid& grid, const Structure& structure);
 // How far the search goes. Past `maxWork` (cells visited and products tried) it gives up its proof
 // and keeps the best partition found: counted, not timed, so that every run gives the same products.
 // `known` lets it start from knownMinimum(); without it, it proves every minimum itself. `covers`
-// lets it take knownCover() when that beats `upper`.
+// lets it take knownCover() when that beats `upper`. Should the proof still be wanting, the search
+// of fewestByCore() takes over with an allowance of `coreWork`.
 struct SearchLimits {
     long long maxWork = 30'000'000;
     bool known = true;
     bool covers = true;
+    long long coreWork = 3'000'000;
 };
 
 // The fewest products partitioning the covered cells, starting from `upper`, a partition already
@@ -171,5 +173,11 @@ struct Fewest {
 };
 Fewest fewestProducts(const Grid& grid, const Structure& structure, std::vector<Masks> upper,
                       const SearchLimits& limits = {});
+
+// The fewest products partitioning the covered cells, by grouping a growing core of them (see
+// structurecore.cpp), from `upper`, a partition already found, down to `lower`, a proven bound.
+// Past `maxWork` (groupings tried and products looked at) it keeps the best partition found and
+// reports it not proven.
+Fewest fewestByCore(const Grid& grid, std::vector<Masks> upper, int lower, long long maxWork);
 
 } // namespace norq::structuredetail

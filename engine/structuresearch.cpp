@@ -69,6 +69,11 @@ public:
         if (!proven_) {
             descend();
         }
+        if (!proven_ && limits.coreWork > 0) {
+            Fewest core = fewestByCore(grid, std::move(best_), rootBound_, limits.coreWork);
+            best_ = std::move(core.best);
+            proven_ = core.proven;
+        }
     }
 
     const std::vector<Masks>& best() const { return best_; }
