@@ -6,8 +6,8 @@
 // processor time and reports the slowest (counters: slowest_ms, over_goal, unproven), listing on
 // standard error each structure over the goal or not proven.
 //
-// structure_bench --known-minima <legs> and --known-covers <legs> <nodes> print the rows of
-// engine/structureknown.cpp's tables.
+// structure_bench --known-minima <legs>, --known-covers <legs> <nodes> and --core-covers <legs>
+// <work> <structure>... print the rows of engine/structureknown.cpp's tables.
 #include "engine/structure.h"
 #include "engine/structuregrid.h"
 
@@ -215,6 +215,26 @@ int printKnownCovers(int legs, long long nodes) {
     return 0;
 }
 
+// Prints the rows of the partitions found beforehand (engine/structureknown.cpp) for the given
+// structures over legs of every grade: the search's partition, bettered by the core search with an
+// allowance of `work`. Each row says whether that proved it the fewest.
+int printCoreCovers(int legs, long long work, const std::vector<std::string>& texts) {
+    using namespace structuredetail;
+    for (const std::string& text : texts) {
+        const Structure structure = parseStructure(text, legs);
+        const Grid grid = makeGrid(gradedLegs(legs), structure);
+        const Fewest search =
+            fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false, 0});
+        const Fewest core = fewestByCore(grid, search.best, search.rootBound, work);
+        std::printf("    {%d, 0x%llx, \"%s\"}, // %s: %zu products, bound %d%s\n", legs,
+                    static_cast<unsigned long long>(countsClass(structure, legs)),
+                    upperRow(structure, legs, core.best).c_str(), text.c_str(), core.best.size(),
+                    search.rootBound, core.proven ? ", proven" : "");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -223,6 +243,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::string(argv[1]) == "--known-covers") {
         return printKnownCovers(std::stoi(argv[2]), std::stoll(argv[3]));
+    }
+    if (argc >= 5 && std::string(argv[1]) == "--core-covers") {
+        return printCoreCovers(std::stoi(argv[2]), std::stoll(argv[3]), {argv + 4, argv + argc});
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

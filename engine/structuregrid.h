@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace norq::structuredetail {
@@ -146,6 +147,14 @@ std::uint64_t coveredCounts(const Structure& structure, int legs);
 // The products the search finds, found beforehand, for a few grids on which finding them takes the
 // search long even from the minimum (see structureknown.cpp); empty for any other grid.
 std::vector<Masks> knownCover(const Grid& grid, const Structure& structure);
+
+// A partition found beforehand by fewestByCore() with a large allowance, for a few grids whose
+// minimum no search has proven, where it beats what the searches find (see structureknown.cpp);
+// empty for any other grid. Not proven the fewest.
+std::vector<Masks> knownUpper(const Grid& grid, const Structure& structure);
+
+// The row of knownUpper()'s table for the products of a structure over legs of every grade.
+std::string upperRow(const Structure& structure, int legs, const std::vector<Masks>& products);
 
 // The fewest products, proven beforehand, for a few grids whose proof takes the search long (see
 // structureknown.cpp); 0 for any other grid.

@@ -17,6 +17,7 @@
 #include "structuregrid.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace norq::structuredetail {
@@ -88,6 +89,65 @@ constexpr KnownCover Covers[] = {
     {4, 0x3fee, "2577 4377 5473 4434 1161 1372 2252 3275 1574 "},                     // a<=3,b<=3,c<=3
 };
 
+struct KnownUpper {
+    int legs;
+    std::uint64_t counts;      // countsClass()
+    std::string_view products; // as in Covers, in the grades of the class's least renaming
+};
+
+// Partitions found by fewestByCore() with a large allowance (structure_bench --core-covers), for
+// classes over six legs whose minimum no search has proven: fewer products than the searches find
+// within their allowances, though not proven the fewest.
+constexpr KnownUpper Uppers[] =
+    {
+        {6, 0x7ffffbf,
+         "677771 167771 116771 111671 111161 777756 577726 277724 257722 225722 222522 "}, // a<=5,b<=5: 11
+                                                                                           // products, bound
+                                                                                           // 9
+        {6, 0x3ffbf,
+         "666675 666167 661667 616667 166667 666116 661616 616616 166616 661166 616166 166166 611666 161666 "
+         "116666 666652 466622 246622 224622 222422 "}, // a<=2,b<=5: 20 products, bound 19
+        {6, 0x3fffbf,
+         "666775 661677 616677 166677 661167 616167 166167 611667 161667 116667 661116 616116 166116 611616 "
+         "161616 116616 611166 161166 116166 111666 666752 466722 246722 224722 222522 "}, // a<=3,b<=5: 25
+                                                                                           // products, bound
+                                                                                           // 23
+        {6, 0x1ffffbf,
+         "667775 616777 166777 611677 161677 116677 611167 161167 116167 111667 611116 161116 116116 111616 "
+         "111166 667752 467722 247722 225722 222522 "}, // a<=4,b<=5: 20 products, bound 17
+        {6, 0x1ffef9f,
+         "667755 616775 166775 611675 161675 116675 611167 161161 116167 111661 611116 161156 116116 111656 "
+         "111166 667525 467225 247225 225225 667552 567252 257252 567522 252522 575222 255222 552222 225252 "
+         "265522 166552 616552 611472 161452 116652 417252 161124 416522 117422 214522 111624 "}, // a<=4,b<=4:
+                                                                                                  // 40
+                                                                                                  // products,
+                                                                                                  // bound 24
+        {6, 0x3ef9f,
+         "666615 666161 661661 616661 566665 666116 661616 616656 566652 661166 616166 566166 611666 561666 "
+         "556622 246665 224665 222465 222245 246652 224652 222452 246166 224522 245622 214622 524622 221422 "
+         "252422 522422 226146 261646 116646 166614 226124 261624 716624 "}, // a<=2,b<=4: 37 products, bound
+                                                                             // 32
+        {6, 0x3fef9f,
+         "666755 661675 616675 166671 661161 616167 166167 611661 161661 116661 661156 616116 166716 611656 "
+         "161616 116616 611166 161166 116166 157666 666525 466225 246225 224225 666552 467252 247252 225252 "
+         "467522 247522 225522 457222 525222 255222 661452 661124 616652 617422 611624 127664 127642 "
+         "127422 "}, // a<=3,b<=4: 42 products, bound 32
+        {6, 0x3de78f,
+         "666111 661611 616615 566615 661161 616165 566165 611665 561665 556665 661116 616116 566116 611616 "
+         "561616 556612 611166 561166 556162 555662 246615 224615 222455 246165 224565 245665 214665 524665 "
+         "221465 252465 522465 222145 225245 252245 522245 246116 224552 245612 214612 524612 221452 252452 "
+         "522452 245562 214562 524562 211462 521462 552462 221142 252142 522142 255242 525242 552242 226114 "
+         "261614 116614 261164 116164 111664 "}, // a<=3,b<=3: 61 products, bound 45
+        {6, 0x99cf00,
+         "427771 247717 452751 142751 234731 124711 455251 145251 114211 233413 123411 112451 417727 747721 "
+         "134723 333421 277741 127545 112141 137247 477712 147772 334712 133472 737142 217774 727714 552714 "
+         "555214 177724 461626 467122 247166 241666 627164 447142 447124 221466 214722 224122 631242 441246 "
+         "616242 213462 134442 471442 221264 147244 417244 421644 412446 152544 452144 614442 "}, // a>=1,b>=1,c>=1:
+                                                                                                  // 54
+                                                                                                  // products,
+                                                                                                  // bound 45
+};
+
 constexpr int Renamings[6][GradeCount] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
 
 std::uint64_t countsRenamed(const Structure& structure, int legs, const int (&rename)[GradeCount]) {
@@ -105,6 +165,46 @@ std::uint64_t countsRenamed(const Structure& structure, int legs, const int (&re
         }
     }
     return bits;
+}
+
+// The renaming whose counts are the class's.
+const int (&classRenaming(const Structure& structure, int legs))[GradeCount] {
+    const std::uint64_t least = countsClass(structure, legs);
+    for (const auto& rename : Renamings) {
+        if (countsRenamed(structure, legs, rename) == least) {
+            return rename;
+        }
+    }
+    return Renamings[0];
+}
+
+std::vector<Masks> decode(std::string_view text, int legs) {
+    std::vector<Masks> products;
+    for (std::size_t i = 0; i + at(legs) <= text.size(); i += at(legs) + 1) {
+        products.emplace_back();
+        for (int k = 0; k < legs; ++k) {
+            products.back()[at(k)] = static_cast<unsigned char>(text[i + at(k)] - '0');
+        }
+    }
+    return products;
+}
+
+// The products with each grade g renamed to rename[g] (or back, with `back`).
+std::vector<Masks> renamed(std::vector<Masks> products, int legs, const int (&rename)[GradeCount],
+                           bool back) {
+    for (Masks& masks : products) {
+        for (int k = 0; k < legs; ++k) {
+            unsigned to = 0;
+            for (int g = 0; g < GradeCount; ++g) {
+                const int from = back ? rename[g] : g;
+                if ((masks[at(k)] >> from & 1) != 0) {
+                    to |= 1U << (back ? g : rename[g]);
+                }
+            }
+            masks[at(k)] = static_cast<unsigned char>(to);
+        }
+    }
+    return products;
 }
 
 bool everyGrade(const Grid& grid) {
@@ -142,13 +242,32 @@ std::vector<Masks> knownCover(const Grid& grid, const Structure& structure) {
     if (found == std::end(Covers)) {
         return products;
     }
-    for (std::size_t i = 0; i < found->products.size(); i += at(grid.legs) + 1) {
-        products.emplace_back();
-        for (int k = 0; k < grid.legs; ++k) {
-            products.back()[at(k)] = static_cast<unsigned char>(found->products[i + at(k)] - '0');
-        }
+    return decode(found->products, grid.legs);
+}
+
+std::vector<Masks> knownUpper(const Grid& grid, const Structure& structure) {
+    if (!everyGrade(grid)) {
+        return {};
     }
-    return products;
+    const std::uint64_t counts = countsClass(structure, grid.legs);
+    const auto found = std::find_if(std::begin(Uppers), std::end(Uppers), [&](const KnownUpper& known) {
+        return known.legs == grid.legs && known.counts == counts;
+    });
+    if (found == std::end(Uppers)) {
+        return {};
+    }
+    return renamed(decode(found->products, grid.legs), grid.legs, classRenaming(structure, grid.legs), true);
+}
+
+std::string upperRow(const Structure& structure, int legs, const std::vector<Masks>& products) {
+    std::string row;
+    for (const Masks& masks : renamed(products, legs, classRenaming(structure, legs), false)) {
+        for (int k = 0; k < legs; ++k) {
+            row += static_cast<char>('0' + masks[at(k)]);
+        }
+        row += ' ';
+    }
+    return row;
 }
 
 int knownMinimum(const Grid& grid, const Structure& structure) {

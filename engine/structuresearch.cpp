@@ -22,12 +22,18 @@ class Search {
 public:
     Search(const Grid& grid, const Structure& structure, std::vector<Masks> upper, const SearchLimits& limits)
         : grid_(grid), best_(std::move(upper)), maxWork_(limits.maxWork) {
+        bool fromTable = false;
         if (limits.covers) {
             if (std::vector<Masks> known = knownCover(grid, structure);
                 !known.empty() && known.size() < best_.size()) {
                 best_ = std::move(known);
                 rootBound_ = static_cast<int>(best_.size());
                 return;
+            }
+            if (std::vector<Masks> known = knownUpper(grid, structure);
+                !known.empty() && known.size() < best_.size()) {
+                best_ = std::move(known);
+                fromTable = true;
             }
         }
         digits_.resize(at(grid.cells));
@@ -66,10 +72,12 @@ public:
                 break;
             }
         }
-        if (!proven_) {
+        // A partition from the table is the best a long search found: a short one would find no
+        // fewer.
+        if (!proven_ && !fromTable) {
             descend();
         }
-        if (!proven_ && limits.coreWork > 0) {
+        if (!proven_ && !fromTable && limits.coreWork > 0) {
             Fewest core = fewestByCore(grid, std::move(best_), rootBound_, limits.coreWork);
             best_ = std::move(core.best);
             proven_ = core.proven;
