@@ -2,7 +2,7 @@
 // 8 A, 8 B and 8 C. Goals: any structure over 4 legs under 5 ms, over 6 legs under 100 ms.
 //
 // StructureTickets/<legs>/<n> times the structures below. Sweep/<legs>/<terms>/<distinct> times every
-// structure of one or two terms once each (with distinct 1, one of each class of equivalent ones) in
+// structure of one, two or three terms once each (with distinct 1, one of each class of equivalent ones) in
 // processor time and reports the slowest (counters: slowest_ms, over_goal, unproven), listing on
 // standard error each structure over the goal or not proven.
 //
@@ -65,8 +65,8 @@ double cpuMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// Every structure of `terms` terms (one or two) over the legs, each once, or with `distinct` one of
-// each class of structures that cover the same counts up to renaming the grades.
+// Every structure of `terms` terms over the legs, each once, or with `distinct` one of each class of
+// structures that cover the same counts up to renaming the grades.
 void Sweep(benchmark::State& state) {
     const int legs = static_cast<int>(state.range(0));
     const int terms = static_cast<int>(state.range(1));
@@ -81,35 +81,44 @@ void Sweep(benchmark::State& state) {
             }
         }
     }
+    // Every choice of `terms` different terms, in the order of `all`.
+    std::vector<Structure> picks;
+    Structure picked;
+    const auto pick = [&](const auto& self, std::size_t from) -> void {
+        if (static_cast<int>(picked.terms.size()) == terms) {
+            picks.push_back(picked);
+            return;
+        }
+        for (std::size_t i = from; i < all.size(); ++i) {
+            picked.terms.push_back(all[i]);
+            self(self, i + 1);
+            picked.terms.pop_back();
+        }
+    };
+    pick(pick, 0);
     double slowest = 0;
     int over = 0, unproven = 0, count = 0;
     std::string slowestText;
     std::set<std::uint64_t> seen;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            for (std::size_t j = terms == 1 ? i : i + 1; j < (terms == 1 ? i + 1 : all.size()); ++j) {
-                Structure structure{{all[i]}};
-                if (terms == 2) {
-                    structure.terms.push_back(all[j]);
-                }
-                if (distinct && !seen.insert(structuredetail::countsClass(structure, legs)).second) {
-                    continue;
-                }
-                const double start = cpuMilliseconds();
-                const StructureCover cover = coverStructure(graded, structure);
-                const double ms = cpuMilliseconds() - start;
-                ++count;
-                over += ms > goal ? 1 : 0;
-                if (ms > goal || !cover.proven) {
-                    std::fprintf(stderr, "%s: %.1f ms, %zu tickets, bound %d%s\n",
-                                 structureText(structure).c_str(), ms, cover.tickets.size(), cover.lowerBound,
-                                 cover.proven ? "" : ", not proven");
-                }
-                unproven += cover.proven ? 0 : 1;
-                if (ms > slowest) {
-                    slowest = ms;
-                    slowestText = structureText(structure);
-                }
+        for (const Structure& structure : picks) {
+            if (distinct && !seen.insert(structuredetail::countsClass(structure, legs)).second) {
+                continue;
+            }
+            const double start = cpuMilliseconds();
+            const StructureCover cover = coverStructure(graded, structure);
+            const double ms = cpuMilliseconds() - start;
+            ++count;
+            over += ms > goal ? 1 : 0;
+            if (ms > goal || !cover.proven) {
+                std::fprintf(stderr, "%s: %.1f ms, %zu tickets, bound %d%s\n",
+                             structureText(structure).c_str(), ms, cover.tickets.size(), cover.lowerBound,
+                             cover.proven ? "" : ", not proven");
+            }
+            unproven += cover.proven ? 0 : 1;
+            if (ms > slowest) {
+                slowest = ms;
+                slowestText = structureText(structure);
             }
         }
     }
@@ -119,8 +128,14 @@ void Sweep(benchmark::State& state) {
     state.counters["over_goal"] = over;
     state.counters["unproven"] = unproven;
 }
-BENCHMARK(Sweep)->Args({4, 1, 0})->Args({4, 2, 0})->Args({6, 1, 0})->Args({6, 2, 1})->Iterations(1)->Unit(
-    benchmark::kSecond);
+BENCHMARK(Sweep)
+    ->Args({4, 1, 0})
+    ->Args({4, 2, 0})
+    ->Args({6, 1, 0})
+    ->Args({6, 2, 1})
+    ->Args({6, 3, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // Every class of structures over `legs` legs of every grade, one structure each: each count of A, B
 // and C winners between two bounds.
@@ -226,10 +241,10 @@ int printCoreCovers(int legs, long long work, const std::vector<std::string>& te
         const Fewest search =
             fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false, 0});
         const Fewest core = fewestByCore(grid, search.best, search.rootBound, work);
-        std::printf("    {%d, 0x%llx, \"%s\"}, // %s: %zu products, bound %d%s\n", legs,
+        std::printf("    // %s: %zu products, bound %d%s\n    {%d, 0x%llx, \"%s\"},\n", text.c_str(),
+                    core.best.size(), search.rootBound, core.proven ? ", proven" : "", legs,
                     static_cast<unsigned long long>(countsClass(structure, legs)),
-                    upperRow(structure, legs, core.best).c_str(), text.c_str(), core.best.size(),
-                    search.rootBound, core.proven ? ", proven" : "");
+                    upperRow(structure, legs, core.best).c_str());
         std::fflush(stdout);
     }
     return 0;
