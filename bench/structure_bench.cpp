@@ -174,7 +174,8 @@ int printKnownMinima(int legs) {
     constexpr long long MaxWork = 100'000'000'000;
     for (const Structure& structure : everyClass(legs)) {
         const Grid grid = makeGrid(gradedLegs(legs), structure);
-        const Fewest fewest = fewestProducts(grid, structure, singleCells(grid), {MaxWork, false, false});
+        const Fewest fewest =
+            fewestProducts(grid, structure, singleCells(grid), {MaxWork, false, false, 0, 0});
         if (!fewest.proven) {
             std::fprintf(stderr, "%s: not proven\n", structureText(structure).c_str());
         } else if (fewest.rootBound < static_cast<int>(fewest.best.size())) {
@@ -211,7 +212,7 @@ int printKnownCovers(int legs, long long nodes) {
             }
             const Grid grid = makeGrid(gradedLegs(legs), structure);
             const Fewest fewest =
-                fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false});
+                fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false, 0, 0});
             if (!fewest.proven || fewest.nodes <= nodes) {
                 continue;
             }
@@ -239,7 +240,7 @@ int printCoreCovers(int legs, long long work, const std::vector<std::string>& te
         const Structure structure = parseStructure(text, legs);
         const Grid grid = makeGrid(gradedLegs(legs), structure);
         const Fewest search =
-            fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false, 0});
+            fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false, 0, 0});
         const Fewest core = fewestByCore(grid, search.best, search.rootBound, work);
         std::printf("    // %s: %zu products, bound %d%s\n    {%d, 0x%llx, \"%s\"},\n", text.c_str(),
                     core.best.size(), search.rootBound, core.proven ? ", proven" : "", legs,

@@ -40,9 +40,10 @@ public:
                 core_.push_back(cell);
             }
         }
-        for (;;) {
-            hulls_.clear();
-            if (!group()) {
+        hulls_.clear();
+        for (bool fresh = true;; fresh = false) {
+            // The latest grouping extended to the new cell, or failing that a grouping afresh.
+            if (!group() && (fresh || (hulls_.clear(), !group()))) {
                 return work_ > maxWork_ ? Outcome::OutOfWork : Outcome::Refuted;
             }
             int missed = -1;
@@ -103,6 +104,7 @@ private:
     // Whether `hull`, as the new hull of group `skip` (or of a new group when it is none), lies
     // within the covered cells and clear of the other hulls.
     bool fits(const Masks& hull, std::size_t skip) {
+        work_ += static_cast<long long>(hulls_.size());
         for (std::size_t j = 0; j < hulls_.size(); ++j) {
             if (j != skip && overlap(hull, hulls_[j])) {
                 return false;

@@ -163,13 +163,16 @@ int knownMinimum(const Grid& grid, const Structure& structure);
 // How far the search goes. Past `maxWork` (cells visited and products tried) it gives up its proof
 // and keeps the best partition found: counted, not timed, so that every run gives the same products.
 // `known` lets it start from knownMinimum(); without it, it proves every minimum itself. `covers`
-// lets it take knownCover() when that beats `upper`. Should the proof still be wanting, the search
-// of fewestByCore() takes over with an allowance of `coreWork`.
+// lets it take knownCover() when that beats `upper`. On grids of over 243 cells the search of
+// fewestByCore() goes first with an allowance of `coreFirstWork`, often quick to meet the bound;
+// should the proof still be wanting after the exact search, it takes over again with an allowance
+// of `coreWork`.
 struct SearchLimits {
     long long maxWork = 30'000'000;
     bool known = true;
     bool covers = true;
-    long long coreWork = 3'000'000;
+    long long coreWork = 100'000'000;
+    long long coreFirstWork = 20'000'000;
 };
 
 // The fewest products partitioning the covered cells, starting from `upper`, a partition already

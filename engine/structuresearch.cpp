@@ -66,6 +66,15 @@ public:
         if (rootBound_ < static_cast<int>(best_.size())) {
             rootBound_ = std::max(rootBound_, lowerBound(grid.covered, MaxCells).bound);
         }
+        // On grids of a few hundred cells the exact search finds the minimum quickly by itself.
+        if (rootBound_ < static_cast<int>(best_.size()) && !fromTable && limits.coreFirstWork > 0 &&
+            grid.cells > MaxCells / 3) {
+            Fewest core = fewestByCore(grid, std::move(best_), rootBound_, limits.coreFirstWork);
+            best_ = std::move(core.best);
+            if (core.proven) {
+                return;
+            }
+        }
         for (int budget = rootBound_; budget < static_cast<int>(best_.size()) && proven_; ++budget) {
             if (cover(grid.covered, budget)) {
                 best_ = chosen_;

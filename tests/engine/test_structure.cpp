@@ -298,7 +298,7 @@ TEST(Structure, KnownMinimaAndCoversAreTheSearchsOwn) {
         const int known = knownMinimum(grid, structure);
         if (known != 0 && seenClasses.insert(countsClass(structure, Legs)).second) {
             const Fewest fewest =
-                fewestProducts(grid, structure, singleCells(grid), {1'000'000'000, false, false});
+                fewestProducts(grid, structure, singleCells(grid), {1'000'000'000, false, false, 0, 0});
             ASSERT_TRUE(fewest.proven);
             EXPECT_EQ(static_cast<int>(fewest.best.size()), known);
             EXPECT_EQ(static_cast<int>(structureTickets(legs, structure).size()), known);
@@ -306,7 +306,8 @@ TEST(Structure, KnownMinimaAndCoversAreTheSearchsOwn) {
         }
         std::vector<Masks> cover = knownCover(grid, structure);
         if (!cover.empty()) {
-            Fewest fewest = fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false});
+            Fewest fewest =
+                fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false, 0, 0});
             ASSERT_TRUE(fewest.proven);
             std::sort(cover.begin(), cover.end());
             std::sort(fewest.best.begin(), fewest.best.end());
