@@ -163,16 +163,17 @@ int knownMinimum(const Grid& grid, const Structure& structure);
 // How far the search goes. Past `maxWork` (cells visited and products tried) it gives up its proof
 // and keeps the best partition found: counted, not timed, so that every run gives the same products.
 // `known` lets it start from knownMinimum(); without it, it proves every minimum itself. `covers`
-// lets it take knownCover() when that beats `upper`. On grids of over 243 cells the search of
-// fewestByCore() goes first with an allowance of `coreFirstWork`, often quick to meet the bound;
-// should the proof still be wanting after the exact search, it takes over again with an allowance
-// of `coreWork`.
+// lets it take knownCover() when that beats `upper`. On grids of over 243 cells, should the search
+// not settle the minimum within `quickWork`, the search of fewestByCore() has a go with an allowance
+// of `coreFirstWork`, often quick to meet the bound, before the search resumes; should the proof
+// still be wanting after it, the core search takes over again with an allowance of `coreWork`.
 struct SearchLimits {
     long long maxWork = 30'000'000;
     bool known = true;
     bool covers = true;
     long long coreWork = 100'000'000;
-    long long coreFirstWork = 20'000'000;
+    long long coreFirstWork = 40'000'000;
+    long long quickWork = 6'000'000;
 };
 
 // The fewest products partitioning the covered cells, starting from `upper`, a partition already

@@ -66,21 +66,24 @@ public:
         if (rootBound_ < static_cast<int>(best_.size())) {
             rootBound_ = std::max(rootBound_, lowerBound(grid.covered, MaxCells).bound);
         }
-        // On grids of a few hundred cells the exact search finds the minimum quickly by itself.
+        // On grids of over a few hundred cells, should the exact search not settle the minimum
+        // quickly, the core search has a go before the exact search resumes.
         if (rootBound_ < static_cast<int>(best_.size()) && !fromTable && limits.coreFirstWork > 0 &&
             grid.cells > MaxCells / 3) {
-            Fewest core = fewestByCore(grid, std::move(best_), rootBound_, limits.coreFirstWork);
-            best_ = std::move(core.best);
-            if (core.proven) {
-                return;
+            maxWork_ = std::min(limits.maxWork, limits.quickWork);
+            deepen();
+            if (!proven_) {
+                Fewest core = fewestByCore(grid, std::move(best_), rootBound_, limits.coreFirstWork);
+                best_ = std::move(core.best);
+                if (core.proven) {
+                    proven_ = true;
+                    return;
+                }
+                proven_ = true;
+                maxWork_ = limits.maxWork;
             }
         }
-        for (int budget = rootBound_; budget < static_cast<int>(best_.size()) && proven_; ++budget) {
-            if (cover(grid.covered, budget)) {
-                best_ = chosen_;
-                break;
-            }
-        }
+        deepen();
         // A partition from the table is the best a long search found: a short one would find no
         // fewer.
         if (!proven_ && !fromTable) {
@@ -90,6 +93,20 @@ public:
             Fewest core = fewestByCore(grid, std::move(best_), rootBound_, limits.coreWork);
             best_ = std::move(core.best);
             proven_ = core.proven;
+        }
+    }
+
+    // From the proven bound up, whether the open cells can be partitioned into so many products; the
+    // first partition found is the fewest. Each budget refuted raises the bound.
+    void deepen() {
+        for (int budget = rootBound_; budget < static_cast<int>(best_.size()) && proven_; ++budget) {
+            if (cover(grid_.covered, budget)) {
+                best_ = chosen_;
+                return;
+            }
+            if (proven_) {
+                rootBound_ = budget + 1;
+            }
         }
     }
 
