@@ -242,9 +242,10 @@ int printCoreCovers(int legs, long long work, const std::vector<std::string>& te
         const Fewest search =
             fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false, 0, 0});
         const Fewest core = fewestByCore(grid, search.best, search.rootBound, work);
-        std::printf("    // %s: %zu products, bound %d%s\n    {%d, 0x%llx, \"%s\"},\n", text.c_str(),
-                    core.best.size(), search.rootBound, core.proven ? ", proven" : "", legs,
-                    static_cast<unsigned long long>(countsClass(structure, legs)),
+        const std::size_t searched = coverStructure(gradedLegs(legs), structure).tickets.size();
+        std::printf("    // %zu products (the searches %zu), bound %d%s\n    {%d, 0x%llx, \"%s\", \"%s\"},\n",
+                    core.best.size(), searched, search.rootBound, core.proven ? ", proven" : "", legs,
+                    static_cast<unsigned long long>(countsClass(structure, legs)), text.c_str(),
                     upperRow(structure, legs, core.best).c_str());
         std::fflush(stdout);
     }

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace norq::structuredetail {
@@ -153,8 +154,11 @@ std::vector<Masks> knownCover(const Grid& grid, const Structure& structure);
 // empty for any other grid. Not proven the fewest.
 std::vector<Masks> knownUpper(const Grid& grid, const Structure& structure);
 
-// The row of knownUpper()'s table for the products of a structure over legs of every grade.
+// The products of knownUpper()'s table for those of a structure over legs of every grade.
 std::string upperRow(const Structure& structure, int legs, const std::vector<Masks>& products);
+
+// One structure of each class in knownUpper()'s table, over six legs.
+std::vector<std::string_view> knownUpperStructures();
 
 // The fewest products, proven beforehand, for a few grids whose proof takes the search long (see
 // structureknown.cpp); 0 for any other grid.
@@ -172,8 +176,8 @@ struct SearchLimits {
     bool known = true;
     bool covers = true;
     long long coreWork = 100'000'000;
-    long long coreFirstWork = 40'000'000;
-    long long quickWork = 6'000'000;
+    long long coreFirstWork = 30'000'000;
+    long long quickWork = 12'000'000;
 };
 
 // The fewest products partitioning the covered cells, starting from `upper`, a partition already

@@ -81,6 +81,7 @@ public:
                 }
                 proven_ = true;
                 maxWork_ = limits.maxWork;
+                work_ = 0; // the search resumes with its whole allowance
             }
         }
         deepen();

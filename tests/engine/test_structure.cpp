@@ -320,42 +320,36 @@ TEST(Structure, KnownMinimaAndCoversAreTheSearchsOwn) {
 }
 
 // The partitions kept for classes over six legs of every grade whose minimum is not proven: each
-// holds every covered cell once and nothing else, in every renaming of the grades. The classes kept
-// are those of at most one low and one high bound per grade, the low bound 0 or 1.
+// holds every covered cell once and nothing else, for each structure of the table in every renaming
+// of its grades.
 TEST(Structure, KnownUpperPartitionsAreDisjointAndExact) {
     using namespace structuredetail;
     constexpr int Legs = 6;
     const std::vector<Leg> legs(Legs, gradedLeg(1, 1, 1));
-    const Grid anyGrid = makeGrid(legs, {});
-    std::set<std::uint64_t> seen;
     int checked = 0;
-    for (int bounds = 0; bounds < 2744; ++bounds) { // (2 x 7)^3
-        Structure structure;
-        for (int g = 0, rest = bounds; g < GradeCount; ++g, rest /= 14) {
-            const GradeSet grades = gradeBit(static_cast<Grade>(g));
-            structure.terms.push_back({grades, Comparison::AtLeast, rest % 2});
-            structure.terms.push_back({grades, Comparison::AtMost, rest / 2 % 7});
-        }
-        if (!seen.insert(coveredCounts(structure, Legs)).second) {
-            continue;
-        }
-        const std::vector<Masks> upper = knownUpper(anyGrid, structure);
-        if (upper.empty()) {
-            continue;
-        }
-        SCOPED_TRACE(structureText(structure));
-        const Grid grid = makeGrid(legs, structure);
-        Cells open = grid.covered;
-        for (const Masks& masks : upper) {
-            Cells cells = grid.all;
-            for (int k = 0; k < Legs; ++k) {
-                cells = cells & grid.slab[at(k)][masks[at(k)]];
+    for (const std::string_view text : knownUpperStructures()) {
+        for (const std::string rename : {"abc", "acb", "bac", "bca", "cab", "cba"}) {
+            std::string renamed(text);
+            for (char& c : renamed) {
+                c = c >= 'a' && c <= 'c' ? rename[static_cast<std::size_t>(c - 'a')] : c;
             }
-            ASSERT_TRUE(cells.within(open));
-            open = open.minus(cells);
+            SCOPED_TRACE(renamed);
+            const Structure structure = parseStructure(renamed, Legs);
+            const Grid grid = makeGrid(legs, structure);
+            const std::vector<Masks> upper = knownUpper(grid, structure);
+            ASSERT_FALSE(upper.empty());
+            Cells open = grid.covered;
+            for (const Masks& masks : upper) {
+                Cells cells = grid.all;
+                for (int k = 0; k < Legs; ++k) {
+                    cells = cells & grid.slab[at(k)][masks[at(k)]];
+                }
+                ASSERT_TRUE(cells.within(open));
+                open = open.minus(cells);
+            }
+            EXPECT_FALSE(open.any());
+            ++checked;
         }
-        EXPECT_FALSE(open.any());
-        ++checked;
     }
     EXPECT_GT(checked, 0);
 }
