@@ -233,15 +233,16 @@ int printKnownCovers(int legs, long long nodes) {
 
 // Prints the rows of the partitions found beforehand (engine/structureknown.cpp) for the given
 // structures over legs of every grade: the search's partition, bettered by the core search with an
-// allowance of `work`. Each row says whether that proved it the fewest.
+// allowance of `work` when not proven. Each row says whether it is proven the fewest.
 int printCoreCovers(int legs, long long work, const std::vector<std::string>& texts) {
     using namespace structuredetail;
     for (const std::string& text : texts) {
         const Structure structure = parseStructure(text, legs);
         const Grid grid = makeGrid(gradedLegs(legs), structure);
-        const Fewest search =
-            fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false, 0, 0});
-        const Fewest core = fewestByCore(grid, search.best, search.rootBound, work);
+        SearchLimits limits;
+        limits.covers = false;
+        const Fewest search = fewestProducts(grid, structure, singleCells(grid), limits);
+        const Fewest core = search.proven ? search : fewestByCore(grid, search.best, search.rootBound, work);
         const std::size_t searched = coverStructure(gradedLegs(legs), structure).tickets.size();
         std::printf("    // %zu products (the searches %zu), bound %d%s\n    {%d, 0x%llx, \"%s\", \"%s\"},\n",
                     core.best.size(), searched, search.rootBound, core.proven ? ", proven" : "", legs,
