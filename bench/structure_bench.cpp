@@ -240,6 +240,7 @@ int printCoreCovers(int legs, long long work, const std::vector<std::string>& te
         const Structure structure = parseStructure(text, legs);
         const Grid grid = makeGrid(gradedLegs(legs), structure);
         SearchLimits limits;
+        limits.known = false;
         limits.covers = false;
         const Fewest search = fewestProducts(grid, structure, singleCells(grid), limits);
         const Fewest core = search.proven ? search : fewestByCore(grid, search.best, search.rootBound, work);

@@ -7,8 +7,9 @@
 // a few classes, and for the classes below the search's bounds stop short of the minimum: the search
 // would spend most of its time proving that no fewer products do. Each minimum was found by the
 // search without this table (see bench/structure_bench.cpp, --known-minima, which prints the rows)
-// and a test proves each again; with it, the search goes straight to the minimum and still finds
-// its products, the same as it would have found them without the table.
+// and a test proves each again (the row over six legs aside, see there); with it, the search goes
+// straight to the minimum and still finds its products, the same as it would have found them
+// without the table.
 //
 // On some covered sets (three terms and more, over four legs) even the search from the minimum
 // wanders before it finds its first partition. Those partitions are kept below too, by the exact
@@ -41,6 +42,9 @@ constexpr Known Table[] = {
     {4, 0x6cc, 13}, // a<=2,b<=3,c>=1,c<=2
     {4, 0x3fee, 9}, // a<=3,b<=3,c<=3
     {4, 0x3fef, 7}, // a<=3,b<=3
+    // Over six legs, refuted at 19 by the core search (structure_bench --core-covers 6 200000000000
+    // a<=2,b<=5, some 9 minutes): too long for the test, which proves only the rows of four legs.
+    {6, 0x3ffbf, 20}, // a<=2,b<=5
 };
 
 struct KnownCover {
