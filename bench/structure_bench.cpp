@@ -2,12 +2,12 @@
 // 8 A, 8 B and 8 C. Goals: any structure over 4 legs under 5 ms, over 6 legs under 100 ms.
 //
 // StructureTickets/<legs>/<n> times the structures below. Sweep/<legs>/<terms>/<distinct> times every
-// structure of one or two terms once each (with distinct 1, one of each class of equivalent ones) in
+// structure of one, two or three terms once each (with distinct 1, one of each class of equivalent ones) in
 // processor time and reports the slowest (counters: slowest_ms, over_goal, unproven), listing on
 // standard error each structure over the goal or not proven.
 //
-// structure_bench --known-minima <legs> and --known-covers <legs> <nodes> print the rows of
-// engine/structureknown.cpp's tables.
+// structure_bench --known-minima <legs>, --known-covers <legs> <nodes> and --core-covers <legs>
+// <work> <structure>... print the rows of engine/structureknown.cpp's tables.
 #include "engine/structure.h"
 #include "engine/structuregrid.h"
 
@@ -65,8 +65,8 @@ double cpuMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// Every structure of `terms` terms (one or two) over the legs, each once, or with `distinct` one of
-// each class of structures that cover the same counts up to renaming the grades.
+// Every structure of `terms` terms over the legs, each once, or with `distinct` one of each class of
+// structures that cover the same counts up to renaming the grades.
 void Sweep(benchmark::State& state) {
     const int legs = static_cast<int>(state.range(0));
     const int terms = static_cast<int>(state.range(1));
@@ -81,35 +81,44 @@ void Sweep(benchmark::State& state) {
             }
         }
     }
+    // Every choice of `terms` different terms, in the order of `all`.
+    std::vector<Structure> picks;
+    Structure picked;
+    const auto pick = [&](const auto& self, std::size_t from) -> void {
+        if (static_cast<int>(picked.terms.size()) == terms) {
+            picks.push_back(picked);
+            return;
+        }
+        for (std::size_t i = from; i < all.size(); ++i) {
+            picked.terms.push_back(all[i]);
+            self(self, i + 1);
+            picked.terms.pop_back();
+        }
+    };
+    pick(pick, 0);
     double slowest = 0;
     int over = 0, unproven = 0, count = 0;
     std::string slowestText;
     std::set<std::uint64_t> seen;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            for (std::size_t j = terms == 1 ? i : i + 1; j < (terms == 1 ? i + 1 : all.size()); ++j) {
-                Structure structure{{all[i]}};
-                if (terms == 2) {
-                    structure.terms.push_back(all[j]);
-                }
-                if (distinct && !seen.insert(structuredetail::countsClass(structure, legs)).second) {
-                    continue;
-                }
-                const double start = cpuMilliseconds();
-                const StructureCover cover = coverStructure(graded, structure);
-                const double ms = cpuMilliseconds() - start;
-                ++count;
-                over += ms > goal ? 1 : 0;
-                if (ms > goal || !cover.proven) {
-                    std::fprintf(stderr, "%s: %.1f ms, %zu tickets, bound %d%s\n",
-                                 structureText(structure).c_str(), ms, cover.tickets.size(), cover.lowerBound,
-                                 cover.proven ? "" : ", not proven");
-                }
-                unproven += cover.proven ? 0 : 1;
-                if (ms > slowest) {
-                    slowest = ms;
-                    slowestText = structureText(structure);
-                }
+        for (const Structure& structure : picks) {
+            if (distinct && !seen.insert(structuredetail::countsClass(structure, legs)).second) {
+                continue;
+            }
+            const double start = cpuMilliseconds();
+            const StructureCover cover = coverStructure(graded, structure);
+            const double ms = cpuMilliseconds() - start;
+            ++count;
+            over += ms > goal ? 1 : 0;
+            if (ms > goal || !cover.proven) {
+                std::fprintf(stderr, "%s: %.1f ms, %zu tickets, bound %d%s\n",
+                             structureText(structure).c_str(), ms, cover.tickets.size(), cover.lowerBound,
+                             cover.proven ? "" : ", not proven");
+            }
+            unproven += cover.proven ? 0 : 1;
+            if (ms > slowest) {
+                slowest = ms;
+                slowestText = structureText(structure);
             }
         }
     }
@@ -119,8 +128,14 @@ void Sweep(benchmark::State& state) {
     state.counters["over_goal"] = over;
     state.counters["unproven"] = unproven;
 }
-BENCHMARK(Sweep)->Args({4, 1, 0})->Args({4, 2, 0})->Args({6, 1, 0})->Args({6, 2, 1})->Iterations(1)->Unit(
-    benchmark::kSecond);
+BENCHMARK(Sweep)
+    ->Args({4, 1, 0})
+    ->Args({4, 2, 0})
+    ->Args({6, 1, 0})
+    ->Args({6, 2, 1})
+    ->Args({6, 3, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // Every class of structures over `legs` legs of every grade, one structure each: each count of A, B
 // and C winners between two bounds.
@@ -159,7 +174,8 @@ int printKnownMinima(int legs) {
     constexpr long long MaxWork = 100'000'000'000;
     for (const Structure& structure : everyClass(legs)) {
         const Grid grid = makeGrid(gradedLegs(legs), structure);
-        const Fewest fewest = fewestProducts(grid, structure, singleCells(grid), {MaxWork, false, false});
+        const Fewest fewest =
+            fewestProducts(grid, structure, singleCells(grid), {MaxWork, false, false, 0, 0});
         if (!fewest.proven) {
             std::fprintf(stderr, "%s: not proven\n", structureText(structure).c_str());
         } else if (fewest.rootBound < static_cast<int>(fewest.best.size())) {
@@ -196,7 +212,7 @@ int printKnownCovers(int legs, long long nodes) {
             }
             const Grid grid = makeGrid(gradedLegs(legs), structure);
             const Fewest fewest =
-                fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false});
+                fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false, 0, 0});
             if (!fewest.proven || fewest.nodes <= nodes) {
                 continue;
             }
@@ -215,6 +231,29 @@ int printKnownCovers(int legs, long long nodes) {
     return 0;
 }
 
+// Prints the rows of the partitions found beforehand (engine/structureknown.cpp) for the given
+// structures over legs of every grade: the search's partition, bettered by the core search with an
+// allowance of `work` when not proven. Each row says whether it is proven the fewest.
+int printCoreCovers(int legs, long long work, const std::vector<std::string>& texts) {
+    using namespace structuredetail;
+    for (const std::string& text : texts) {
+        const Structure structure = parseStructure(text, legs);
+        const Grid grid = makeGrid(gradedLegs(legs), structure);
+        SearchLimits limits;
+        limits.known = false;
+        limits.covers = false;
+        const Fewest search = fewestProducts(grid, structure, singleCells(grid), limits);
+        const Fewest core = search.proven ? search : fewestByCore(grid, search.best, search.rootBound, work);
+        const std::size_t searched = coverStructure(gradedLegs(legs), structure).tickets.size();
+        std::printf("    // %zu products (the searches %zu), bound %d%s\n    {%d, 0x%llx, \"%s\", \"%s\"},\n",
+                    core.best.size(), searched, search.rootBound, core.proven ? ", proven" : "", legs,
+                    static_cast<unsigned long long>(countsClass(structure, legs)), text.c_str(),
+                    upperRow(structure, legs, core.best).c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -223,6 +262,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::string(argv[1]) == "--known-covers") {
         return printKnownCovers(std::stoi(argv[2]), std::stoll(argv[3]));
+    }
+    if (argc >= 5 && std::string(argv[1]) == "--core-covers") {
+        return printCoreCovers(std::stoi(argv[2]), std::stoll(argv[3]), {argv + 4, argv + argc});
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

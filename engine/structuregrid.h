@@ -7,6 +7,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace norq::structuredetail {
@@ -147,6 +149,17 @@ std::uint64_t coveredCounts(const Structure& structure, int legs);
 // search long even from the minimum (see structureknown.cpp); empty for any other grid.
 std::vector<Masks> knownCover(const Grid& grid, const Structure& structure);
 
+// A partition found beforehand by fewestByCore() with a large allowance, for a few grids whose
+// minimum no search has proven, where it beats what the searches find (see structureknown.cpp);
+// empty for any other grid. Not proven the fewest.
+std::vector<Masks> knownUpper(const Grid& grid, const Structure& structure);
+
+// The products of knownUpper()'s table for those of a structure over legs of every grade.
+std::string upperRow(const Structure& structure, int legs, const std::vector<Masks>& products);
+
+// One structure of each class in knownUpper()'s table, over six legs.
+std::vector<std::string_view> knownUpperStructures();
+
 // The fewest products, proven beforehand, for a few grids whose proof takes the search long (see
 // structureknown.cpp); 0 for any other grid.
 int knownMinimum(const Grid& grid, const Structure& structure);
@@ -154,11 +167,17 @@ int knownMinimum(const Grid& grid, const Structure& structure);
 // How far the search goes. Past `maxWork` (cells visited and products tried) it gives up its proof
 // and keeps the best partition found: counted, not timed, so that every run gives the same products.
 // `known` lets it start from knownMinimum(); without it, it proves every minimum itself. `covers`
-// lets it take knownCover() when that beats `upper`.
+// lets it take knownCover() when that beats `upper`. On grids of over 243 cells, should the search
+// not settle the minimum within `quickWork`, the search of fewestByCore() has a go with an allowance
+// of `coreFirstWork`, often quick to meet the bound, before the search resumes; should the proof
+// still be wanting after it, the core search takes over again with an allowance of `coreWork`.
 struct SearchLimits {
     long long maxWork = 30'000'000;
     bool known = true;
     bool covers = true;
+    long long coreWork = 100'000'000;
+    long long coreFirstWork = 30'000'000;
+    long long quickWork = 12'000'000;
 };
 
 // The fewest products partitioning the covered cells, starting from `upper`, a partition already
@@ -171,5 +190,11 @@ struct Fewest {
 };
 Fewest fewestProducts(const Grid& grid, const Structure& structure, std::vector<Masks> upper,
                       const SearchLimits& limits = {});
+
+// The fewest products partitioning the covered cells, by grouping a growing core of them (see
+// structurecore.cpp), from `upper`, a partition already found, down to `lower`, a proven bound.
+// Past `maxWork` (groupings tried and products looked at) it keeps the best partition found and
+// reports it not proven.
+Fewest fewestByCore(const Grid& grid, std::vector<Masks> upper, int lower, long long maxWork);
 
 } // namespace norq::structuredetail

@@ -22,12 +22,18 @@ class Search {
 public:
     Search(const Grid& grid, const Structure& structure, std::vector<Masks> upper, const SearchLimits& limits)
         : grid_(grid), best_(std::move(upper)), maxWork_(limits.maxWork) {
+        bool fromTable = false;
         if (limits.covers) {
             if (std::vector<Masks> known = knownCover(grid, structure);
                 !known.empty() && known.size() < best_.size()) {
                 best_ = std::move(known);
                 rootBound_ = static_cast<int>(best_.size());
                 return;
+            }
+            if (std::vector<Masks> known = knownUpper(grid, structure);
+                !known.empty() && known.size() < best_.size()) {
+                best_ = std::move(known);
+                fromTable = true;
             }
         }
         digits_.resize(at(grid.cells));
@@ -60,14 +66,48 @@ public:
         if (rootBound_ < static_cast<int>(best_.size())) {
             rootBound_ = std::max(rootBound_, lowerBound(grid.covered, MaxCells).bound);
         }
-        for (int budget = rootBound_; budget < static_cast<int>(best_.size()) && proven_; ++budget) {
-            if (cover(grid.covered, budget)) {
-                best_ = chosen_;
-                break;
+        // On grids of over a few hundred cells, should the exact search not settle the minimum
+        // quickly, the core search has a go before the exact search resumes.
+        if (rootBound_ < static_cast<int>(best_.size()) && !fromTable && limits.coreFirstWork > 0 &&
+            grid.cells > MaxCells / 3) {
+            maxWork_ = std::min(limits.maxWork, limits.quickWork);
+            deepen();
+            if (!proven_) {
+                Fewest core = fewestByCore(grid, std::move(best_), rootBound_, limits.coreFirstWork);
+                best_ = std::move(core.best);
+                if (core.proven) {
+                    proven_ = true;
+                    return;
+                }
+                proven_ = true;
+                maxWork_ = limits.maxWork;
+                work_ = 0; // the search resumes with its whole allowance
             }
         }
-        if (!proven_) {
+        deepen();
+        // A partition from the table is the best a long search found: a short one would find no
+        // fewer.
+        if (!proven_ && !fromTable) {
             descend();
+        }
+        if (!proven_ && !fromTable && limits.coreWork > 0) {
+            Fewest core = fewestByCore(grid, std::move(best_), rootBound_, limits.coreWork);
+            best_ = std::move(core.best);
+            proven_ = core.proven;
+        }
+    }
+
+    // From the proven bound up, whether the open cells can be partitioned into so many products; the
+    // first partition found is the fewest. Each budget refuted raises the bound.
+    void deepen() {
+        for (int budget = rootBound_; budget < static_cast<int>(best_.size()) && proven_; ++budget) {
+            if (cover(grid_.covered, budget)) {
+                best_ = chosen_;
+                return;
+            }
+            if (proven_) {
+                rootBound_ = budget + 1;
+            }
         }
     }
 

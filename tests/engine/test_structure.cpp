@@ -298,7 +298,7 @@ TEST(Structure, KnownMinimaAndCoversAreTheSearchsOwn) {
         const int known = knownMinimum(grid, structure);
         if (known != 0 && seenClasses.insert(countsClass(structure, Legs)).second) {
             const Fewest fewest =
-                fewestProducts(grid, structure, singleCells(grid), {1'000'000'000, false, false});
+                fewestProducts(grid, structure, singleCells(grid), {1'000'000'000, false, false, 0, 0});
             ASSERT_TRUE(fewest.proven);
             EXPECT_EQ(static_cast<int>(fewest.best.size()), known);
             EXPECT_EQ(static_cast<int>(structureTickets(legs, structure).size()), known);
@@ -306,7 +306,8 @@ TEST(Structure, KnownMinimaAndCoversAreTheSearchsOwn) {
         }
         std::vector<Masks> cover = knownCover(grid, structure);
         if (!cover.empty()) {
-            Fewest fewest = fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false});
+            Fewest fewest =
+                fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false, 0, 0});
             ASSERT_TRUE(fewest.proven);
             std::sort(cover.begin(), cover.end());
             std::sort(fewest.best.begin(), fewest.best.end());
@@ -316,6 +317,41 @@ TEST(Structure, KnownMinimaAndCoversAreTheSearchsOwn) {
     }
     EXPECT_GT(minima, 0);
     EXPECT_GT(covers, 0);
+}
+
+// The partitions kept for classes over six legs of every grade whose minimum is not proven: each
+// holds every covered cell once and nothing else, for each structure of the table in every renaming
+// of its grades.
+TEST(Structure, KnownUpperPartitionsAreDisjointAndExact) {
+    using namespace structuredetail;
+    constexpr int Legs = 6;
+    const std::vector<Leg> legs(Legs, gradedLeg(1, 1, 1));
+    int checked = 0;
+    for (const std::string_view text : knownUpperStructures()) {
+        for (const std::string rename : {"abc", "acb", "bac", "bca", "cab", "cba"}) {
+            std::string renamed(text);
+            for (char& c : renamed) {
+                c = c >= 'a' && c <= 'c' ? rename[static_cast<std::size_t>(c - 'a')] : c;
+            }
+            SCOPED_TRACE(renamed);
+            const Structure structure = parseStructure(renamed, Legs);
+            const Grid grid = makeGrid(legs, structure);
+            const std::vector<Masks> upper = knownUpper(grid, structure);
+            ASSERT_FALSE(upper.empty());
+            Cells open = grid.covered;
+            for (const Masks& masks : upper) {
+                Cells cells = grid.all;
+                for (int k = 0; k < Legs; ++k) {
+                    cells = cells & grid.slab[at(k)][masks[at(k)]];
+                }
+                ASSERT_TRUE(cells.within(open));
+                open = open.minus(cells);
+            }
+            EXPECT_FALSE(open.any());
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST(Structure, OneARunnerPerLegAndAtLeastOneAIsTheVexterSplitInItsOrder) {
