@@ -7,10 +7,6 @@
 
 namespace norq::ui::betbuilder {
 
-QByteArray tabBetsFileBytes(const BetBuilder& builder) {
-    return withFinalLineEnd(QByteArray::fromStdString(builder.MLERESULTS()));
-}
-
 QByteArray tallyCsvBytes(const GridModel& betList) {
     return QByteArray::fromStdString(gridCsv(betList));
 }
@@ -27,9 +23,17 @@ void tellWritten(QWidget* owner, const QString& note) {
 } // namespace
 
 QString saveTabBetsAs(QWidget* owner, const BetBuilder& builder) {
+    return saveTabBetsText(owner, QString::fromStdString(builder.MLERESULTS()));
+}
+
+QString exportTallyAsCsv(QWidget* owner, const GridModel& betList) {
+    return exportTallyBytes(owner, tallyCsvBytes(betList), betList.rowCount());
+}
+
+QString saveTabBetsText(QWidget* owner, const QString& results) {
     const SaveRequest request{QString::fromLatin1(SaveTabBetsCaption), QStringLiteral("TAB Bets.txt"),
                               QStringLiteral("Text files (*.txt);;All files (*)")};
-    const QByteArray bytes = tabBetsFileBytes(builder);
+    const QByteArray bytes = withFinalLineEnd(results.toUtf8());
     QString path = saveBytesAs(owner, request, bytes);
     if (!path.isEmpty()) {
         tellWritten(owner, writtenNote(lineCount(bytes), u"line", u"lines", u"saved", path));
@@ -37,12 +41,12 @@ QString saveTabBetsAs(QWidget* owner, const BetBuilder& builder) {
     return path;
 }
 
-QString exportTallyAsCsv(QWidget* owner, const GridModel& betList) {
+QString exportTallyBytes(QWidget* owner, const QByteArray& csv, int bets) {
     const SaveRequest request{QString::fromLatin1(ExportTallyCaption), QStringLiteral("Bet Tally.csv"),
                               QStringLiteral("CSV files (*.csv);;All files (*)")};
-    QString path = saveBytesAs(owner, request, tallyCsvBytes(betList));
+    QString path = saveBytesAs(owner, request, csv);
     if (!path.isEmpty()) {
-        tellWritten(owner, writtenNote(betList.rowCount(), u"bet", u"bets", u"exported", path));
+        tellWritten(owner, writtenNote(bets, u"bet", u"bets", u"exported", path));
     }
     return path;
 }

@@ -21,9 +21,6 @@ namespace norq::ui::betbuilder {
 inline constexpr char SaveTabBetsCaption[] = "Save TAB Bets As";
 inline constexpr char ExportTallyCaption[] = "Export Tally As CSV";
 
-// The results text as "Copy TAB Bets" puts it on the clipboard, lines joined by carriage return
-// and line feed, with one more after the last line as every text file has; in UTF-8.
-QByteArray tabBetsFileBytes(const BetBuilder& builder);
 // The bet list as comma-separated values, in UTF-8.
 QByteArray tallyCsvBytes(const GridModel& betList);
 
@@ -32,5 +29,10 @@ QByteArray tallyCsvBytes(const GridModel& betList);
 // to <path>".
 QString saveTabBetsAs(QWidget* owner, const BetBuilder& builder);
 QString exportTallyAsCsv(QWidget* owner, const GridModel& betList);
+// The same commands for any window: its results text (lines joined by carriage return and line
+// feed, written with one more after the last line as every text file has, in UTF-8), and its
+// tally's CSV bytes and number of bets.
+QString saveTabBetsText(QWidget* owner, const QString& results);
+QString exportTallyBytes(QWidget* owner, const QByteArray& csv, int bets);
 
 } // namespace norq::ui::betbuilder

@@ -10,7 +10,6 @@
 #include "ui/betbuilder/savefiles.h"
 #include "ui/foundation/menukey.h"
 #include "ui/foundation/numberdialog.h"
-#include "ui/foundation/savefile.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -127,23 +126,11 @@ void WINGRADED::tallyMenu(std::optional<QPoint> at) {
 }
 
 void WINGRADED::saveTabBets() {
-    const ui::SaveRequest request{QString::fromLatin1(bb::SaveTabBetsCaption), QStringLiteral("TAB Bets.txt"),
-                                  QStringLiteral("Text files (*.txt);;All files (*)")};
-    const QByteArray bytes = ui::withFinalLineEnd(resultsText().toUtf8());
-    const QString path = ui::saveBytesAs(this, request, bytes);
-    if (!path.isEmpty()) {
-        tellWritten(ui::writtenNote(ui::lineCount(bytes), u"line", u"lines", u"saved", path));
-    }
+    bb::saveTabBetsText(this, resultsText());
 }
 
 void WINGRADED::exportTally() {
-    const ui::SaveRequest request{QString::fromLatin1(bb::ExportTallyCaption),
-                                  QStringLiteral("Bet Tally.csv"),
-                                  QStringLiteral("CSV files (*.csv);;All files (*)")};
-    const QString path = ui::saveBytesAs(this, request, QByteArray::fromStdString(tally_->csv()));
-    if (!path.isEmpty()) {
-        tellWritten(ui::writtenNote(tally_->rowCount(), u"bet", u"bets", u"exported", path));
-    }
+    bb::exportTallyBytes(this, QByteArray::fromStdString(tally_->csv()), tally_->rowCount());
 }
 
 } // namespace norq::graded
