@@ -8,11 +8,13 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 namespace norq::book {
 
@@ -20,6 +22,24 @@ namespace {
 
 // How long a call waits for another program's write to finish before it reports the book locked.
 constexpr int BusyTimeoutMs = 5000;
+
+// Runs a statement that another program running it at the same moment can refuse at once, without
+// waiting, to break a deadlock (each holds a shared lock and wants the exclusive one): the switch
+// to write-ahead logging. It is tried again until the busy timeout has passed.
+void execRetryingWhileBusy(sqlite::Database& db, const std::string& sql) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
+    for (;;) {
+        try {
+            db.exec(sql);
+            return;
+        } catch (const sqlite::SqliteError& error) {
+            if (error.primaryCode() != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
+                throw;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 std::string quoted(const std::filesystem::path& path) {
     return "\"" + path.string() + "\"";
@@ -306,7 +326,7 @@ Book::Book(const std::filesystem::path& path) : path_(path) {
             readOnlyReason_ = "the bet book " + quoted(path_) + " is read-only";
             return;
         }
-        db_->exec("PRAGMA journal_mode = WAL");
+        execRetryingWhileBusy(*db_, "PRAGMA journal_mode = WAL");
         db_->exec("PRAGMA synchronous = FULL");
         db_->exec("PRAGMA foreign_keys = ON");
         migrate(*db_);
