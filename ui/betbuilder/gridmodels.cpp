@@ -5,6 +5,7 @@
 
 #include "engine/conventions.h"
 #include "engine/ticketsplit.h"
+#include "ui/betbuilder/qcolour.h"
 
 #include <cmath>
 
@@ -13,10 +14,6 @@ namespace {
 
 const char* const StateWords[] = {"Not Selected", "Selected", "Top Rater"};
 constexpr char PercPicture[] = "###.##%";
-
-QColor qcolour(const Rgb& c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 // Rows 1, 3, 5 ... of the forecast and the bet list are yellow.
 CellLook shadedRow(int row) {

@@ -2,6 +2,7 @@
 // leg's marked count in the footer; the space bar and the cursor go to the builder.
 #include "betbuildergrids.h"
 
+#include "ui/betbuilder/qcolour.h"
 #include "ui/foundation/dialogunits.h"
 
 #include <QHeaderView>
@@ -13,10 +14,6 @@ namespace {
 // In the grid library's units (DialogUnits::gridX, gridY): they follow the font.
 constexpr int RunnerWidth = 30;
 constexpr int SeparatorWidth = 10;
-
-QColor qcolour(const Rgb& c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "chooserbox.h"
 #include "formaccessibility.h"
 #include "pictureedit.h"
+#include "ui/betbuilder/qcolour.h"
 #include "ui/foundation/accessiblechooser.h"
 #include "ui/foundation/dialogunits.h"
 #include "ui/foundation/focusframe.h"
@@ -78,10 +79,6 @@ constexpr LegendSample LegendSamples[] = {
     {Control::FTSELECTED, SelectionState::Selected},
     {Control::FTTOPRATER, SelectionState::TopRater},
 };
-
-QColor qcolour(const Rgb& c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 } // namespace
 

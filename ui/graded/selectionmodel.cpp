@@ -1,6 +1,7 @@
 #include "selectionmodel.h"
 
 #include "gradecolours.h"
+#include "ui/betbuilder/qcolour.h"
 
 #include <QColor>
 
@@ -9,10 +10,6 @@ namespace norq::graded {
 namespace {
 
 constexpr int ColumnsPerLeg = 3; // low half, high half, gap
-
-QColor qcolour(const Rgb& c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "gradedreport.h"
 #include "selectionmodel.h"
 #include "ui/betbuilder/chooserbox.h"
+#include "ui/betbuilder/qcolour.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/placement.h"
 #include "ui/foundation/windowclasses.h"
@@ -58,8 +59,8 @@ QLabel* legend(const char* name, const QString& words, const GradeLook& look) {
     l->setFrameShape(QFrame::Box);
     l->setAutoFillBackground(true);
     QPalette p = l->palette();
-    p.setColor(QPalette::Window, QColor(look.background.r, look.background.g, look.background.b));
-    p.setColor(QPalette::WindowText, QColor(look.text.r, look.text.g, look.text.b));
+    p.setColor(QPalette::Window, qcolour(look.background));
+    p.setColor(QPalette::WindowText, qcolour(look.text));
     l->setPalette(p);
     return l;
 }
