@@ -7,7 +7,9 @@
 // standard error each structure over the goal or not proven.
 //
 // structure_bench --known-minima <legs>, --known-covers <legs> <nodes> and --core-covers <legs>
-// <work> <structure>... print the rows of engine/structureknown.cpp's tables.
+// <work> <structure>... print the rows of engine/structureknown.cpp's tables; --partition-clauses
+// <legs> <count> <structure> and --sat-row <legs> <count> <structure> put the question of a partition
+// into so many products to a SAT solver and read back its answer (see structure_sat.sh).
 #include "engine/structure.h"
 #include "engine/structuregrid.h"
 
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <iostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -254,6 +257,143 @@ int printCoreCovers(int legs, long long work, const std::vector<std::string>& te
     return 0;
 }
 
+// The clauses, in DIMACS, that hold when the covered cells of a structure over legs of every grade
+// are partitioned into exactly `count` products (any partition into fewer splits into more, so the
+// fewest is one more than the largest count refuted). Variable 1 + 3 (legs p + k) + g says that
+// product p takes grade g at leg k. Every product takes a grade at every leg and no cell outside the
+// structure; two products are apart at some leg; every covered cell lies in a product; and the
+// products are ordered by their first covered cell, which leaves one numbering of each partition.
+int printPartitionClauses(int legs, int count, const std::string& text) {
+    using namespace structuredetail;
+    const Structure structure = parseStructure(text, legs);
+    const Grid grid = makeGrid(gradedLegs(legs), structure);
+    std::vector<int> covered;
+    for (int cell = 0; cell < grid.cells; ++cell) {
+        if (grid.covered.test(cell)) {
+            covered.push_back(cell);
+        }
+    }
+    int variables = count * legs * GradeCount;
+    const auto grade = [&](int p, int k, int g) {
+        return 1 + (p * legs + k) * GradeCount + g;
+    };
+    std::vector<std::vector<int>> clauses;
+    for (int p = 0; p < count; ++p) {
+        for (int k = 0; k < legs; ++k) {
+            clauses.push_back({grade(p, k, 0), grade(p, k, 1), grade(p, k, 2)});
+        }
+        for (int cell = 0; cell < grid.cells; ++cell) {
+            if (!grid.covered.test(cell)) {
+                clauses.emplace_back();
+                for (int k = 0; k < legs; ++k) {
+                    clauses.back().push_back(-grade(p, k, grid.digit(cell, k)));
+                }
+            }
+        }
+        for (int q = p + 1; q < count; ++q) {
+            std::vector<int> apart;
+            for (int k = 0; k < legs; ++k) {
+                apart.push_back(++variables);
+                for (int g = 0; g < GradeCount; ++g) {
+                    clauses.push_back({-variables, -grade(p, k, g), -grade(q, k, g)});
+                }
+            }
+            clauses.push_back(apart);
+        }
+    }
+    // in[p][i]: product p holds the i-th covered cell; upTo[p][i]: it holds one of the first i + 1.
+    const auto cellCount = static_cast<int>(covered.size());
+    std::vector<std::vector<int>> in(at(count), std::vector<int>(at(cellCount)));
+    std::vector<std::vector<int>> upTo = in;
+    for (int i = 0; i < cellCount; ++i) {
+        std::vector<int> somewhere;
+        for (int p = 0; p < count; ++p) {
+            const int v = in[at(p)][at(i)] = ++variables;
+            somewhere.push_back(v);
+            std::vector<int> all{v};
+            for (int k = 0; k < legs; ++k) {
+                const int g = grade(p, k, grid.digit(covered[at(i)], k));
+                clauses.push_back({-v, g});
+                all.push_back(-g);
+            }
+            clauses.push_back(all);
+        }
+        clauses.push_back(somewhere);
+    }
+    for (int p = 0; p < count; ++p) {
+        for (int i = 0; i < cellCount; ++i) {
+            const int v = upTo[at(p)][at(i)] = ++variables;
+            clauses.push_back({-in[at(p)][at(i)], v});
+            if (i == 0) {
+                clauses.push_back({-v, in[at(p)][0]});
+            } else {
+                clauses.push_back({-upTo[at(p)][at(i - 1)], v});
+                clauses.push_back({-v, upTo[at(p)][at(i - 1)], in[at(p)][at(i)]});
+            }
+            if (p > 0) {
+                clauses.push_back(i == 0 ? std::vector<int>{-v}
+                                         : std::vector<int>{-v, upTo[at(p - 1)][at(i - 1)]});
+            }
+        }
+    }
+    clauses.push_back({in[0][0]});
+    std::printf("p cnf %d %zu\n", variables, clauses.size());
+    for (const auto& clause : clauses) {
+        for (const int literal : clause) {
+            std::printf("%d ", literal);
+        }
+        std::printf("0\n");
+    }
+    return 0;
+}
+
+// Reads a SAT solver's model of printPartitionClauses() on standard input, checks that its products
+// partition the covered cells exactly and prints them as a row of knownUpper()'s table.
+int printSatRow(int legs, int count, const std::string& text) {
+    using namespace structuredetail;
+    const Structure structure = parseStructure(text, legs);
+    const Grid grid = makeGrid(gradedLegs(legs), structure);
+    std::set<int> truths;
+    std::string word;
+    while (std::cin >> word) {
+        if (word != "v" && word != "s" && word.find_first_not_of("-0123456789") == std::string::npos) {
+            truths.insert(std::stoi(word));
+        }
+    }
+    std::vector<Masks> products(at(count), Masks{});
+    Cells seen;
+    for (int p = 0; p < count; ++p) {
+        for (int k = 0; k < legs; ++k) {
+            for (int g = 0; g < GradeCount; ++g) {
+                if (truths.contains(1 + (p * legs + k) * GradeCount + g)) {
+                    products[at(p)][at(k)] = static_cast<unsigned char>(products[at(p)][at(k)] | 1U << g);
+                }
+            }
+        }
+        for (int cell = 0; cell < grid.cells; ++cell) {
+            bool inside = true;
+            for (int k = 0; k < legs; ++k) {
+                inside = inside && (products[at(p)][at(k)] >> grid.digit(cell, k) & 1U) != 0;
+            }
+            if (inside && (seen.test(cell) || !grid.covered.test(cell))) {
+                std::fprintf(stderr, "%s: product %d overlaps or leaves the structure\n", text.c_str(), p);
+                return 1;
+            }
+            if (inside) {
+                seen.set(cell);
+            }
+        }
+    }
+    if (!grid.covered.within(seen)) {
+        std::fprintf(stderr, "%s: the products leave covered cells out\n", text.c_str());
+        return 1;
+    }
+    std::printf("    {%d, 0x%llx, \"%s\", false,\n     \"%s\"},\n", legs,
+                static_cast<unsigned long long>(countsClass(structure, legs)), text.c_str(),
+                upperRow(structure, legs, products).c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -265,6 +405,12 @@ int main(int argc, char** argv) {
     }
     if (argc >= 5 && std::string(argv[1]) == "--core-covers") {
         return printCoreCovers(std::stoi(argv[2]), std::stoll(argv[3]), {argv + 4, argv + argc});
+    }
+    if (argc == 5 && std::string(argv[1]) == "--partition-clauses") {
+        return printPartitionClauses(std::stoi(argv[2]), std::stoi(argv[3]), argv[4]);
+    }
+    if (argc == 5 && std::string(argv[1]) == "--sat-row") {
+        return printSatRow(std::stoi(argv[2]), std::stoi(argv[3]), argv[4]);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
