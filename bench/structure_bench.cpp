@@ -257,12 +257,81 @@ int printCoreCovers(int legs, long long work, const std::vector<std::string>& te
     return 0;
 }
 
+// A lower bound on the products that hold the covered cells of legs of every grade whose first leg
+// is won by `grade`: those cells are the covered ones of the structure over the other legs with the
+// count of each term of that grade lowered by one, and the products holding them partition them.
+// 0 when no cell is left.
+int sliceBound(const Structure& structure, int legs, int grade) {
+    Structure slice = structure;
+    for (Term& term : slice.terms) {
+        term.count -= (term.grades >> grade & 1U) != 0 ? 1 : 0;
+        if (term.count < 0 && term.comparison != Comparison::AtLeast) {
+            return 0;
+        }
+        term.count = std::max(term.count, 0);
+    }
+    const std::vector<Leg> rest = gradedLegs(legs - 1);
+    if (!structuredetail::makeGrid(rest, slice).covered.any()) {
+        return 0;
+    }
+    const StructureCover cover = coverStructure(rest, slice);
+    return cover.proven ? static_cast<int>(cover.tickets.size()) : cover.lowerBound;
+}
+
+// Clauses that at least `least` of `literals` hold (a sequential counter of the others that fail,
+// which may number at most literals.size() - least); fresh variables are numbered from `variables`.
+void atLeast(std::vector<std::vector<int>>& clauses, int& variables, const std::vector<int>& literals,
+             int least) {
+    using structuredetail::at;
+    const int n = static_cast<int>(literals.size());
+    const int most = n - least; // of the literals, at most this many fail
+    if (least <= 0) {
+        return;
+    }
+    if (most < 0) {
+        clauses.emplace_back();
+        return;
+    }
+    if (most == 0) {
+        for (const int literal : literals) {
+            clauses.push_back({literal});
+        }
+        return;
+    }
+    // counted[i][j]: of the first i + 1 literals, more than j fail.
+    std::vector<std::vector<int>> counted(at(n), std::vector<int>(at(most)));
+    for (auto& row : counted) {
+        for (int& v : row) {
+            v = ++variables;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        const int fails = -literals[at(i)];
+        clauses.push_back({-fails, counted[at(i)][0]});
+        for (int j = 0; j < most; ++j) {
+            if (i > 0) {
+                clauses.push_back({-counted[at(i - 1)][at(j)], counted[at(i)][at(j)]});
+                if (j > 0) {
+                    clauses.push_back({-fails, -counted[at(i - 1)][at(j - 1)], counted[at(i)][at(j)]});
+                }
+            } else if (j > 0) {
+                clauses.push_back({-counted[0][at(j)]});
+            }
+        }
+        if (i > 0) {
+            clauses.push_back({-fails, -counted[at(i - 1)][at(most - 1)]});
+        }
+    }
+}
+
 // The clauses, in DIMACS, that hold when the covered cells of a structure over legs of every grade
 // are partitioned into exactly `count` products (any partition into fewer splits into more, so the
 // fewest is one more than the largest count refuted). Variable 1 + 3 (legs p + k) + g says that
 // product p takes grade g at leg k. Every product takes a grade at every leg and no cell outside the
 // structure; two products are apart at some leg; every covered cell lies in a product; and the
 // products are ordered by their first covered cell, which leaves one numbering of each partition.
+// Clauses implied by those, on how many products each slice of the cells needs, let the solver
+// refute a count many times faster.
 int printPartitionClauses(int legs, int count, const std::string& text) {
     using namespace structuredetail;
     const Structure structure = parseStructure(text, legs);
@@ -337,6 +406,19 @@ int printPartitionClauses(int legs, int count, const std::string& text) {
         }
     }
     clauses.push_back({in[0][0]});
+    // Implied, and what lets the solver count: the products that hold the cells of a leg won by a
+    // grade are at least as many as those cells need, the same for every leg (sliceBound()).
+    std::vector<int> holding;
+    for (int g = 0; g < GradeCount; ++g) {
+        const int need = sliceBound(structure, legs, g);
+        for (int k = 0; k < legs; ++k) {
+            holding.clear();
+            for (int p = 0; p < count; ++p) {
+                holding.push_back(grade(p, k, g));
+            }
+            atLeast(clauses, variables, holding, need);
+        }
+    }
     std::printf("p cnf %d %zu\n", variables, clauses.size());
     for (const auto& clause : clauses) {
         for (const int literal : clause) {
