@@ -8,8 +8,9 @@
 //
 // structure_bench --known-minima <legs>, --known-covers <legs> <nodes> and --core-covers <legs>
 // <work> <structure>... print the rows of engine/structureknown.cpp's tables; --partition-clauses
-// <legs> <count> <structure> and --sat-row <legs> <count> <structure> put the question of a partition
-// into so many products to a SAT solver and read back its answer (see structure_sat.sh).
+// and --slack-clauses <legs> <count> <structure> put the question of a partition into so many
+// products to a SAT solver, and --sat-row and --slack-row with the same arguments read back its
+// answer (see structure_sat.sh).
 #include "engine/structure.h"
 #include "engine/structuregrid.h"
 
@@ -429,21 +430,52 @@ int printPartitionClauses(int legs, int count, const std::string& text) {
     return 0;
 }
 
-// Reads a SAT solver's model of printPartitionClauses() on standard input, checks that its products
-// partition the covered cells exactly and prints them as a row of knownUpper()'s table.
-int printSatRow(int legs, int count, const std::string& text) {
-    using namespace structuredetail;
-    const Structure structure = parseStructure(text, legs);
-    const Grid grid = makeGrid(gradedLegs(legs), structure);
+// The variables a SAT solver's answer on standard input sets true.
+std::set<int> solverTruths() {
     std::set<int> truths;
     std::string word;
     while (std::cin >> word) {
-        if (word != "v" && word != "s" && word.find_first_not_of("-0123456789") == std::string::npos) {
+        if (word.find_first_not_of("-0123456789") == std::string::npos && word != "-") {
             truths.insert(std::stoi(word));
         }
     }
+    return truths;
+}
+
+// Checks that the products partition the covered cells exactly and prints them as a row of
+// knownUpper()'s table.
+int printRow(const std::string& text, int legs, const std::vector<structuredetail::Masks>& products) {
+    using namespace structuredetail;
+    const Structure structure = parseStructure(text, legs);
+    const Grid grid = makeGrid(gradedLegs(legs), structure);
+    Cells open = grid.covered;
+    for (const Masks& masks : products) {
+        Cells cells = grid.all;
+        for (int k = 0; k < legs; ++k) {
+            cells = cells & grid.slab[at(k)][masks[at(k)]];
+        }
+        if (!cells.within(open)) {
+            std::fprintf(stderr, "%s: a product overlaps another or leaves the structure\n", text.c_str());
+            return 1;
+        }
+        open = open.minus(cells);
+    }
+    if (open.any()) {
+        std::fprintf(stderr, "%s: the products leave covered cells out\n", text.c_str());
+        return 1;
+    }
+    std::printf("    {%d, 0x%llx, \"%s\", false,\n     \"%s\"},\n", legs,
+                static_cast<unsigned long long>(countsClass(structure, legs)), text.c_str(),
+                upperRow(structure, legs, products).c_str());
+    return 0;
+}
+
+// Reads a SAT solver's model of printPartitionClauses() on standard input and prints its products
+// as a row of knownUpper()'s table.
+int printSatRow(int legs, int count, const std::string& text) {
+    using namespace structuredetail;
+    const std::set<int> truths = solverTruths();
     std::vector<Masks> products(at(count), Masks{});
-    Cells seen;
     for (int p = 0; p < count; ++p) {
         for (int k = 0; k < legs; ++k) {
             for (int g = 0; g < GradeCount; ++g) {
@@ -452,28 +484,114 @@ int printSatRow(int legs, int count, const std::string& text) {
                 }
             }
         }
+    }
+    return printRow(text, legs, products);
+}
+
+// The products within the covered cells that a partition into at most `count` products can hold.
+// Weigh the cells as the search's bound does (cellWeights()): no product within the covered cells
+// weighs over 1, and the products of any partition weigh together what all the covered cells weigh,
+// W. Their shortfalls from 1 thus add up to at most count - W, and none falls short by more. When
+// count is close to W, few products are left, and a SAT solver settles the exact cover among them
+// where the clauses of printPartitionClauses() keep it busy for hours.
+std::vector<structuredetail::Masks> slackProducts(const structuredetail::Grid& grid, int count) {
+    using namespace structuredetail;
+    constexpr double Tolerance = 1e-6;
+    const std::vector<double> weights = cellWeights(grid);
+    double total = 0;
+    for (const double w : weights) {
+        total += w;
+    }
+    std::vector<Masks> products;
+    Masks masks{};
+    for (int k = 0; k < grid.legs; ++k) {
+        masks[at(k)] = 1;
+    }
+    while (true) {
+        Cells cells = grid.all;
+        for (int k = 0; k < grid.legs; ++k) {
+            cells = cells & grid.slab[at(k)][masks[at(k)]];
+        }
+        if (cells.within(grid.covered)) {
+            double weight = 0;
+            for (int cell = 0; cell < grid.cells; ++cell) {
+                weight += cells.test(cell) ? weights[at(cell)] : 0;
+            }
+            if (1 - weight <= count - total + Tolerance) {
+                products.push_back(masks);
+            }
+        }
+        int k = 0; // the next masks, as digits 1 to 7 counting up
+        while (k < grid.legs && masks[at(k)] == grid.full(k)) {
+            masks[at(k++)] = 1;
+        }
+        if (k == grid.legs) {
+            return products;
+        }
+        ++masks[at(k)];
+    }
+}
+
+// The clauses, in DIMACS, that hold when at most `count` of slackProducts() partition the covered
+// cells: variable j + 1 says that the j-th of them is taken.
+int printSlackClauses(int legs, int count, const std::string& text) {
+    using namespace structuredetail;
+    const Structure structure = parseStructure(text, legs);
+    const Grid grid = makeGrid(gradedLegs(legs), structure);
+    const std::vector<Masks> products = slackProducts(grid, count);
+    std::vector<std::vector<int>> holders(at(grid.cells));
+    for (std::size_t j = 0; j < products.size(); ++j) {
+        Cells cells = grid.all;
+        for (int k = 0; k < legs; ++k) {
+            cells = cells & grid.slab[at(k)][products[j][at(k)]];
+        }
         for (int cell = 0; cell < grid.cells; ++cell) {
-            bool inside = true;
-            for (int k = 0; k < legs; ++k) {
-                inside = inside && (products[at(p)][at(k)] >> grid.digit(cell, k) & 1U) != 0;
-            }
-            if (inside && (seen.test(cell) || !grid.covered.test(cell))) {
-                std::fprintf(stderr, "%s: product %d overlaps or leaves the structure\n", text.c_str(), p);
-                return 1;
-            }
-            if (inside) {
-                seen.set(cell);
+            if (cells.test(cell)) {
+                holders[at(cell)].push_back(static_cast<int>(j) + 1);
             }
         }
     }
-    if (!grid.covered.within(seen)) {
-        std::fprintf(stderr, "%s: the products leave covered cells out\n", text.c_str());
-        return 1;
+    int variables = static_cast<int>(products.size());
+    std::vector<std::vector<int>> clauses;
+    std::vector<int> taken;
+    for (int j = 1; j <= variables; ++j) {
+        taken.push_back(-j);
     }
-    std::printf("    {%d, 0x%llx, \"%s\", false,\n     \"%s\"},\n", legs,
-                static_cast<unsigned long long>(countsClass(structure, legs)), text.c_str(),
-                upperRow(structure, legs, products).c_str());
+    for (int cell = 0; cell < grid.cells; ++cell) {
+        if (grid.covered.test(cell)) {
+            const std::vector<int>& holding = holders[at(cell)];
+            clauses.push_back(holding); // empty when no product is left to hold the cell
+            std::vector<int> apart;
+            for (const int j : holding) {
+                apart.push_back(-j);
+            }
+            atLeast(clauses, variables, apart, static_cast<int>(holding.size()) - 1);
+        }
+    }
+    atLeast(clauses, variables, taken, static_cast<int>(products.size()) - count);
+    std::printf("p cnf %d %zu\n", variables, clauses.size());
+    for (const auto& clause : clauses) {
+        for (const int literal : clause) {
+            std::printf("%d ", literal);
+        }
+        std::printf("0\n");
+    }
     return 0;
+}
+
+// Reads a SAT solver's model of printSlackClauses() on standard input and prints its products as a
+// row of knownUpper()'s table.
+int printSlackRow(int legs, int count, const std::string& text) {
+    using namespace structuredetail;
+    const Grid grid = makeGrid(gradedLegs(legs), parseStructure(text, legs));
+    const std::vector<Masks> candidates = slackProducts(grid, count);
+    std::vector<Masks> products;
+    for (const int v : solverTruths()) {
+        if (v > 0 && v <= static_cast<int>(candidates.size())) {
+            products.push_back(candidates[at(v - 1)]);
+        }
+    }
+    return printRow(text, legs, products);
 }
 
 } // namespace
@@ -493,6 +611,12 @@ int main(int argc, char** argv) {
     }
     if (argc == 5 && std::string(argv[1]) == "--sat-row") {
         return printSatRow(std::stoi(argv[2]), std::stoi(argv[3]), argv[4]);
+    }
+    if (argc == 5 && std::string(argv[1]) == "--slack-clauses") {
+        return printSlackClauses(std::stoi(argv[2]), std::stoi(argv[3]), argv[4]);
+    }
+    if (argc == 5 && std::string(argv[1]) == "--slack-row") {
+        return printSlackRow(std::stoi(argv[2]), std::stoi(argv[3]), argv[4]);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

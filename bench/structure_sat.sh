@@ -1,33 +1,55 @@
 #!/usr/bin/env bash
 # The fewest products of a structure over legs of every grade, settled by a SAT solver (Debian's
-# cadical): from a partition into COUNT products, asks for one product fewer until the solver refutes
-# it or runs out of time. Prints each partition found as a row of engine/structureknown.cpp's
-# table of partitions (not yet marked the fewest), then the minimum proven or the count left
-# unsettled.
+# cadical), given a partition into COUNT products. First, from the fewest products the cells could
+# need up, it asks for a partition among the products that so few could hold (structure_bench
+# --slack-clauses): each refutation raises the bound, and the first partition found is the fewest.
+# Should a question run out of time, it then asks from COUNT down for one product fewer each time
+# (--partition-clauses) until refuted. Prints each partition found as a row of
+# engine/structureknown.cpp's table of partitions (not yet marked the fewest), then the minimum
+# proven or the counts left unsettled.
 #
 #   bench/structure_sat.sh <structure_bench> <legs> <count> <structure> [seconds per question]
 set -euo pipefail
 bench=$1 legs=$2 count=$3 structure=$4 seconds=${5:-600}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-while ((count > 1)); do
-    try=$((count - 1))
-    "$bench" --partition-clauses "$legs" "$try" "$structure" >"$work/clauses"
-    status=0
+
+# Asks the solver; its exit status is 10 for a partition, 20 for a refutation, else out of time.
+ask() {
+    "$bench" "--$1-clauses" "$legs" "$2" "$structure" >"$work/clauses"
+    local status=0
     timeout "$seconds" cadical -q "$work/clauses" >"$work/answer" || status=$?
+    return "$status"
+}
+
+least=1
+while ((least < count)); do
+    status=0
+    ask slack "$least" || status=$?
+    case $status in
+    10)
+        "$bench" --slack-row "$legs" "$least" "$structure" <"$work/answer"
+        echo "// $structure: minimum $least, $((least - 1)) refuted: the row of $least products is the fewest"
+        exit 0
+        ;;
+    20) least=$((least + 1)) ;;
+    *) break ;;
+    esac
+done
+while ((count > least)); do
+    try=$((count - 1))
+    status=0
+    ask partition "$try" || status=$?
     case $status in
     10)
         "$bench" --sat-row "$legs" "$try" "$structure" <"$work/answer"
         count=$try
         ;;
-    20)
-        echo "// $structure: minimum $count, $try refuted: the row of $count products is the fewest"
-        exit 0
-        ;;
+    20) break ;;
     *)
-        echo "// $structure: $count products, $try unsettled after $seconds s"
+        echo "// $structure: $count products, $least to $try unsettled after $seconds s"
         exit 0
         ;;
     esac
 done
-echo "// $structure: minimum $count"
+echo "// $structure: minimum $count, $((count - 1)) refuted: the row of $count products is the fewest"
