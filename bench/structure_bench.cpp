@@ -279,6 +279,18 @@ int sliceBound(const Structure& structure, int legs, int grade) {
     return cover.proven ? static_cast<int>(cover.tickets.size()) : cover.lowerBound;
 }
 
+// Prints the clauses over `variables` variables in DIMACS.
+int printDimacs(int variables, const std::vector<std::vector<int>>& clauses) {
+    std::printf("p cnf %d %zu\n", variables, clauses.size());
+    for (const auto& clause : clauses) {
+        for (const int literal : clause) {
+            std::printf("%d ", literal);
+        }
+        std::printf("0\n");
+    }
+    return 0;
+}
+
 // Clauses that at least `least` of `literals` hold (a sequential counter of the others that fail,
 // which may number at most literals.size() - least); fresh variables are numbered from `variables`.
 void atLeast(std::vector<std::vector<int>>& clauses, int& variables, const std::vector<int>& literals,
@@ -420,14 +432,7 @@ int printPartitionClauses(int legs, int count, const std::string& text) {
             atLeast(clauses, variables, holding, need);
         }
     }
-    std::printf("p cnf %d %zu\n", variables, clauses.size());
-    for (const auto& clause : clauses) {
-        for (const int literal : clause) {
-            std::printf("%d ", literal);
-        }
-        std::printf("0\n");
-    }
-    return 0;
+    return printDimacs(variables, clauses);
 }
 
 // The variables a SAT solver's answer on standard input sets true.
@@ -569,14 +574,7 @@ int printSlackClauses(int legs, int count, const std::string& text) {
         }
     }
     atLeast(clauses, variables, taken, static_cast<int>(products.size()) - count);
-    std::printf("p cnf %d %zu\n", variables, clauses.size());
-    for (const auto& clause : clauses) {
-        for (const int literal : clause) {
-            std::printf("%d ", literal);
-        }
-        std::printf("0\n");
-    }
-    return 0;
+    return printDimacs(variables, clauses);
 }
 
 // Reads a SAT solver's model of printSlackClauses() on standard input and prints its products as a

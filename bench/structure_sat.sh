@@ -9,8 +9,9 @@
 # proven or the counts left unsettled.
 #
 #   bench/structure_sat.sh <structure_bench> <legs> <count> <structure> [seconds per question]
+#                          [a count known to be needed, to start from]
 set -euo pipefail
-bench=$1 legs=$2 count=$3 structure=$4 seconds=${5:-600}
+bench=$1 legs=$2 count=$3 structure=$4 seconds=${5:-600} least=${6:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -22,7 +23,6 @@ ask() {
     return "$status"
 }
 
-least=1
 while ((least < count)); do
     status=0
     ask slack "$least" || status=$?
