@@ -12,6 +12,10 @@
 #                          [a count known to be needed, to start from]
 set -euo pipefail
 bench=$1 legs=$2 count=$3 structure=$4 seconds=${5:-600} least=${6:-1}
+command -v cadical >/dev/null || {
+    echo "structure_sat.sh: needs Debian's cadical (apt-get install cadical)" >&2
+    exit 2
+}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
