@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -279,6 +281,45 @@ int sliceBound(const Structure& structure, int legs, int grade) {
     return cover.proven ? static_cast<int>(cover.tickets.size()) : cover.lowerBound;
 }
 
+// Leg symmetry: legs of every grade can be renumbered without changing which cells a structure
+// covers, so any partition can be renumbered to one in which the product holding a chosen covered
+// cell has, among the legs where the cell takes one grade, masks that do not rise from leg to leg.
+// The chosen cell is the one most renumberings leave alone, and the pairs are the legs (k, k') with
+// k < k' next to each other among those of the same grade, whose masks the product holds in order.
+struct SortedCell {
+    int cell = -1;
+    std::vector<std::pair<int, int>> pairs;
+};
+
+SortedCell sortedCell(const structuredetail::Grid& grid) {
+    using structuredetail::at;
+    SortedCell best;
+    long long most = 0;
+    for (int cell = 0; cell < grid.cells; ++cell) {
+        if (!grid.covered.test(cell)) {
+            continue;
+        }
+        std::array<int, GradeCount> seen{};
+        long long renumberings = 1;
+        for (int k = 0; k < grid.legs; ++k) {
+            renumberings *= ++seen[at(grid.digit(cell, k))];
+        }
+        if (renumberings > most) {
+            most = renumberings;
+            best.cell = cell;
+        }
+    }
+    for (int k = 0; best.cell >= 0 && k < grid.legs; ++k) {
+        for (int next = k + 1; next < grid.legs; ++next) {
+            if (grid.digit(best.cell, next) == grid.digit(best.cell, k)) {
+                best.pairs.emplace_back(k, next);
+                break;
+            }
+        }
+    }
+    return best;
+}
+
 // Prints the clauses over `variables` variables in DIMACS.
 int printDimacs(int variables, const std::vector<std::vector<int>>& clauses) {
     std::printf("p cnf %d %zu\n", variables, clauses.size());
@@ -341,8 +382,10 @@ void atLeast(std::vector<std::vector<int>>& clauses, int& variables, const std::
 // are partitioned into exactly `count` products (any partition into fewer splits into more, so the
 // fewest is one more than the largest count refuted). Variable 1 + 3 (legs p + k) + g says that
 // product p takes grade g at leg k. Every product takes a grade at every leg and no cell outside the
-// structure; two products are apart at some leg; every covered cell lies in a product; and the
-// products are ordered by their first covered cell, which leaves one numbering of each partition.
+// structure; two products are apart at some leg; every covered cell lies in a product; the
+// products are ordered by their first covered cell, which leaves one numbering of each partition;
+// and the product holding sortedCell()'s cell holds its masks in order, which leaves out partitions
+// that only renumber the legs of another (it halves the time of refutations that take seconds).
 // Clauses implied by those, on how many products each slice of the cells needs, let the solver
 // refute a count many times faster.
 int printPartitionClauses(int legs, int count, const std::string& text) {
@@ -419,6 +462,22 @@ int printPartitionClauses(int legs, int count, const std::string& text) {
         }
     }
     clauses.push_back({in[0][0]});
+    const SortedCell sorted = sortedCell(grid);
+    const auto sortedAt = static_cast<int>(std::ranges::find(covered, sorted.cell) - covered.begin());
+    for (int p = 0; p < count; ++p) {
+        for (const auto& [k, next] : sorted.pairs) {
+            for (int less = 1; less < 8; ++less) {
+                for (int more = less + 1; more < 8; ++more) { // not masks (less, more) at (k, next)
+                    std::vector<int> clause{-in[at(p)][at(sortedAt)]};
+                    for (int g = 0; g < GradeCount; ++g) {
+                        clause.push_back((less >> g & 1) != 0 ? -grade(p, k, g) : grade(p, k, g));
+                        clause.push_back((more >> g & 1) != 0 ? -grade(p, next, g) : grade(p, next, g));
+                    }
+                    clauses.push_back(clause);
+                }
+            }
+        }
+    }
     // Implied, and what lets the solver count: the products that hold the cells of a leg won by a
     // grade are at least as many as those cells need, the same for every leg (sliceBound()).
     std::vector<int> holding;
