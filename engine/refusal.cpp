@@ -103,7 +103,7 @@ std::optional<Refusal> checkStructure(const Bet& bet) {
     }
     const std::string quoted = "The structure \"" + bet.structure + "\"";
     try {
-        if (betTickets(bet).empty()) {
+        if (!coversAny(bet.legs, parseStructure(bet.structure, bet.legCount()))) {
             return Refusal{RefusalKind::StructureCoversNothing,
                            quoted + " covers no combination of the runners selected.",
                            std::string(StructureCoversNothingTitle)};

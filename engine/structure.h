@@ -74,6 +74,10 @@ std::string structureText(const Structure& structure);
 // runner, ArgumentFailure for more than MaxStructureLegs legs.
 std::vector<Ticket> structureTickets(const std::vector<Leg>& legs, const Structure& structure);
 
+// Whether the structure covers any combination of the legs' runners: whether structureTickets()
+// has any, without finding them. Throws as structureTickets() does.
+bool coversAny(const std::vector<Leg>& legs, const Structure& structure);
+
 // How the tickets were found, for those who measure it.
 struct StructureCover {
     std::vector<Ticket> tickets;

@@ -216,14 +216,22 @@ Listed listed(const Grid& grid, const Masks& masks) {
     return l;
 }
 
-} // namespace
-
-StructureCover coverStructure(const std::vector<Leg>& legs, const Structure& structure) {
+Grid structureGrid(const std::vector<Leg>& legs, const Structure& structure) {
     if (legs.empty() || static_cast<int>(legs.size()) > MaxStructureLegs) {
         throw ArgumentFailure("structure tickets: a structure takes 1 to " +
                               conventions::formatWhole(MaxStructureLegs) + " legs");
     }
-    const Grid grid = makeGrid(legs, structure);
+    return makeGrid(legs, structure);
+}
+
+} // namespace
+
+bool coversAny(const std::vector<Leg>& legs, const Structure& structure) {
+    return structureGrid(legs, structure).covered.any();
+}
+
+StructureCover coverStructure(const std::vector<Leg>& legs, const Structure& structure) {
+    const Grid grid = structureGrid(legs, structure);
     StructureCover cover;
     if (!grid.covered.any()) {
         return cover;
