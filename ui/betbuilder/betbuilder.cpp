@@ -11,8 +11,6 @@ namespace norq {
 
 namespace {
 
-constexpr std::string_view CloseProgramCaption = "Close Program";
-
 Rgb cursorColourFor(SelectionState state) {
     switch (state) {
     case SelectionState::Selected:

@@ -2,6 +2,7 @@
 
 #include "betengine.h"
 #include "colours.h"
+#include "confirmtexts.h"
 #include "control.h"
 #include "engine/refusal.h"
 #include "engine/ticket.h"
@@ -86,9 +87,6 @@ struct ColumnLook {
 // the two highlighted forms; the last background is left to the grid (nullopt).
 using CellColours = std::array<std::optional<Rgb>, 6>;
 CellColours stateColours(SelectionState state);
-
-// The question every destructive command asks first, with Yes as the default button.
-inline constexpr std::string_view AreYouSure = "Are you Sure?  ";
 
 // The bet builder window's logic, held as plain values: every field, radio button, chooser,
 // caption and table that the window shows. It speaks in legs, runners, bet and ticket types; the

@@ -11,7 +11,6 @@ namespace norq {
 
 namespace {
 
-constexpr std::string_view ClearBetsCaption = "Clear ALL TAB BETS";
 constexpr std::string_view CRLF = "\r\n";
 
 } // namespace

@@ -8,9 +8,6 @@ namespace norq {
 
 namespace {
 
-constexpr std::string_view ClearTallyCaption = "Clear the Bets TALLY";
-constexpr std::string_view DeleteRecordCaption = "Delete Current Bet List Record";
-
 std::string investedText(double total) {
     return std::string(conventions::trim(conventions::formatPicture(total, InvestedPicture)));
 }

@@ -6,6 +6,7 @@
 #include "engine/ticketsplit.h"
 #include "gradedmodels.h"
 #include "selectionmodel.h"
+#include "ui/betbuilder/confirmtexts.h"
 #include "ui/book/booksession.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
@@ -34,9 +35,6 @@
 namespace norq::graded {
 
 namespace {
-
-constexpr std::string_view AreYouSure = "Are you Sure?  ";
-constexpr std::string_view CloseProgramCaption = "Close Program";
 
 // The grading action of a key in the selection grid; nullopt for any other key.
 std::optional<GradeAction> gradeKey(const QKeyEvent& key) {
@@ -359,13 +357,13 @@ void WINGRADED::ONCOPYBETS() {
 }
 
 void WINGRADED::ONCLEARBETS() {
-    if (ui::KitMessageYesNo(AreYouSure, "Clear ALL TAB BETS", ui::YesNoDefaultYes, this)) {
+    if (ui::KitMessageYesNo(AreYouSure, ClearBetsCaption, ui::YesNoDefaultYes, this)) {
         results_->clear();
     }
 }
 
 void WINGRADED::ONCLEARTALLY() {
-    if (ui::KitMessageYesNo(AreYouSure, "Clear the Bets TALLY", ui::YesNoDefaultYes, this)) {
+    if (ui::KitMessageYesNo(AreYouSure, ClearTallyCaption, ui::YesNoDefaultYes, this)) {
         builder_.clearTally();
         refreshTally();
     }
@@ -410,7 +408,7 @@ void WINGRADED::coverage() {
 void WINGRADED::deleteTallyBet() {
     const QModelIndex current = tallyView_->currentIndex();
     if (!current.isValid() ||
-        !ui::KitMessageYesNo(AreYouSure, "Delete Current Bet List Record", ui::YesNoDefaultYes, this)) {
+        !ui::KitMessageYesNo(AreYouSure, DeleteRecordCaption, ui::YesNoDefaultYes, this)) {
         return;
     }
     const std::optional<TallyEntry> taken = builder_.removeBet(static_cast<std::size_t>(current.row() + 1));
