@@ -57,7 +57,7 @@ NORQWINDOW* App::shell() {
 
 void App::applyConventions() {
     // Four-digit years, day/month/year order, "." and "," and a 24-hour clock are the fixed
-    // conventions of engine/conventions.h, which every number and date goes through. What is left
+    // conventions of base/conventions.h, which every number and date goes through. What is left
     // to fix is whatever the C library or Qt would otherwise take from the environment.
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_TIME, "C");

@@ -1,6 +1,6 @@
 #include "shellstatusbar.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 
 #include <QAccessible>
 #include <QGuiApplication>

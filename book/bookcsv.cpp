@@ -2,7 +2,7 @@
 
 #include "legstext.h"
 
-#include "engine/csv.h"
+#include "base/csv.h"
 
 #include <cstdlib>
 

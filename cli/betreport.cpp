@@ -1,6 +1,6 @@
 #include "betreport.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 #include "engine/refusal.h"
 #include "engine/ticket.h"
 #include "engine/totes.h"

@@ -3,7 +3,7 @@
 #include "betreport.h"
 #include "bookcommands.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 #include "engine/structure.h"
 #include "engine/totes.h"
 #include "norq/version.h"

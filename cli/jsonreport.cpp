@@ -1,7 +1,7 @@
 // The JSON format of norq-bet: one document per run, keys in a fixed order.
 #include "betreport.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "diag/callstack.h"
 
-#include "engine/conventions.h"
-#include "engine/failure.h"
+#include "base/conventions.h"
+#include "base/failure.h"
 
 #include <boost/stacktrace.hpp>
 

@@ -27,7 +27,7 @@ std::vector<const void*> captureCallStack(std::size_t skip = 0);
 // inlined itself.
 std::vector<const void*> captureCallStackFrom(const void* raiseAddress);
 
-// Lets the engine's failures (engine/failure.h) take their call stack where they are made.
+// Lets the engine's failures (base/failure.h) take their call stack where they are made.
 void installFailureStackHook();
 
 // Names and source lines, nearest first: at most max entries, and the list stops at the first

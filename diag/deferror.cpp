@@ -1,10 +1,10 @@
 #include "diag/deferror.h"
 
+#include "base/failure.h"
 #include "diag/callstack.h"
 #include "diag/errorbox.h"
 #include "diag/errorlog.h"
 #include "diag/report.h"
-#include "engine/failure.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -210,7 +210,7 @@ ErrorRecord recordFromFailure(const Failure& failure) {
     // An engine operation checks before it changes anything, so its work can be abandoned; done
     // again it fails the same way.
     record.CanDefault = true;
-    // Every engine failure is also a standard exception (engine/failure.h), which holds its text.
+    // Every engine failure is also a standard exception (base/failure.h), which holds its text.
     const auto* standard = dynamic_cast<const std::exception*>(&failure);
     record.Description = standard != nullptr ? standard->what() : std::string();
     record.CallStack = failure.callStack();

@@ -1,6 +1,6 @@
 #include "diag/errorrecord.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 
 #include <utility>
 

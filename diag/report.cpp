@@ -1,6 +1,6 @@
 #include "diag/report.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 
 #include "norq/version.h"
 

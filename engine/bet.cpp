@@ -1,7 +1,7 @@
 #include "bet.h"
 
-#include "conventions.h"
-#include "failure.h"
+#include "base/conventions.h"
+#include "base/failure.h"
 
 namespace norq {
 

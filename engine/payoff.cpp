@@ -1,7 +1,7 @@
 #include "payoff.h"
 
-#include "conventions.h"
-#include "failure.h"
+#include "base/conventions.h"
+#include "base/failure.h"
 
 #include <charconv>
 #include <cstdint>

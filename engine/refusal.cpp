@@ -1,6 +1,6 @@
 #include "refusal.h"
 
-#include "conventions.h"
+#include "base/conventions.h"
 #include "structure.h"
 #include "totes.h"
 

@@ -8,8 +8,8 @@
 // exact search of structuresearch.cpp then proves it minimal or finds a smaller one.
 #include "structuregrid.h"
 
-#include "conventions.h"
-#include "failure.h"
+#include "base/conventions.h"
+#include "base/failure.h"
 
 #include <algorithm>
 #include <map>

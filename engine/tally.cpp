@@ -1,6 +1,6 @@
 #include "tally.h"
 
-#include "failure.h"
+#include "base/failure.h"
 
 #include <numeric>
 #include <string>

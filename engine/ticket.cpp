@@ -1,7 +1,7 @@
 #include "ticket.h"
 
-#include "conventions.h"
-#include "failure.h"
+#include "base/conventions.h"
+#include "base/failure.h"
 #include "structure.h"
 #include "totes.h"
 

@@ -1,7 +1,7 @@
 #include "ticketsplit.h"
 
-#include "conventions.h"
-#include "failure.h"
+#include "base/conventions.h"
+#include "base/failure.h"
 
 #include <array>
 #include <charconv>

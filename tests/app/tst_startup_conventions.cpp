@@ -1,7 +1,7 @@
 #include "app/app.h"
 #include "app/norqwindow.h"
 #include "app/shellstatusbar.h"
-#include "engine/conventions.h"
+#include "base/conventions.h"
 
 #include <QLocale>
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "diag/deferror.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "testsupport.h"
 
+#include "base/conventions.h"
 #include "engine/bet.h"
-#include "engine/conventions.h"
 #include "engine/tally.h"
 #include "engine/ticket.h"
 

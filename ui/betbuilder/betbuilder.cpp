@@ -1,8 +1,8 @@
 #include "betbuilder.h"
 
+#include "base/conventions.h"
+#include "base/failure.h"
 #include "bethost.h"
-#include "engine/conventions.h"
-#include "engine/failure.h"
 #include "engine/totes.h"
 
 #include <algorithm>

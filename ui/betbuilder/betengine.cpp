@@ -1,8 +1,8 @@
 #include "betengine.h"
 
+#include "base/conventions.h"
+#include "base/failure.h"
 #include "bethost.h"
-#include "engine/conventions.h"
-#include "engine/failure.h"
 #include "engine/refusal.h"
 #include "engine/ticket.h"
 #include "engine/totes.h"

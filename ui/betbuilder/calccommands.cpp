@@ -1,9 +1,9 @@
 // Forecast costs, taking a stake, CALC, and copying and clearing the results.
 #include "betbuilder.h"
 
+#include "base/conventions.h"
+#include "base/failure.h"
 #include "bethost.h"
-#include "engine/conventions.h"
-#include "engine/failure.h"
 #include "engine/refusal.h"
 #include "engine/totes.h"
 

@@ -1,6 +1,6 @@
 #include "fieldspec.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 
 namespace norq {
 

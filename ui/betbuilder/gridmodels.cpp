@@ -3,7 +3,7 @@
 #include "routing.h"
 #include "stakepreview.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 #include "engine/ticketsplit.h"
 #include "ui/betbuilder/qcolour.h"
 

@@ -1,8 +1,8 @@
 #include "legmarking.h"
 
+#include "base/conventions.h"
+#include "base/failure.h"
 #include "betbuilder.h"
-#include "engine/conventions.h"
-#include "engine/failure.h"
 
 #include <string>
 

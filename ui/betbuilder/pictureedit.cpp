@@ -1,6 +1,6 @@
 #include "pictureedit.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 
 namespace norq::ui::betbuilder {
 

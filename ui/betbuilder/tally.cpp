@@ -1,8 +1,8 @@
 // The tally of the bets calculated: one record per CALC, the running total in the footer.
 #include "betbuilder.h"
 
+#include "base/conventions.h"
 #include "bethost.h"
-#include "engine/conventions.h"
 
 namespace norq {
 

@@ -1,8 +1,8 @@
 #include "ticketrunners.h"
 
+#include "base/conventions.h"
+#include "base/failure.h"
 #include "betengine.h"
-#include "engine/conventions.h"
-#include "engine/failure.h"
 
 namespace norq {
 

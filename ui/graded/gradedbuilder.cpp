@@ -1,7 +1,7 @@
 #include "gradedbuilder.h"
 
-#include "engine/conventions.h"
-#include "engine/failure.h"
+#include "base/conventions.h"
+#include "base/failure.h"
 #include "engine/structure.h"
 #include "engine/totes.h"
 

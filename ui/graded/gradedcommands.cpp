@@ -2,7 +2,7 @@
 // forecast, stake, CALC, the results box and the tally with its payoff dialogs.
 #include "wingraded.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 #include "engine/ticketsplit.h"
 #include "gradedmodels.h"
 #include "selectionmodel.h"

@@ -1,7 +1,7 @@
 #include "gradedmodels.h"
 
-#include "engine/conventions.h"
-#include "engine/csv.h"
+#include "base/conventions.h"
+#include "base/csv.h"
 #include "engine/payoff.h"
 #include "engine/ticketsplit.h"
 

@@ -1,6 +1,6 @@
 #include "coveragedialog.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 #include "ui/foundation/placement.h"
 
 #include <QDialogButtonBox>

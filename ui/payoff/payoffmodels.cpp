@@ -1,6 +1,6 @@
 #include "payoffmodels.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 
 #include <QHeaderView>
 #include <QTableView>

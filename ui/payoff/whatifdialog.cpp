@@ -1,6 +1,6 @@
 #include "whatifdialog.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 #include "ui/foundation/placement.h"
 
 #include <QDialogButtonBox>

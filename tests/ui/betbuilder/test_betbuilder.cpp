@@ -1,6 +1,6 @@
 #include "recordinghost.h"
 
-#include "engine/failure.h"
+#include "base/failure.h"
 #include "ui/betbuilder/betbuilder.h"
 #include "ui/betbuilder/legmarking.h"
 #include "ui/betbuilder/ticketrunners.h"

@@ -1,6 +1,6 @@
 #include "recordinghost.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 #include "ui/betbuilder/betbuilder.h"
 #include "ui/betbuilder/stakepreview.h"
 #include "ui/betbuilder/ticketrunners.h"

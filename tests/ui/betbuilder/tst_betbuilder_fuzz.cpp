@@ -2,7 +2,7 @@
 // every question answered at random, and the window's invariants checked after each event.
 #include "betbuilderdriver.h"
 
-#include "engine/conventions.h"
+#include "base/conventions.h"
 #include "ui/foundation/dialogunits.h"
 #include "ui/foundation/messagebox.h"
 

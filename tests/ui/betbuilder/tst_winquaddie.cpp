@@ -2,7 +2,7 @@
 #include "betbuilderdriver.h"
 
 #include "app/norqwindow.h"
-#include "engine/conventions.h"
+#include "base/conventions.h"
 #include "ui/betbuilder/formcontrols.h"
 #include "ui/betbuilder/pictureedit.h"
 #include "ui/foundation/dialogunits.h"

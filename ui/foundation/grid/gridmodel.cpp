@@ -1,6 +1,6 @@
 #include "ui/foundation/grid/gridmodel.h"
 
-#include "engine/csv.h"
+#include "base/csv.h"
 
 #include <stdexcept>
 #include <utility>

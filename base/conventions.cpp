@@ -1,6 +1,6 @@
-#include "conventions.h"
+#include "base/conventions.h"
 
-#include "failure.h"
+#include "base/failure.h"
 
 #include <algorithm>
 #include <array>

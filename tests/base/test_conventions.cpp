@@ -1,4 +1,4 @@
-#include "engine/conventions.h"
+#include "base/conventions.h"
 
 #include <gtest/gtest.h>
 
