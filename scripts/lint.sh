@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Format and lint gate over the project's C++ sources (the files git knows under app, bench, book,
-# cli, diag, engine, tests and ui):
+# base, cli, diag, engine, tests and ui):
 #   1. clang-format --dry-run --Werror with the repository's .clang-format;
 #   2. clang-tidy with the check list in .clang-tidy, every finding an error, on each source file,
 #      with the compile commands of a build configured in build-lint/ (only its generated moc files
@@ -16,7 +16,7 @@ root="$PWD"
 # cmake, ninja and Qt to configure the build tree below, clang-format, clang-tidy and python3.
 bash scripts/install-deps.sh lint
 
-dirs=(app bench book cli diag engine tests ui)
+dirs=(app base bench book cli diag engine tests ui)
 if (($# > 0)); then
   mapfile -t sources < <(printf '%s\n' "$@" | grep -E '\.(cpp|h)$' || true)
 else
