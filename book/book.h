@@ -20,6 +20,7 @@ namespace norq::book {
 namespace sqlite {
 class Database;
 }
+class PrivateCopy;
 
 using Cents = std::int64_t;
 using Clock = std::chrono::system_clock;
@@ -95,9 +96,12 @@ public:
     // ${XDG_DATA_HOME:-$HOME/.local/share}/norq-vexter/.
     static std::filesystem::path defaultPath();
 
-    // Opens the book, making its folder and the file when missing. Throws BookError for an
-    // unreadable, corrupt or locked file, which is left exactly as it was. A book written by a
-    // newer version of the program opens read-only, and readOnlyReason() says so.
+    // Opens the book, making the file when missing. Only the folder of defaultPath() is made when
+    // missing; another missing folder is refused. Throws BookError for an unreadable, corrupt or
+    // locked file, which is left exactly as it was. A book this process cannot write (its mode, its
+    // folder's, a read-only mount) or one written by a newer version of the program opens
+    // read-only, and readOnlyReason() says so; a write-protected book is read without making any
+    // file beside it.
     explicit Book(const std::filesystem::path& path);
     ~Book();
     Book(const Book&) = delete;
@@ -135,10 +139,13 @@ public:
     static int schemaVersion();
 
 private:
+    void openReadOnly();
+    std::int64_t readVersion();
     void requireWritable() const;
     void requireChanged(std::int64_t id);
 
     std::filesystem::path path_;
+    std::unique_ptr<PrivateCopy> copy_; // outlives db_, which may read it
     std::unique_ptr<sqlite::Database> db_;
     std::string readOnlyReason_;
 };

@@ -30,8 +30,12 @@ Clock::time_point at(int seconds) {
 TEST(Book, keepsWhatItRecordsAndReadsItBack) {
     TempFolder folder;
     std::mt19937 rng(7);
-    // The folder of the book is made on first use.
-    Book book(folder / "a/b/bets.sqlite");
+    // A missing folder is made for the usual book only; any other is refused and left unmade.
+    EXPECT_THROW(Book(folder / "a/b/bets.sqlite"), BookError);
+    EXPECT_FALSE(std::filesystem::exists(folder / "a"));
+    ASSERT_EQ(setenv("NORQ_BOOK", (folder / "a/b/bets.sqlite").c_str(), 1), 0);
+    Book book(Book::defaultPath());
+    unsetenv("NORQ_BOOK");
     for (int i = 0; i < 30; ++i) {
         const PlacedBet placed = randomPlacedBet(rng);
         const auto id = book.record(placed, at(i));
@@ -237,41 +241,54 @@ TEST(BadBook, aNewerBookOpensReadOnly) {
     EXPECT_EQ(fileBytes(folder / "bets.sqlite"), before);
 }
 
-// A write-protected book is read but never written. Root ignores file modes, so the check runs in
-// a child that gives up root first.
-TEST(BadBook, aReadOnlyFileIsReadButNotWritten) {
+// A write-protected book is read but never written, and reading it makes no file beside it, so that
+// it takes bets again once it may be written; bets still in the log of a writer that has it open
+// are read too. Root ignores file modes, so the check runs in a child that gives up root first.
+TEST(BadBook, aWriteProtectedBookIsReadButNotWritten) {
     TempFolder folder;
-    std::mt19937 rng(13);
-    {
-        Book book(folder / "bets.sqlite");
-        book.record(randomPlacedBet(rng), at(0));
-    }
-    ASSERT_EQ(chmod((folder / "bets.sqlite").c_str(), 0444), 0);
     ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
-    const std::string before = fileBytes(folder / "bets.sqlite");
+    const auto path = folder / "bets.sqlite";
     const pid_t child = fork();
     if (child == 0) {
-        if (geteuid() == 0 && setuid(65534) != 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
             _exit(3);
         }
-        try {
-            Book book(folder / "bets.sqlite");
-            const bool ok = book.readOnly() && book.list({}).size() == 1;
+        std::mt19937 rng(13);
+        auto readsBets = [&](std::size_t bets) {
+            Book reader(path);
+            const bool read = reader.readOnly() && reader.list({}).size() == bets;
             try {
-                book.record(randomPlacedBet(rng));
-                _exit(4);
+                reader.record(randomPlacedBet(rng));
+                return false;
             } catch (const BookError& error) {
-                _exit(ok && error.kind() == BookError::Kind::ReadOnly ? 0 : 5);
+                return read && error.kind() == BookError::Kind::ReadOnly;
             }
+        };
+        try {
+            Book(path).record(randomPlacedBet(rng), at(0));
+            chmod(path.c_str(), 0444);
+            const std::string before = fileBytes(path);
+            if (!readsBets(1) || fileBytes(path) != before) {
+                _exit(4);
+            }
+            if (std::filesystem::exists(path.string() + "-shm") ||
+                std::filesystem::exists(path.string() + "-wal")) {
+                _exit(5);
+            }
+            chmod(path.c_str(), 0644);
+            Book writer(path);
+            writer.record(randomPlacedBet(rng), at(1));
+            // The second bet is in the log while the writer stays open.
+            chmod(path.c_str(), 0444);
+            _exit(readsBets(2) ? 0 : 6);
         } catch (const BookError&) {
-            _exit(6);
+            _exit(7);
         }
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(fileBytes(folder / "bets.sqlite"), before);
 }
 
 } // namespace

@@ -60,6 +60,27 @@ grep -q 'damaged' "$dir/err" || fail "damaged: $(cat "$dir/err")"
 expect 1 "record into a damaged book" --record --book "$dir/damaged.sqlite" --meeting MR --stake 40 $legs
 cmp -s "$dir/damaged.sqlite" "$dir/before" || fail "the damaged book was written"
 
+# A folder that does not exist is refused, not made.
+expect 1 "missing folder" --book "$dir/nowhere/bets.sqlite" book list
+[ -e "$dir/nowhere" ] && fail "the missing folder was made"
+
+# A book that cannot be written is listed, and nothing is made beside it: as another user for a
+# write-protected book, and on a read-only mount. Both need root to set up.
+if [ "$(id -u)" -eq 0 ]; then
+    ro="$dir/ro"
+    mkdir "$ro" && cp "$book" "$ro/bets.sqlite" && chmod 755 "$dir" && chmod 777 "$ro" &&
+        chmod 444 "$ro/bets.sqlite"
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$bet" --book "$ro/bets.sqlite" book list >"$dir/out" 2>"$dir/err" ||
+        fail "list a write-protected book: $(cat "$dir/err")"
+    [ "$(wc -l <"$dir/out")" -eq 2 ] || fail "write-protected book: $(cat "$dir/out")"
+    [ "$(ls "$ro")" = "bets.sqlite" ] || fail "files made beside a write-protected book: $(ls "$ro")"
+    if mount -t tmpfs -o size=1m tmpfs "$ro" 2>/dev/null; then
+        cp "$book" "$ro/bets.sqlite" && mount -o remount,ro "$ro" &&
+            expect 0 "list on a read-only mount" --book "$ro/bets.sqlite" book list
+        umount "$ro"
+    fi
+fi
+
 # A locked book: wait for the busy timeout, then give up.
 if command -v sqlite3 >/dev/null; then
     { echo "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE bets SET note = '';"; sleep 7; } |
