@@ -32,9 +32,13 @@ QString betHeading(const PlacedBet& bet) {
              qs(centsText(bet.total() * 100)));
 }
 
-// The text a view holds as UTF-8, trimmed.
+// The text as UTF-8, trimmed.
+std::string entry(const QString& text) {
+    return text.trimmed().toStdString();
+}
+
 std::string entry(const QLineEdit* edit) {
-    return edit->text().trimmed().toStdString();
+    return entry(edit->text());
 }
 
 } // namespace
@@ -58,9 +62,11 @@ WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent, Kind kind, con
     dividends_ = new QLineEdit(this);
     dividends_->setObjectName(QStringLiteral("Dividends"));
     dividends_->setAccessibleName(QStringLiteral("Dividends"));
-    dividends_->setAccessibleDescription(QStringLiteral(
-        "Optional: one dividend for a $1 unit, or one per winning combination, separated by commas"));
-    dividends_->setPlaceholderText(QStringLiteral("optional: 1234.50, or one per combination"));
+    dividends_->setAccessibleDescription(
+        QStringLiteral("Optional: one dividend for a $1 unit, such as $1,234.50, or one per winning "
+                       "combination, separated by spaces or semicolons"));
+    dividends_->setPlaceholderText(
+        QStringLiteral("optional: $1,234.50, or several separated by spaces or ;"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Winners:"), winners_);
@@ -143,7 +149,18 @@ void WhatIfDialog::workOut() {
         showProblem("enter the winners of each leg.");
         return;
     }
-    Parsed<Payoff> answer = payoff(bet_.split, entry(winners_), entry(dividends_));
+    const Parsed<Result> result = parseResult(entry(winners_));
+    if (const auto* e = std::get_if<PayoffError>(&result)) {
+        showProblem(e->text);
+        return;
+    }
+    const Parsed<std::vector<Cents>> dividends = parseDividendField(entry(dividends_));
+    if (const auto* e = std::get_if<PayoffError>(&dividends)) {
+        showProblem(e->text);
+        return;
+    }
+    Parsed<Payoff> answer =
+        payoff(bet_.split, std::get<Result>(result), std::get<std::vector<Cents>>(dividends));
     if (const auto* e = std::get_if<PayoffError>(&answer)) {
         showProblem(e->text);
         return;
@@ -203,7 +220,16 @@ std::optional<WhatIfAnswer> askSettlement(QWidget* parent, const PlacedBet& bet,
     }
     const WhatIfShown shown = dialog.shown();
     SettleHook::recordShown(shown);
-    return settled ? std::optional<WhatIfAnswer>(shown.entered) : std::nullopt;
+    if (!settled) {
+        return std::nullopt;
+    }
+    // The book takes the dividends as a list separated by commas: "$1,234.50" goes to it as 1234.50.
+    WhatIfAnswer answer = shown.entered;
+    const Parsed<std::vector<Cents>> dividends = parseDividendField(entry(answer.dividends));
+    if (const auto* parsed = std::get_if<std::vector<Cents>>(&dividends)) {
+        answer.dividends = qs(dividendsText(*parsed));
+    }
+    return answer;
 }
 
 } // namespace norq::ui
