@@ -104,6 +104,7 @@ struct BookArguments {
 std::variant<BookArguments, std::string> parseBookArguments(const std::vector<std::string>& args) {
     BookArguments a;
     CLI::App app("norq-bet", "norq-bet");
+    wordFailuresPlainly(app);
     app.set_help_flag();
     app.add_option("--book", a.path);
     CLI::App* book = app.add_subcommand("book");
@@ -130,7 +131,7 @@ std::variant<BookArguments, std::string> parseBookArguments(const std::vector<st
         if (!book->parsed() || book->get_subcommands().empty()) {
             return std::string("book: give list, settle ID or void ID");
         }
-        return std::string(e.what());
+        return failureText(app, e);
     }
     for (CLI::App* command : {list, settle, voiding}) {
         if (command->parsed()) {
@@ -145,7 +146,8 @@ int settle(book::Book& book, std::int64_t id, const BookArguments& a, std::ostre
     if (const auto refused = book::settleByResult(book, id, a.result, a.dividend)) {
         const bool blank = a.dividend.find_first_not_of(" \t") == std::string::npos;
         err << "norq-bet: " << (blank ? "--dividend: " : "") << refused->text << '\n';
-        return Malformed;
+        // A return too large to count is refused; the rest is a result or dividend that is not one.
+        return refused->kind == PayoffErrorKind::TooLarge ? Refused : Malformed;
     }
     const book::Entry entry = *book.find(id);
     return finish("bet " + std::to_string(id) + " settled: return " + book::moneyText(*entry.returned) +

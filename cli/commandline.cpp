@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cstring>
 #include <ostream>
+#include <sstream>
 
 namespace norq::cli {
 
@@ -177,14 +178,24 @@ std::variant<std::vector<LegEntry>, UsageError> parseLeg(std::string_view text, 
                         [&](const LegEntry& e) { return e.runner == *runner; })) {
             return UsageError{leg + ": runner " + std::string(token) + " is given twice"};
         }
+        // With --structure * is grade a, which any number of runners may have.
+        const auto topRater =
+            std::find_if(entries.begin(), entries.end(), [](const LegEntry& e) { return e.topRater; });
+        if (entry.topRater && !graded && topRater != entries.end()) {
+            return UsageError{leg + " has two Top Raters (" + conventions::formatWhole(topRater->runner) +
+                              " and " + conventions::formatWhole(entry.runner) + ")"};
+        }
         entries.push_back(entry);
         start = comma + 1;
     }
     return entries;
 }
 
-// Whole dollars, or dollars and cents: digits, then at most two decimals. Up to a billion.
-std::optional<double> parseStake(std::string_view text) {
+// The largest stake taken, in cents: $999,999,999.99.
+constexpr long long MaxStakeCents = 99'999'999'999;
+
+// Whole dollars, or dollars and cents: digits, then at most two decimals, up to the limit.
+std::variant<double, UsageError> parseStake(std::string_view text) {
     const auto dot = text.find('.');
     const std::string_view whole = text.substr(0, dot);
     const std::string_view cents = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
@@ -193,14 +204,21 @@ std::optional<double> parseStake(std::string_view text) {
     };
     if (whole.empty() || !digitsOnly(whole) || !digitsOnly(cents) || cents.size() > 2 ||
         (dot != std::string_view::npos && cents.empty())) {
-        return std::nullopt;
+        return UsageError{"--stake: '" + std::string(text) +
+                          "' is not a number of dollars (at most two decimals)"};
     }
-    double value = 0.0;
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (res.ec != std::errc() || res.ptr != text.data() + text.size() || value > 1e9) {
-        return std::nullopt;
+    const std::string_view significant = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
+    long long amount = 0;
+    if (significant.size() <= 15) {
+        std::from_chars(significant.data(), significant.data() + significant.size(), amount);
+        amount = amount * 100 +
+                 (cents.empty() ? 0 : (cents[0] - '0') * 10 + (cents.size() > 1 ? cents[1] - '0' : 0));
     }
-    return value;
+    if (significant.size() > 15 || amount > MaxStakeCents) {
+        const std::string given = significant.size() > 15 ? "$" + std::string(text) : centsText(amount);
+        return UsageError{"the stake " + given + " is over the limit of " + centsText(MaxStakeCents)};
+    }
+    return static_cast<double>(amount) / 100.0;
 }
 
 // What CLI11 collected, before the checks that need more than one option.
@@ -240,9 +258,27 @@ const CLI::Validator& notAnOption() {
     return validator;
 }
 
+// "neither text nor json", "none of text, csv and json": the items of CLI11's "{text,csv,json}".
+std::string noneOf(std::string set) {
+    std::vector<std::string> items;
+    for (std::size_t at = 0; at <= set.size();) {
+        const std::size_t comma = std::min(set.find(',', at), set.size());
+        items.push_back(set.substr(at, comma - at));
+        at = comma + 1;
+    }
+    if (items.size() == 2) {
+        return "neither " + items[0] + " nor " + items[1];
+    }
+    std::string text = "none of " + items.front();
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        text += (i + 1 == items.size() ? " and " : ", ") + items[i];
+    }
+    return text;
+}
+
 // CLI11's own messages speak of its internals ("1 required TEXT missing"); these say what is wrong in
 // the words of the help.
-std::string reworded(const CLI::ParseError& e) {
+std::string reworded(const CLI::Error& e) {
     std::string what = e.what(); // returned as it stands when no rewording fits
     const std::string name = what.substr(0, what.find_first_of(": "));
     if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
@@ -256,10 +292,11 @@ std::string reworded(const CLI::ParseError& e) {
         if (given.starts_with("--")) {
             return name + " needs a value";
         }
-        if (name == "--format") {
-            return "--format: '" + given + "' is neither text nor json";
+        if (name == "--tote" || name == "--list-meetings") {
+            return "unknown tote '" + given + "'; the totes are " + joined(toteList(), 0);
         }
-        return "unknown tote '" + given + "'; the totes are " + joined(toteList(), 0);
+        const std::size_t set = notIn + 9;
+        return name + ": '" + given + "' is " + noneOf(what.substr(set, what.rfind('}') - set));
     }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
         if (what.find("At Most") != std::string::npos) {
@@ -270,6 +307,13 @@ std::string reworded(const CLI::ParseError& e) {
     }
     if (dynamic_cast<const CLI::RequiresError*>(&e) != nullptr) {
         return name == "--dividend" ? "--dividend goes with --result" : "--result goes with --stake";
+    }
+    if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
+        // Only the bet book's commands have required parts: the bet's number, --result, --dividend.
+        if (name == "ID") {
+            return "give the number of the bet after settle or void";
+        }
+        return "book settle needs " + name + (name == "--result" ? " R" : " D[,D...]");
     }
     if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr) {
         if (what.find("--list-meetings") != std::string::npos) {
@@ -287,6 +331,7 @@ std::string reworded(const CLI::ParseError& e) {
 std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::string>& args) {
     Raw raw;
     CLI::App app("norq-bet", "norq-bet");
+    wordFailuresPlainly(app);
     app.set_help_flag("-h,--help");
     app.add_flag("--treble", raw.treble);
     app.add_flag("--all-ways", raw.allWays);
@@ -314,7 +359,7 @@ std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::str
     } catch (const CLI::CallForHelp&) {
         return Options::Mode::Help;
     } catch (const CLI::ParseError& e) {
-        return UsageError{reworded(e)};
+        return UsageError{failureText(app, e)};
     }
     raw.stakeGiven = stake->count() > 0;
     raw.listGiven = list->count() > 0;
@@ -340,11 +385,10 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
     }
     if (raw.stakeGiven) {
         const auto stake = parseStake(raw.stake);
-        if (!stake) {
-            return UsageError{"--stake: '" + raw.stake +
-                              "' is not a number of dollars (at most two decimals)"};
+        if (const auto* error = std::get_if<UsageError>(&stake)) {
+            return *error;
         }
-        o.stake = *stake;
+        o.stake = std::get<double>(stake);
     }
     o.forecast = raw.forecast;
     if (!o.forecast && !raw.stakeGiven) {
@@ -395,7 +439,34 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
     return o;
 }
 
+// The bet builder's alert on one line: its line breaks and padding blanks folded into single spaces.
+std::string oneLine(std::string_view alert) {
+    std::string line;
+    for (const char c : alert) {
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (!blank) {
+            line += c;
+        } else if (!line.empty() && line.back() != ' ') {
+            line += ' ';
+        }
+    }
+    if (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    return line;
+}
+
 } // namespace
+
+void wordFailuresPlainly(CLI::App& app) {
+    app.failure_message([](const CLI::App*, const CLI::Error& e) { return reworded(e); });
+}
+
+std::string failureText(const CLI::App& app, const CLI::ParseError& e) {
+    std::ostringstream unused, message;
+    app.exit(e, unused, message);
+    return message.str();
+}
 
 int finish(std::string_view text, std::ostream& out, std::ostream& err, int code) {
     errno = 0;
@@ -463,7 +534,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         }
         auto result = runBet(options);
         if (auto* refusal = std::get_if<Refusal>(&result)) {
-            err << "norq-bet: " << refusal->alert << '\n';
+            err << "norq-bet: " << oneLine(refusal->alert) << '\n';
             return Refused;
         }
         if (auto* error = std::get_if<UsageError>(&result)) {

@@ -10,6 +10,11 @@
 #include <variant>
 #include <vector>
 
+namespace CLI {
+class App;
+class ParseError;
+} // namespace CLI
+
 namespace norq::cli {
 
 // The exit codes of norq-bet.
@@ -52,6 +57,11 @@ struct Options {
 struct UsageError {
     std::string reason;
 };
+
+// Makes the parser word its failures as the help does ("--stake needs a value", "unknown option
+// --x"), not in CLI11's terms; failureText gives that wording of one failure.
+void wordFailuresPlainly(CLI::App& app);
+std::string failureText(const CLI::App& app, const CLI::ParseError& e);
 
 // Parses the arguments after the program name.
 std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& args);

@@ -76,7 +76,7 @@ Parsed<Cents> parseAmount(std::string_view text, const std::string& quoted) {
     }
     const std::string_view significant = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
     if (significant.size() > MaxWholeDigits) {
-        return error(PayoffErrorKind::TooLarge, "the dividend " + quoted + " is too large");
+        return error(PayoffErrorKind::Malformed, "the dividend " + quoted + " is too large");
     }
     Cents cents = 0;
     for (char c : significant) {
@@ -126,7 +126,11 @@ Parsed<LegResult> parseLeg(std::string_view text, std::size_t leg) {
         return LegResult{{}, true};
     }
     LegResult result;
-    for (std::string_view winner : pieces(text, '+')) {
+    const std::vector<std::string_view> winners = pieces(text, '+');
+    for (std::string_view winner : winners) {
+        if (winners.size() > 1 && isAll(winner)) {
+            return error(PayoffErrorKind::Malformed, where + ": \"all\" cannot be part of a dead heat");
+        }
         const bool negative = winner.starts_with('-');
         const std::string_view digits = winner.substr(negative ? 1 : 0);
         if (!allDigits(digits)) {

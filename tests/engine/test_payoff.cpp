@@ -204,7 +204,8 @@ TEST(Payoff, BadResultsAndDividendsAreRefusedByKind) {
     EXPECT_EQ(kindOf(parseResult("1/0/1/1")), PayoffErrorKind::RunnerOutOfRange);
     EXPECT_EQ(kindOf(parseResult("1/-3/1/1")), PayoffErrorKind::RunnerOutOfRange);
     EXPECT_EQ(kindOf(parseResult("1/99999999999/1/1")), PayoffErrorKind::RunnerOutOfRange);
-    for (const char* bad : {"", "1//1/1", "1/3+/1/1", "1/3+3/1/1", "1/x/1/1", "1/3.5/1/1", "alle/1/1/1"}) {
+    for (const char* bad :
+         {"", "1//1/1", "1/3+/1/1", "1/3+3/1/1", "1/x/1/1", "1/3.5/1/1", "alle/1/1/1", "1/all+3/1/1"}) {
         EXPECT_EQ(kindOf(parseResult(bad)), PayoffErrorKind::Malformed) << bad;
     }
     EXPECT_EQ(kindOf(payoff(split, ok(parseResult("1/4/6")))), PayoffErrorKind::LegCount);
