@@ -560,17 +560,28 @@ void Book::requireChanged(std::int64_t id) {
     }
 }
 
-void Book::settle(std::int64_t id, const std::string& result, const std::string& dividends, Cents returned) {
+// Throws NotFound when no bet has the id, and Settled for a settled bet unless it may be changed.
+Status Book::statusForChange(std::int64_t id, IfSettled ifSettled) {
+    sqlite::Statement row(*db_, "SELECT status, returned FROM bets WHERE id = ?");
+    row.bind(1, id);
+    if (!row.step()) {
+        throw BookError(BookError::Kind::NotFound, "there is no bet " + std::to_string(id) + " in the book");
+    }
+    const Status status = statusFromText(row.text(0)).value_or(Status::Open);
+    if (status == Status::Settled && ifSettled == IfSettled::Refuse) {
+        throw BookError(BookError::Kind::Settled, "bet " + std::to_string(id) +
+                                                      " is settled with a return of " +
+                                                      moneyText(row.optionalInteger(1).value_or(0)));
+    }
+    return status;
+}
+
+void Book::settle(std::int64_t id, const std::string& result, const std::string& dividends, Cents returned,
+                  IfSettled ifSettled) {
     requireWritable();
     guarded(path_, [&] {
         sqlite::Transaction transaction(*db_);
-        sqlite::Statement status(*db_, "SELECT status FROM bets WHERE id = ?");
-        status.bind(1, id);
-        if (!status.step()) {
-            throw BookError(BookError::Kind::NotFound,
-                            "there is no bet " + std::to_string(id) + " in the book");
-        }
-        if (status.text(0) == statusText(Status::Void)) {
+        if (statusForChange(id, ifSettled) == Status::Void) {
             throw BookError(BookError::Kind::InvalidState, "bet " + std::to_string(id) + " is void");
         }
         sqlite::Statement update(
@@ -585,13 +596,16 @@ void Book::settle(std::int64_t id, const std::string& result, const std::string&
     });
 }
 
-void Book::markVoid(std::int64_t id) {
+void Book::markVoid(std::int64_t id, IfSettled ifSettled) {
     requireWritable();
     guarded(path_, [&] {
-        sqlite::Statement update(*db_, "UPDATE bets SET status = 'void' WHERE id = ?");
+        sqlite::Transaction transaction(*db_);
+        statusForChange(id, ifSettled);
+        // The result and dividends stay for the record; a void bet returns nothing.
+        sqlite::Statement update(*db_, "UPDATE bets SET status = 'void', returned = NULL WHERE id = ?");
         update.bind(1, id);
         update.run();
-        requireChanged(id);
+        transaction.commit();
     });
 }
 

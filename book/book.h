@@ -27,6 +27,9 @@ using Clock = std::chrono::system_clock;
 
 enum class Status { Open, Settled, Void };
 
+// What a change does to a bet already settled: refuse it, or change it all the same.
+enum class IfSettled { Refuse, Change };
+
 // "open", "settled", "void": the words stored in the file and shown to the punter.
 const char* statusText(Status status);
 std::optional<Status> statusFromText(std::string_view text);
@@ -129,10 +132,13 @@ public:
     std::vector<std::string> meetings();
 
     // Marks the bet settled with the result and dividends as given and the return the payoff
-    // rule computed. Throws BookError NotFound, or InvalidState for a void bet.
-    void settle(std::int64_t id, const std::string& result, const std::string& dividends, Cents returned);
-    // Marks the bet void; a void bet stays in the book. Throws NotFound.
-    void markVoid(std::int64_t id);
+    // rule computed. A settled bet is settled again (the window asks first) unless told to refuse.
+    // Throws BookError NotFound, InvalidState for a void bet, or Settled when refused.
+    void settle(std::int64_t id, const std::string& result, const std::string& dividends, Cents returned,
+                IfSettled ifSettled = IfSettled::Change);
+    // Marks the bet void; a void bet stays in the book. A settled bet keeps its result unless told
+    // to change it. Throws NotFound, or Settled when refused.
+    void markVoid(std::int64_t id, IfSettled ifSettled = IfSettled::Refuse);
     void setNote(std::int64_t id, const std::string& note);
 
     // The schema version this program writes.
@@ -143,6 +149,7 @@ private:
     std::int64_t readVersion();
     void requireWritable() const;
     void requireChanged(std::int64_t id);
+    Status statusForChange(std::int64_t id, IfSettled ifSettled);
 
     std::filesystem::path path_;
     std::unique_ptr<PrivateCopy> copy_; // outlives db_, which may read it

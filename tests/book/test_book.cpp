@@ -141,14 +141,36 @@ TEST(Book, settlesAndVoids) {
     std::mt19937 rng(3);
     const PlacedBet placed = randomPlacedBet(rng);
     const auto id = book.record(placed, at(0));
-    book.settle(id, "3/7+9/all/1", "12.40,8.10", 123456);
+    book.settle(id, "3/7+9/all/1", "12.4,$8.1", 123456);
+    book.setNote(id, "tip");
     Entry entry = *book.find(id);
     EXPECT_EQ(entry.status, Status::Settled);
     EXPECT_EQ(entry.result, "3/7+9/all/1");
-    EXPECT_EQ(entry.dividends, "12.40,8.10");
+    EXPECT_EQ(entry.dividends, "12.4,$8.1");
     EXPECT_EQ(entry.profit(), 123456 - placed.total() * 100);
+    // The export writes the dividends with two decimals and the note last.
+    const std::vector<std::string> fields = exportFields(entry);
+    EXPECT_EQ(fields[12], "12.40,8.10");
+    EXPECT_EQ(fields.back(), "tip");
+    EXPECT_EQ(exportColumns().back(), "note");
 
-    book.markVoid(id);
+    // A settled bet changes only when the change may alter it.
+    for (auto change : {+[](Book&b, std::int64_t i) { b.settle(i, "1/1/1/1", "1", 0, IfSettled::Refuse); },
+                        +[](Book&b, std::int64_t i) {
+                            b.markVoid(i);
+                        }}) {
+        try {
+            change(book, id);
+            FAIL() << "a settled bet was changed";
+        } catch (const BookError& error) {
+            EXPECT_EQ(error.kind(), BookError::Kind::Settled);
+            EXPECT_EQ(std::string(error.what()), "bet 1 is settled with a return of $1,234.56");
+        }
+    }
+    EXPECT_EQ(book.find(id)->returned, 123456);
+    book.settle(id, "1/1/1/1", "1", 100);
+    EXPECT_EQ(book.find(id)->returned, 100);
+    book.markVoid(id, IfSettled::Change);
     EXPECT_EQ(book.find(id)->status, Status::Void);
     EXPECT_TRUE(book.list({}).empty());
     EXPECT_EQ(book.list(withVoid()).size(), 1u);
