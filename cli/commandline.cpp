@@ -263,7 +263,7 @@ const CLI::Validator& notAnOption() {
 }
 
 // "neither text nor json", "none of text, csv and json": the items of CLI11's "{text,csv,json}".
-std::string noneOf(std::string set) {
+std::string noneOf(const std::string& set) {
     std::vector<std::string> items;
     for (std::size_t at = 0; at <= set.size();) {
         const std::size_t comma = std::min(set.find(',', at), set.size());
