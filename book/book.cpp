@@ -312,6 +312,7 @@ Book::Book(const std::filesystem::path& path) : path_(path) {
             openReadOnly();
             return;
         }
+        restoreSideFileModes(path_);
         db_ = std::make_unique<sqlite::Database>(path_.string(), sqlite::Database::Mode::ReadWriteCreate);
         if (db_->readOnly()) {
             // SQLite found the file write-protected after all; reading it so would make side files.

@@ -48,6 +48,20 @@ bool mayWrite(const fs::path& path) {
     return writableByUs(path) || errno == ENOENT;
 }
 
+void restoreSideFileModes(const fs::path& path) {
+    struct stat book {};
+    if (stat(path.c_str(), &book) != 0) {
+        return;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side(path.string() + suffix);
+        struct stat info {};
+        if (stat(side.c_str(), &info) == 0 && info.st_uid == geteuid() && !writableByUs(side)) {
+            chmod(side.c_str(), book.st_mode & 07777);
+        }
+    }
+}
+
 bool logHoldsBets(const fs::path& path) {
     return stampOf(logOf(path)).size > 0;
 }

@@ -10,6 +10,11 @@ namespace norq::book {
 // of the write-ahead log beside it: false for a write-protected file or folder and a read-only mount.
 bool mayWrite(const std::filesystem::path& path);
 
+// Gives the book's own side files (-wal, -shm) left write-protected beside a writable book, as
+// earlier versions left them after reading a write-protected book, the book's mode again, so that
+// recording works. Files of another owner are left alone.
+void restoreSideFileModes(const std::filesystem::path& path);
+
 // Whether the file's write-ahead log holds anything: bets not yet written into the file itself.
 bool logHoldsBets(const std::filesystem::path& path);
 

@@ -298,11 +298,15 @@ TEST(BadBook, aWriteProtectedBookIsReadButNotWritten) {
                 _exit(5);
             }
             chmod(path.c_str(), 0644);
+            // A side file left write-protected, as earlier versions did, is given the book's mode.
+            std::ofstream(path.string() + "-shm").close();
+            chmod((path.string() + "-shm").c_str(), 0444);
+            Book(path).record(randomPlacedBet(rng), at(1));
             Book writer(path);
-            writer.record(randomPlacedBet(rng), at(1));
-            // The second bet is in the log while the writer stays open.
+            writer.record(randomPlacedBet(rng), at(2));
+            // The third bet is in the log while the writer stays open.
             chmod(path.c_str(), 0444);
-            _exit(readsBets(2) ? 0 : 6);
+            _exit(readsBets(3) ? 0 : 6);
         } catch (const BookError&) {
             _exit(7);
         }
