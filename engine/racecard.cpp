@@ -196,22 +196,30 @@ RaceCard parseRaceCard(std::string_view text, const std::string& file) {
 }
 
 RaceCard readRaceCard(const std::string& path) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(path.c_str(), "rb"),
-                                                                 &std::fclose);
+    struct Close {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    const std::unique_ptr<std::FILE, Close> stream(std::fopen(path.c_str(), "rb"));
     const auto unreadable = [&] {
         cardreader::refuse(path, std::string("cannot be read: ") + std::strerror(errno));
     };
     if (!stream) {
         unreadable();
     }
-    // One byte more than a card may hold tells a file that is too large.
-    std::string text(MaxCardBytes + 1, '\0');
+    // Read until the end, or until one byte more than a card may hold tells a file too large.
+    std::string text;
+    char chunk[1 << 14];
     errno = 0;
-    const std::size_t read = std::fread(text.data(), 1, text.size(), stream.get());
+    while (text.size() <= MaxCardBytes) {
+        const std::size_t read = std::fread(chunk, 1, sizeof chunk, stream.get());
+        text.append(chunk, read);
+        if (read < sizeof chunk) {
+            break;
+        }
+    }
     if (std::ferror(stream.get()) != 0) {
         unreadable();
     }
-    text.resize(read);
     return parseRaceCard(text, path);
 }
 
