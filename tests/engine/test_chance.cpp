@@ -79,7 +79,7 @@ TEST(Chance, IsTheSumOverEveryCoveredCombinationOfItsWinnersChances) {
         }
         const std::vector<Leg> legs = randomLegs(random, legCount);
         const int rule = round % 3; // Vexter, All Ways, a graded structure
-        const std::string terms = structures[static_cast<std::size_t>(round) % structures.size()];
+        const std::string& terms = structures[static_cast<std::size_t>(round) % structures.size()];
         const Structure structure = parseStructure(terms, legCount);
         const std::vector<Ticket> tickets = rule == 0   ? vexterTickets(legs)
                                             : rule == 1 ? std::vector<Ticket>{allWaysTicket(legs)}
