@@ -24,6 +24,7 @@ constexpr std::string_view CardUsage = "usage: norq-bet card FILE [--format text
 struct CardArguments {
     std::string file;
     std::string format = "text";
+    bool help = false;
 };
 
 // The arguments after "card", or the reason they are not valid.
@@ -35,6 +36,9 @@ std::variant<CardArguments, std::string> parseCardArguments(const std::vector<st
         const std::string& arg = args[i];
         if (options && arg == "--") {
             options = false;
+        } else if (options && (arg == "-h" || arg == "--help")) {
+            a.help = true;
+            return a;
         } else if (options && (arg == "--format" || arg.starts_with("--format="))) {
             if (arg == "--format" && i + 1 == args.size()) {
                 return std::string("--format needs a value");
@@ -150,6 +154,9 @@ int cardMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return Malformed;
     }
     const CardArguments& a = std::get<CardArguments>(parsed);
+    if (a.help) {
+        return finish(CardUsage, out, err, Done);
+    }
     try {
         return finish(listing(readRaceCard(a.file), a.format), out, err, Done);
     } catch (const CardError& error) {

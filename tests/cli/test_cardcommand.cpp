@@ -69,6 +69,7 @@ TEST_F(CardCommand, RefusesABrokenCardOrCommandWithExitTwo) {
         EXPECT_EQ(r.code, 2) << r.err;
         EXPECT_TRUE(r.err.ends_with("usage: norq-bet card FILE [--format text|csv|json]\n")) << r.err;
     }
+    EXPECT_EQ(run({"card", "--help"}).out, "usage: norq-bet card FILE [--format text|csv|json]\n");
 }
 
 } // namespace
