@@ -209,14 +209,4 @@ bool fitsBudget(const std::vector<Ticket>& tickets, long long budget, double min
     return true;
 }
 
-double lowestFlexi(const Split& split) {
-    double lowest = 0.0;
-    for (std::size_t j = 0; j < split.tickets.size(); ++j) {
-        const double flexi = static_cast<double>(split.stakes.stakes[j]) /
-                             static_cast<double>(split.tickets[j].combinations()) * 100.0;
-        lowest = j == 0 ? flexi : std::min(lowest, flexi);
-    }
-    return lowest;
-}
-
 } // namespace norq

@@ -29,18 +29,20 @@
 //   the suggestion at it, and the tests check both claims against the split at every budget.
 // - All Ways and Vexter: the tickets, and so the fit, depend only on the number of runners per
 //   leg. For given numbers, All Ways collects prod S_i, S_i the chances summed over leg i's
-//   runners, and Vexter collects prod S_i - prod (S_i - t_i), t_i the Top Rater's chance:
-//   S_i (A - B) + t_i B with A = prod S_j >= B = prod (S_j - t_j) >= 0 over the other legs, so it
-//   never falls as any S_i or t_i rises. Hence the most likely runners of each leg, with the most
-//   likely of them as Top Rater, do best, and the search tries every vector of numbers. When every
-//   leg has a runner with a chance, a bet that does not take the most likely runners collects
-//   strictly less, which settles the ties too: among equal chances the lowest numbers; Top Raters
-//   are free only where a leg holds one runner with a chance (its others at 0: S_i - t_i = 0), and
-//   then the earliest Top Raters that keep one such factor at 0. When a leg's candidates all have
-//   no chance, every bet collects 0 and the earliest runners win.
-// - Structure: the runners and grades are fixed, so a structure's combinations, chance and tickets
-//   follow from the grade patterns it covers among those the legs have; every structure of one or
-//   two terms is tried, once per set of patterns (the earliest structure stands for the others).
+//   runners, and Vexter collects prod S_i - prod (S_i - t_i), t_i the Top Rater's chance, that is
+//   S_i (A - B) + t_i B with A = prod S_j >= B = prod (S_j - t_j) >= 0 over the other legs: it
+//   never falls as any S_i or t_i rises. So the most likely runners of each leg, the most likely
+//   of them as Top Rater, do best for those numbers, and the search tries every vector of numbers.
+// - Ties: when every leg has a candidate with a chance, a bet that leaves out a more likely runner
+//   collects strictly less, so among equally likely runners the lowest numbers are taken. A Top
+//   Rater other than the most likely loses strictly too, unless some other leg's only runner with
+//   a chance is its Top Rater (S_j - t_j = 0: no combination without a Top Rater can collect);
+//   then the earliest Top Raters that keep one such leg are taken. When all of a leg's candidates
+//   have no chance, every bet collects 0 and the lowest numbers are taken.
+// - Structure: the runners and grades are fixed, so a structure's combinations and chance follow
+//   from the grade patterns it covers among those the legs have, and so do its tickets (the fewest
+//   that hold exactly those combinations; the tests check that alike structures get alike
+//   tickets). Every structure of one or two terms is weighed, once per set of patterns.
 namespace norq {
 
 enum class SuggestRule { AllWays, Vexter, Structure };
@@ -108,8 +110,5 @@ Suggestion suggestBet(const SuggestRequest& request, const SearchControl& contro
 // Whether `budget` dollars split among the tickets as CALC splits it leaves every ticket at $1 or
 // more with a flexi of at least `minFlexi` percent.
 bool fitsBudget(const std::vector<Ticket>& tickets, long long budget, double minFlexi);
-
-// The lowest flexi percentage among the split's tickets: stake over combinations, times 100.
-double lowestFlexi(const Split& split);
 
 } // namespace norq
