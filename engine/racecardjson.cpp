@@ -94,6 +94,9 @@ private:
         }
         Json& parent = *stack_.back().value;
         if (parent.is_object()) {
+            if (parent.contains(key_)) {
+                refuse(card_.place(path()), key_ + " is given twice"); // which one holds is unclear
+            }
             step = "." + key_;
             return &(parent[key_] = std::move(value));
         }

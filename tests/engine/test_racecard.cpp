@@ -98,6 +98,8 @@ TEST(RaceCard, RefusesACardThatBreaksARuleWithItsPlace) {
          "card.json races[0].runners[1]: scratched \"yes\" is not true or false"},
         {"card.json", withRunner(R"("number": 2, "name": "B", "price": "4.2")"),
          "card.json races[0].runners[1]: price \"4.2\" is not a number"},
+        {"card.json", withRunner(R"("number": 2, "name": "B", "price": 3, "price": 4)"),
+         "card.json races[0].runners[1]: price is given twice"},
         {"card.json", withRunner(R"("number": 25, "name": "B")"),
          "card.json races[0].runners[1]: number 25 is not 1 to 24"},
         {"card.json", withRunner(R"("number": 1, "name": "B")"),
