@@ -244,6 +244,16 @@ std::string notInFieldText(int race, int runner) {
     return "race " + conventions::formatWhole(race) + " has no runner " + conventions::formatWhole(runner);
 }
 
+std::vector<ScratchedMark> scratchedMarks(const std::vector<Race>& races, const std::vector<Leg>& legs) {
+    std::vector<ScratchedMark> marks;
+    for (std::size_t k = 0; k < legs.size() && k < races.size(); ++k) {
+        for (const int number : runnerList(legs[k].runners() & races[k].scratched())) {
+            marks.push_back({static_cast<int>(k + 1), number, races[k].runner(number)->name});
+        }
+    }
+    return marks;
+}
+
 std::optional<std::string> markedRunnerRefusal(const std::vector<Race>& races, const std::vector<Leg>& legs) {
     for (std::size_t k = 0; k < legs.size() && k < races.size(); ++k) {
         const Race& race = races[k];

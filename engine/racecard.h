@@ -73,6 +73,18 @@ std::string scratchedText(int runner, int leg, int race);
 // "race 6 has no runner 19"
 std::string notInFieldText(int race, int runner);
 
+// A marked runner that its race has scratched.
+struct ScratchedMark {
+    int leg = 0; // 1 for the first
+    int runner = 0;
+    std::string name;
+    bool operator==(const ScratchedMark&) const = default;
+};
+
+// Every marked runner that is scratched, leg by leg and lowest first: what a reloaded card takes
+// off the legs. `races` holds one race per leg, as legRaces() gives them.
+std::vector<ScratchedMark> scratchedMarks(const std::vector<Race>& races, const std::vector<Leg>& legs);
+
 // The first marked runner, leg by leg and lowest first, that is not in its race's field or is
 // scratched, as its refusal; nullopt when every marked runner may run. `races` holds one race per
 // leg, as legRaces() gives them.

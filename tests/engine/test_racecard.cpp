@@ -190,6 +190,7 @@ TEST(RaceCard, GivesTheLegsRacesAndRefusesMarkedRunnersThatCannotRun) {
     EXPECT_EQ(markedRunnerRefusal(races, legs), std::nullopt);
     legs[1].mark(7);
     EXPECT_EQ(markedRunnerRefusal(races, legs), "runner 7 of leg 2 (race 6) is scratched");
+    EXPECT_EQ(scratchedMarks(races, legs), (std::vector<ScratchedMark>{{2, 7, "Golden Wattle"}}));
     legs[0].mark(19);
     EXPECT_EQ(markedRunnerRefusal(races, legs), "race 5 has no runner 19");
 }
