@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 
 namespace norq {
 
@@ -355,6 +356,92 @@ Parsed<Payoff> payoff(const Split& split, const std::vector<LegScratchings>& scr
         return error(PayoffErrorKind::Malformed, *problem);
     }
     return payoff(substitutedBet(split, scratchings), result, dividends);
+}
+
+namespace {
+
+// Digits as a number; INT_MAX when there are too many.
+int whole(std::string_view digits) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return ec == std::errc() ? n : std::numeric_limits<int>::max();
+}
+
+// "2:7,3:1" into leg and runner pairs; `what` names a pair in messages.
+Parsed<std::vector<LegRunner>> parseLegRunners(std::string_view text, const std::string& what, int legs) {
+    std::vector<LegRunner> out;
+    if (conventions::trim(text).empty()) {
+        return out;
+    }
+    for (std::string_view pair : pieces(text, ',')) {
+        const auto colon = pair.find(':');
+        const std::string_view leg = conventions::trim(pair.substr(0, colon));
+        const std::string_view runner =
+            colon == std::string_view::npos ? std::string_view() : conventions::trim(pair.substr(colon + 1));
+        if (!allDigits(leg) || !allDigits(runner)) {
+            return error(PayoffErrorKind::Malformed, "the " + what + " \"" + std::string(pair) +
+                                                         "\" is not a leg and runner such as 2:7");
+        }
+        const LegRunner r{whole(leg), whole(runner)};
+        if (r.leg < 1 || r.leg > legs) {
+            return error(PayoffErrorKind::LegCount, "the " + what + " \"" + std::string(pair) +
+                                                        "\" is not in a leg of the bet; it has " +
+                                                        count(static_cast<long long>(legs), "leg"));
+        }
+        if (r.runner < 1 || r.runner > MaxRunners) {
+            return error(PayoffErrorKind::RunnerOutOfRange, "the " + what + " \"" + std::string(pair) +
+                                                                "\": runner " + std::string(runner) +
+                                                                " is outside 1 to 24");
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+} // namespace
+
+Parsed<std::vector<LegScratchings>> parseScratchings(std::string_view scratchedText,
+                                                     std::string_view substituteText, int legs) {
+    if (legs < 1) {
+        throw ArgumentFailure("scratchings: the bet needs a leg");
+    }
+    const auto scratched = parseLegRunners(scratchedText, "scratched runner", legs);
+    if (const auto* e = std::get_if<PayoffError>(&scratched)) {
+        return *e;
+    }
+    const auto substitutes = parseLegRunners(substituteText, "substitute", legs);
+    if (const auto* e = std::get_if<PayoffError>(&substitutes)) {
+        return *e;
+    }
+    std::vector<LegScratchings> out;
+    if (std::get<0>(scratched).empty() && std::get<0>(substitutes).empty()) {
+        return out;
+    }
+    out.resize(static_cast<std::size_t>(legs));
+    for (const LegRunner& r : std::get<0>(scratched)) {
+        RunnerSet& set = out[static_cast<std::size_t>(r.leg - 1)].scratched;
+        if (set.test(static_cast<std::size_t>(r.runner - 1))) {
+            return error(PayoffErrorKind::Malformed,
+                         "leg " + num(r.leg) + " runner " + num(r.runner) + " is scratched twice");
+        }
+        set.set(static_cast<std::size_t>(r.runner - 1));
+    }
+    for (const LegRunner& r : std::get<0>(substitutes)) {
+        std::optional<int>& substitute = out[static_cast<std::size_t>(r.leg - 1)].substitute;
+        if (substitute) {
+            return error(PayoffErrorKind::Malformed, "leg " + num(r.leg) + " has two substitutes");
+        }
+        substitute = r.runner;
+    }
+    return out;
+}
+
+std::string substitutionsText(const std::vector<Substitution>& substitutions) {
+    std::string text;
+    for (const Substitution& s : substitutions) {
+        text += (text.empty() ? "" : ",") + num(s.leg) + ":" + num(s.scratched) + ">" + num(s.substitute);
+    }
+    return text;
 }
 
 Coverage coverage(const PlacedBet& placed) {

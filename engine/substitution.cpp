@@ -156,9 +156,9 @@ long long SubstitutedBet::timesPaid(const std::vector<int>& combination) const {
     return times;
 }
 
-std::vector<ScratchedRunner> unknownSubstitutes(const std::vector<Ticket>& tickets,
-                                                const std::vector<LegScratchings>& legs) {
-    std::vector<ScratchedRunner> out;
+std::vector<LegRunner> unknownSubstitutes(const std::vector<Ticket>& tickets,
+                                          const std::vector<LegScratchings>& legs) {
+    std::vector<LegRunner> out;
     for (std::size_t k = 0; k < legs.size(); ++k) {
         if (legs[k].substitute) {
             continue;
@@ -191,7 +191,7 @@ std::optional<std::string> substitutionProblem(const std::vector<Ticket>& ticket
             return leg + ": the substitute " + num(*s) + " is scratched too";
         }
     }
-    const std::vector<ScratchedRunner> unknown = unknownSubstitutes(tickets, legs);
+    const std::vector<LegRunner> unknown = unknownSubstitutes(tickets, legs);
     if (!unknown.empty()) {
         return unknownSubstituteText(unknown.front());
     }
@@ -275,7 +275,7 @@ std::string substitutionText(const Substitution& s) {
     return num(s.substitute) + " for " + num(s.scratched) + " in leg " + num(s.leg);
 }
 
-std::string unknownSubstituteText(const ScratchedRunner& r) {
+std::string unknownSubstituteText(const LegRunner& r) {
     return "leg " + num(r.leg) + " runner " + num(r.runner) + " is scratched and its substitute is unknown";
 }
 

@@ -43,11 +43,11 @@ struct Substitution {
     auto operator<=>(const Substitution&) const = default;
 };
 
-// A scratched runner held by a ticket.
-struct ScratchedRunner {
+// A runner of a leg: a scratched runner, or a substitute.
+struct LegRunner {
     int leg = 0; // from 1
     int runner = 0;
-    bool operator==(const ScratchedRunner&) const = default;
+    bool operator==(const LegRunner&) const = default;
 };
 
 // How many times a ticket holds each runner of a leg (index runner - 1): 0 not at all, 1 as taken,
@@ -87,8 +87,8 @@ struct SubstitutedBet {
 std::optional<std::string> substitutionProblem(const std::vector<Ticket>& tickets,
                                                const std::vector<LegScratchings>& legs);
 // The scratched runners the tickets hold whose substitute is unknown, by leg, then runner.
-std::vector<ScratchedRunner> unknownSubstitutes(const std::vector<Ticket>& tickets,
-                                                const std::vector<LegScratchings>& legs);
+std::vector<LegRunner> unknownSubstitutes(const std::vector<Ticket>& tickets,
+                                          const std::vector<LegScratchings>& legs);
 
 // The split's tickets after every scratched runner they hold has become its leg's substitute. Throws
 // ArgumentFailure with the text of substitutionProblem() when the scratchings cannot be applied.
@@ -112,6 +112,6 @@ double collectChance(const SubstitutedBet& bet, const std::vector<std::array<dou
 // "1 for 7 in leg 2"
 std::string substitutionText(const Substitution& substitution);
 // "leg 2 runner 7 is scratched and its substitute is unknown"
-std::string unknownSubstituteText(const ScratchedRunner& runner);
+std::string unknownSubstituteText(const LegRunner& runner);
 
 } // namespace norq

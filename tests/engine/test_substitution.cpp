@@ -294,7 +294,7 @@ TEST(Substitution, KnownCases) {
 
     // An unknown substitute is asked for, never guessed.
     const std::vector<LegScratchings> unknown = {none, scratch({5}, std::nullopt), none, none};
-    EXPECT_EQ(unknownSubstitutes(vexter.tickets, unknown), (std::vector<ScratchedRunner>{{2, 5}}));
+    EXPECT_EQ(unknownSubstitutes(vexter.tickets, unknown), (std::vector<LegRunner>{{2, 5}}));
     const auto refused = payoff(vexter, unknown, ok(parseResult("1/4/6/8")));
     ASSERT_TRUE(std::holds_alternative<PayoffError>(refused));
     EXPECT_EQ(std::get<PayoffError>(refused).text,
@@ -302,4 +302,27 @@ TEST(Substitution, KnownCases) {
     EXPECT_THROW(substitutedBet(vexter, unknown), ArgumentFailure);
     EXPECT_EQ(substitutionProblem(vexter.tickets, {none, scratch({5}, 5), none, none}),
               "leg 2: the substitute 5 is scratched too");
+}
+
+TEST(Substitution, ScratchingsAreReadAsThePunterGivesThem) {
+    EXPECT_EQ(ok(parseScratchings(" 2:7, 2:9 ,3:1", "2:1", 4)),
+              (std::vector<LegScratchings>{{}, scratch({7, 9}, 1), scratch({1}, std::nullopt), {}}));
+    EXPECT_TRUE(ok(parseScratchings("", " ", 4)).empty());
+    const std::vector<std::pair<std::string, PayoffErrorKind>> bad = {
+        {"2-7", PayoffErrorKind::Malformed},
+        {"2:", PayoffErrorKind::Malformed},
+        {"2:7,2:7", PayoffErrorKind::Malformed},
+        {"5:1", PayoffErrorKind::LegCount},
+        {"0:1", PayoffErrorKind::LegCount},
+        {"2:25", PayoffErrorKind::RunnerOutOfRange},
+        {"2:99999999999", PayoffErrorKind::RunnerOutOfRange}};
+    for (const auto& [text, kind] : bad) {
+        const auto parsed = parseScratchings(text, "", 4);
+        ASSERT_TRUE(std::holds_alternative<PayoffError>(parsed)) << text;
+        EXPECT_EQ(std::get<PayoffError>(parsed).kind, kind) << text;
+    }
+    const auto twoSubstitutes = parseScratchings("2:7", "2:1,2:3", 4);
+    ASSERT_TRUE(std::holds_alternative<PayoffError>(twoSubstitutes));
+    EXPECT_EQ(std::get<PayoffError>(twoSubstitutes).text, "leg 2 has two substitutes");
+    EXPECT_EQ(substitutionsText({{2, 7, 1}, {3, 4, 2}}), "2:7>1,3:4>2");
 }
