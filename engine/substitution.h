@@ -106,7 +106,8 @@ SubstitutedCover substitutedCover(const SubstitutedBet& bet);
 
 // The chance that the result is a combination some ticket with a stake holds, each combination
 // counted once whatever its units, with the legs' winners independent. chances[k][r - 1] is runner
-// r's chance to win leg k + 1. Throws ArgumentFailure for a count of legs other than the bet's.
+// r's chance to win leg k + 1. The chance before the scratchings is that of substitutedBet(split, {}).
+// Throws ArgumentFailure for a count of legs other than the bet's.
 double collectChance(const SubstitutedBet& bet, const std::vector<std::array<double, MaxRunners>>& chances);
 
 // "1 for 7 in leg 2"
