@@ -59,14 +59,6 @@ std::string resultText(const Result& result);
 // "1234.50" or "1234.50,88,12.5": one dividend per $1 unit, in dollars with at most two decimals.
 Parsed<std::vector<Cents>> parseDividends(std::string_view text);
 
-// The scratchings of a bet of `legs` legs from the scratched runners and the substitutes the punter
-// gives, each as "2:7,3:1" (leg:runner, blank for none): one entry per leg, or none when both are
-// blank. A leg may have one substitute, and a runner is given once.
-Parsed<std::vector<LegScratchings>> parseScratchings(std::string_view scratchedText,
-                                                     std::string_view substituteText, int legs);
-// The substitutions as the book keeps them: "2:7>1,3:4>2" (leg:scratched>substitute).
-std::string substitutionsText(const std::vector<Substitution>& substitutions);
-
 // A ticket's flexi percentage: its stake over its combinations, times 100, in hundredths of a
 // percent, rounded down (as the return is, so the figure shown never promises more than is paid).
 // Throws ArgumentFailure for a negative stake, no combinations or a percentage beyond MaxCents.
@@ -117,6 +109,14 @@ Parsed<Payoff> payoff(const SubstitutedBet& bet, std::string_view resultText, st
 // such as a scratched runner whose substitute is unknown, are Malformed.
 Parsed<Payoff> payoff(const Split& split, const std::vector<LegScratchings>& scratchings,
                       const Result& result, const std::vector<Cents>& dividends = {});
+
+// The scratchings of a bet of `legs` legs from the scratched runners and the substitutes the punter
+// gives, each as "2:7,3:1" (leg:runner, blank for none): one entry per leg, or none when both are
+// blank. A leg may have one substitute, and a runner is given once.
+Parsed<std::vector<LegScratchings>> parseScratchings(std::string_view scratchedText,
+                                                     std::string_view substituteText, int legs);
+// The substitutions as the book keeps them: "2:7>1,3:4>2" (leg:scratched>substitute).
+std::string substitutionsText(const std::vector<Substitution>& substitutions);
 
 // The combinations of the marked runners and how the bet's tickets cover them.
 struct Coverage {
