@@ -104,18 +104,11 @@ TEST(Substitution, RandomScratchingsPayWhatEachTicketsSubstitutedProductSays) {
             for (int r : marked) {
                 s.scratched.set(static_cast<std::size_t>(r - 1), whole || below(4) == 0);
             }
-            std::vector<int> left;     // not scratched
-            std::vector<int> heldLeft; // of those, the bet's
-            for (int r = 1; r <= MaxRunners; ++r) {
-                if (!s.scratched.test(static_cast<std::size_t>(r - 1))) {
-                    left.push_back(r);
-                    if (l.marked(r)) {
-                        heldLeft.push_back(r);
-                    }
-                }
-            }
-            const std::vector<int>& pool = !heldLeft.empty() && below(3) != 0 ? heldLeft : left;
-            s.substitute = pool[static_cast<std::size_t>(below(static_cast<int>(pool.size())))];
+            do {
+                s.substitute = below(3) != 0
+                                   ? marked[static_cast<std::size_t>(below(static_cast<int>(marked.size())))]
+                                   : 1 + below(MaxRunners);
+            } while (s.scratched.test(static_cast<std::size_t>(*s.substitute - 1)));
             candidates.push_back(l.runners() | runnerSet({*s.substitute}));
             scratchings.push_back(s);
         }
