@@ -2,11 +2,12 @@
 // 8 A, 8 B and 8 C. Goal: any structure over 3 or 4 legs under 5 ms, well inside the 16 ms of a
 // frame that a window may wait on a solve.
 //
-// StructureTickets/<legs>/<n> times the structures below. Sweep/<legs>/<terms>/<distinct> times
-// every structure of one, two or three terms once each (with distinct 1, one of each class of
-// equivalent ones; with 0 terms, one of each class of structures that bound each grade's count) in
-// processor time and reports the slowest (counters: slowest_ms, over_goal, unproven), listing on
-// standard error each structure over the goal or not proven.
+// StructureTickets/<legs>/<n> times the structures below, SearchAllowance the longest any solve can
+// take. Sweep/<legs>/<terms>/<distinct> times every structure of one, two or three terms once each
+// (with distinct 1, one of each class of equivalent ones; with 0 terms, one of each class of
+// structures that bound each grade's count) in processor time and reports the slowest (counters:
+// slowest_ms, over_goal, unproven), listing on standard error each structure over the goal or not
+// proven.
 //
 // structure_bench --known-minima <legs> and --known-covers <legs> <nodes> print the rows of
 // engine/structureknown.cpp's tables.
@@ -62,6 +63,22 @@ void StructureTickets(benchmark::State& state) {
 BENCHMARK(StructureTickets)
     ->ArgsProduct({{3, 4}, benchmark::CreateDenseRange(0, static_cast<int>(Structures.size()) - 1, 1)})
     ->Unit(benchmark::kMillisecond);
+
+// The longest any solve can take: the search through its whole allowance, on a structure whose
+// proof needs more when the search may not take its minimum from the tables.
+void SearchAllowance(benchmark::State& state) {
+    using namespace structuredetail;
+    const std::vector<Leg> legs = gradedLegs(4);
+    const Structure structure = parseStructure("a<=2,b<=2,c<=2", 4);
+    Fewest fewest;
+    for (auto _ : state) {
+        const Grid grid = makeGrid(legs, structure);
+        fewest = fewestProducts(grid, structure, singleCells(grid), {SearchLimits{}.maxWork, false, false});
+        benchmark::DoNotOptimize(fewest);
+    }
+    state.counters["proven"] = fewest.proven ? 1 : 0;
+}
+BENCHMARK(SearchAllowance)->Unit(benchmark::kMillisecond);
 
 // The thread's processor time: the machines that run this are shared, and the wall clock would
 // count the other processes' turns.

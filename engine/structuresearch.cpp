@@ -393,7 +393,7 @@ private:
     }
 
     static constexpr double WeightSlack = 1e-6;
-    static constexpr std::size_t MaxRemembered = std::size_t{1} << 20;
+    static constexpr std::size_t MaxRemembered = std::size_t{1} << 16;
 
     const Grid& grid_;
     std::vector<Masks> best_;

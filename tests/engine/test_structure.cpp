@@ -225,8 +225,10 @@ TEST(Structure, TicketsHoldExactlyTheCoveredCombinationsOnceAndAreFewest) {
             const std::vector<RandomTerm> terms = randomTerms(random, legCount);
             const Structure structure = parseStructure(text(terms), legCount);
             ASSERT_EQ(parseStructure(structureText(structure), legCount), structure);
-            const std::vector<Ticket> tickets = structureTickets(legs, structure);
             SCOPED_TRACE(text(terms));
+            const StructureCover cover = coverStructure(legs, structure);
+            ASSERT_TRUE(cover.proven);
+            const std::vector<Ticket>& tickets = cover.tickets;
             long long covered = 0;
             forEachCombination(legs, [&](const std::vector<int>& winners) {
                 const bool wanted = satisfies(terms, gradesOf(legs, winners));
