@@ -11,7 +11,15 @@
 
 namespace norq::structuredetail {
 
-constexpr int MaxCells = 81; // 3^MaxStructureLegs
+// The most cells a grid has, one per choice of a grade in every leg.
+constexpr int MaxCells = [] {
+    int cells = 1;
+    for (int k = 0; k < MaxStructureLegs; ++k) {
+        cells *= GradeCount;
+    }
+    return cells;
+}();
+static_assert(MaxCells <= 128, "the two words of Cells hold every cell of the grid");
 
 // A set of cells of the grid: two words hold the 81 cells of four legs of three grades.
 struct Cells {
