@@ -147,6 +147,35 @@ private slots:
         QCOMPARE(shown->entered.dividends, QStringLiteral("1234.50"));
     }
 
+    // Flexi percentages close together get shades a punter tells apart, on a light and a dark base,
+    // and every shade stands out from the base.
+    void coverageShadesAreToldApart() {
+        QPalette dark;
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+        for (const QPalette& palette : {QPalette(), dark}) {
+            ui::CoveragePicture picture;
+            picture.setPalette(palette);
+            std::vector<ui::CoveragePicture::Bar> bars;
+            for (const long long flexi : {15000, 12500, 13750}) {
+                bars.push_back({QStringLiteral("Ticket"), 8, flexi, true, QStringLiteral("8 combinations")});
+            }
+            picture.setBars(bars);
+            picture.resize(picture.sizeHint());
+            const QImage image = picture.grab().toImage();
+            auto shade = [&](int bar) {
+                return image.pixelColor(picture.barRect(bar).center());
+            };
+            const QColor base = palette.color(QPalette::Base);
+            // Bars 1, 2 and 0 in order of flexi.
+            QList<double> steps{ui::contrastRatio(shade(1), base), ui::contrastRatio(shade(1), shade(2)),
+                                ui::contrastRatio(shade(2), shade(0))};
+            QVERIFY2(steps[0] >= 1.5 && steps[1] >= 1.3 && steps[2] >= 1.3,
+                     qPrintable(QStringLiteral("%1 %2 %3").arg(steps[0]).arg(steps[1]).arg(steps[2])));
+        }
+    }
+
     // Coverage under a dark palette: the table and the picture show every ticket, the text of the
     // picture reads, its bars stand out, and Tab reaches the picture.
     void coverageReadsInTheDarkAndIsNamed() {
