@@ -69,7 +69,7 @@ WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent, Kind kind, con
     model_ = new WinningCombinationModel(this);
     table_ = tableView(model_, QStringLiteral("WinningCombinations"), QStringLiteral("Winning combinations"),
                        this);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    fitColumns(table_, [](int section) { return section == WinningCombinationModel::Combination; });
 
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("Total"));

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
@@ -145,6 +146,38 @@ private slots:
                  qPrintable(shown->lines[0]));
         QCOMPARE(shown->total, total);
         QCOMPARE(shown->entered.dividends, QStringLiteral("1234.50"));
+    }
+
+    // Large dividends and returns are shown whole, in a font a step larger too: every cell's text
+    // fits its column, and every column fits the table.
+    void whatIfShowsLargeAmountsWhole() {
+        const QFont font = QApplication::font();
+        QFont larger = font;
+        larger.setPointSizeF(font.pointSizeF() + 2);
+        QApplication::setFont(larger);
+        QStringList cut;
+        int scroll = -1;
+        whenModalAppears([&](QWidget* modal) {
+            auto* table = modal->findChild<QTableView*>();
+            modal->findChild<QLineEdit*>(QStringLiteral("Winners"))->setText(QStringLiteral("3/7/4/1"));
+            modal->findChild<QLineEdit*>(QStringLiteral("Dividends"))->setText(QStringLiteral("1234567.89"));
+            QApplication::processEvents();
+            const int margin =
+                2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+            for (int column = 0; column < table->model()->columnCount(); ++column) {
+                const QString text = table->model()->index(0, column).data().toString();
+                if (table->fontMetrics().horizontalAdvance(text) + margin > table->columnWidth(column)) {
+                    cut << text;
+                }
+            }
+            scroll = table->horizontalScrollBar()->maximum();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        ui::showWhatIf(nullptr, placedBet());
+        QApplication::setFont(font);
+        QVERIFY(WhatIfHook::lastShown()->total.contains(QStringLiteral(",")));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u' ')));
+        QCOMPARE(scroll, 0);
     }
 
     // Flexi percentages close together get shades a punter tells apart, on a light and a dark base,
