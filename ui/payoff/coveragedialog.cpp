@@ -2,6 +2,7 @@
 
 #include "base/conventions.h"
 #include "ui/foundation/placement.h"
+#include "ui/foundation/titlewidth.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -106,6 +107,7 @@ CoverageDialog::CoverageDialog(const PlacedBet& bet, QWidget* parent) : QDialog(
     setTabOrder(picture_, uncovered_);
     setTabOrder(uncovered_, close);
     close->setFocus(Qt::OtherFocusReason);
+    fitToTitle(this);
     resize(620, sizeHint().height());
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/conventions.h"
 #include "ui/foundation/placement.h"
+#include "ui/foundation/titlewidth.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -116,6 +117,7 @@ WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent, Kind kind, con
         setTabOrder(settle_, close);
     }
     winners_->setFocus(Qt::OtherFocusReason);
+    fitToTitle(this);
     resize(560, 420);
     workOut();
 }
