@@ -2,6 +2,7 @@
 
 #include "base/conventions.h"
 #include "ui/foundation/placement.h"
+#include "ui/foundation/titlewidth.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -69,7 +70,7 @@ WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent, Kind kind, con
     model_ = new WinningCombinationModel(this);
     table_ = tableView(model_, QStringLiteral("WinningCombinations"), QStringLiteral("Winning combinations"),
                        this);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    fitColumns(table_, [](int section) { return section == WinningCombinationModel::Combination; });
 
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("Total"));
@@ -116,6 +117,7 @@ WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent, Kind kind, con
         setTabOrder(settle_, close);
     }
     winners_->setFocus(Qt::OtherFocusReason);
+    fitToTitle(this);
     resize(560, 420);
     workOut();
 }
