@@ -1,30 +1,36 @@
 // The Bet Book window over a real book: lazy paging checked by Qt's model tester, the filters and
-// totals, the note edited in place, Settle… handed on, the export and the dark palette.
+// totals, the note edited in place, Settle… handed on, the export, bets written by another
+// connection, typed dates and the dark palette.
 #include "book/bookfixture.h"
 
 #include "book/bookcsv.h"
 #include "ui/book/betbookwindow.h"
 #include "ui/book/bookmodel.h"
+#include "ui/book/datefilter.h"
 #include "ui/book/profitchart.h"
 #include "ui/foundation/contrast.h"
 #include "ui/foundation/filedialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QChart>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <array>
 
 using namespace norq;
 using namespace norq::book;
 using namespace norq::book::testing;
 using norq::ui::book::BetBookWindow;
 using norq::ui::book::BookModel;
+using norq::ui::book::localTimeText;
 
 namespace {
 
@@ -69,7 +75,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.activateWindow();
-        auto* table = window.findChild<QTableView*>();
+        auto* table = findByName<QTableView>(window, "Bets");
         auto* status = findByName<QComboBox>(window, "Status");
 
         // Alt+S reaches the status filter; Down picks "Open", as a punter would.
@@ -80,16 +86,15 @@ private slots:
         Filter open;
         open.status = Status::Open;
         const Totals openTotals = book_->totals(open);
-        QCOMPARE(window.totalsText(),
-                 QStringLiteral("Bets: %1   Staked: %2   Returned: $0.00   Profit: $0.00   ROI: –")
-                     .arg(openTotals.bets)
-                     .arg(QString::fromStdString(moneyText(openTotals.staked))));
+        QVERIFY(window.totalsText().startsWith(QStringLiteral("Bets %1, staked ").arg(openTotals.bets)));
+        QVERIFY(window.totalsText().endsWith(
+            QStringLiteral("Settled 0: staked $0, returned $0, profit $0, ROI –")));
 
         // Back to open and settled: the ROI is the profit over the settled stake.
         QTest::keyClick(status, Qt::Key_Up);
         const Totals shown = book_->totals(Filter());
         QVERIFY(window.totalsText().endsWith(
-            QStringLiteral("ROI: %1%")
+            QStringLiteral(", ROI %1%")
                 .arg(100.0 * static_cast<double>(shown.profit()) / static_cast<double>(shown.settledStake), 0,
                      'f', 1)));
         QCOMPARE(window.chart().pointCount(), static_cast<int>(book_->profitCurve(Filter()).size()));
@@ -148,6 +153,89 @@ private slots:
         QCOMPARE(names, QStringLiteral(
                             "From date|To date|Tote|Meeting|Status|Note contains|Bets|Settle|Export As CSV")
                             .split(QLatin1Char('|')));
+    }
+
+    // Typed dates filter as soon as they are whole; an empty field sets no limit; the calendar opens
+    // at the newest bet's month. The table shows ten rows at the window's default size.
+    void datesAreTypedAndTheTableShowsTenRows() {
+        BetBookWindow window(nullptr, *book_);
+        window.resize(window.sizeHint());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* table = findByName<QTableView>(window, "Bets");
+        QVERIFY(table->viewport()->height() >= 10 * table->verticalHeader()->defaultSectionSize());
+
+        const std::vector<Entry> all = book_->list(Filter());
+        const QDate newest = QDate::fromString(localTimeText(all.front().time).left(10), Qt::ISODate);
+        auto* from = findByName<QLineEdit>(window, "From date");
+        QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), from);
+        QTest::keyClick(from, Qt::Key_Down, Qt::AltModifier);
+        auto* calendar = window.findChildren<norq::ui::book::DateFilter*>().first()->calendar();
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendar->yearShown(), newest.year());
+        QCOMPARE(calendar->monthShown(), newest.month());
+        QTest::keyClick(calendar, Qt::Key_Escape);
+        QTRY_VERIFY(!calendar->isVisible());
+
+        const QDate day = newest.addDays(-3);
+        from->setFocus();
+        QTest::keyClicks(from, day.toString(Qt::ISODate));
+        const auto expected = std::count_if(all.begin(), all.end(), [&](const Entry& entry) {
+            return QDate::fromString(localTimeText(entry.time).left(10), Qt::ISODate) >= day;
+        });
+        QVERIFY(expected > 0 && expected < static_cast<long>(all.size()));
+        QCOMPARE(window.model().rowCount(), static_cast<int>(expected));
+        from->clear();
+        QVERIFY(!window.model().filter().from);
+        QCOMPARE(window.model().rowCount(), std::min<int>(BookModel::PageSize, static_cast<int>(all.size())));
+    }
+
+    // The profit and ROI of the totals are those of the settled bets alone.
+    void totalsCountTheSettledBets() {
+        TempFolder folder;
+        Book book(folder / "bets.sqlite");
+        std::mt19937 rng(3);
+        std::vector<std::int64_t> ids;
+        Cents staked = 0;
+        for (int i = 0; i < 4; ++i) {
+            PlacedBet placed = randomPlacedBet(rng);
+            placed.stake = 40;
+            placed.split = splitTickets(betTickets(placed.bet), placed.stake);
+            ids.push_back(book.record(placed));
+            staked += book.find(ids.back())->stake;
+        }
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(book.find(ids[i])->stake, Cents(4000));
+            book.settle(ids[i], "1/1/1/1", "10.00", Cents(std::array{3000, 5000, 6000}[i]));
+        }
+        BetBookWindow window(nullptr, book);
+        QCOMPARE(window.totalsText(),
+                 QStringLiteral("Bets 4, staked %1.   Settled 3: staked $120, returned $140, "
+                                "profit $20, ROI 16.7%")
+                     .arg(QString::fromStdString(moneyText(staked)).remove(QStringLiteral(".00"))));
+    }
+
+    // Bets another window or norq-bet records appear while the window is open, and F5 reads the book
+    // at once; the tote chooser offers the new bet's tote.
+    void betsRecordedElsewhereAppear() {
+        BetBookWindow window(nullptr, *book_);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* tote = findByName<QComboBox>(window, "Tote");
+        QCOMPARE(tote->findText(QStringLiteral("Elsewhere TAB")), -1);
+        Book other(folder_ / "bets.sqlite");
+        std::mt19937 rng(7);
+        PlacedBet placed = randomPlacedBet(rng);
+        placed.bet.tote = "Elsewhere TAB";
+        const std::int64_t first = other.record(placed);
+        QTRY_COMPARE_WITH_TIMEOUT(window.model().entryAt(0)->id, first, 1000);
+        QVERIFY(tote->findText(QStringLiteral("Elsewhere TAB")) > 0);
+
+        const std::int64_t second = other.record(placed);
+        auto* table = findByName<QTableView>(window, "Bets");
+        QTest::keyClick(table, Qt::Key_F5); // no event loop in between: the key did it
+        QCOMPARE(window.model().entryAt(0)->id, second);
     }
 
     void chartReadsInTheDarkPalette() {
