@@ -2,9 +2,9 @@
 
 #include "bookmodel.h"
 #include "datefilter.h"
-#include "profitchart.h"
 
 #include "book/bookcsv.h"
+#include "ui/charts/chartplugin.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/savefile.h"
 
@@ -139,11 +139,23 @@ void BetBookWindow::buildControls() {
     // Fixed row heights: the view never measures rows, so scrolling stays smooth at any size.
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->horizontalHeader()->setStretchLastSection(true);
-    chart_ = new ProfitChart();
+    // The chart's plugin is loaded the first time a Bet Book opens: start-up never pays for it.
+    QWidget* chart = nullptr;
+    if (charts::ChartPlugin* plugin = charts::chartPlugin()) {
+        chart_ = plugin->createProfitChart(nullptr);
+        chart = chart_->widget();
+    } else {
+        auto* missing = new QLabel(
+            QStringLiteral("The profit chart cannot be shown: %1.").arg(charts::chartPluginProblem()));
+        missing->setWordWrap(true);
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setAccessibleName(QStringLiteral("Cumulative profit"));
+        chart = missing;
+    }
 
     splitter_ = new QSplitter(Qt::Vertical);
     splitter_->addWidget(table_);
-    splitter_->addWidget(chart_);
+    splitter_->addWidget(chart);
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({tableHeight(DefaultRows), DefaultChartHeight});
@@ -306,7 +318,9 @@ void BetBookWindow::updateSummary() {
         shown_ = book_.totals(model_->filter());
         const std::vector<ProfitPoint> curve = book_.profitCurve(model_->filter());
         settled_ = static_cast<std::int64_t>(curve.size());
-        chart_->setCurve(curve);
+        if (chart_ != nullptr) {
+            chart_->setCurve(curve);
+        }
     } catch (const BookError& error) {
         shown_ = {};
         settled_ = 0;

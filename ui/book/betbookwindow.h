@@ -15,12 +15,14 @@ class QTimer;
 namespace norq::ui {
 class ChildWindowHost;
 }
+namespace norq::ui::charts {
+class ProfitChartView;
+}
 
 namespace norq::ui::book {
 
 class BookModel;
 class DateFilter;
-class ProfitChart;
 
 // The Bet Book window: the book's bets newest first, filtered by date, tote, meeting, status and
 // note, with the totals of the rows shown, the cumulative profit and an export to CSV. Inside the
@@ -35,7 +37,8 @@ public:
     ~BetBookWindow() override;
 
     BookModel& model() { return *model_; }
-    ProfitChart& chart() { return *chart_; }
+    // The cumulative profit; nullptr when the charts cannot be loaded (a label says why instead).
+    charts::ProfitChartView* chart() { return chart_; }
     // The totals line: "Bets 12, staked $480.   Settled 3: staked $120, returned $140, profit $20,
     // ROI 16.7%".
     QString totalsText() const;
@@ -73,7 +76,7 @@ private:
     norq::book::Book& book_;
     ChildWindowHost* host_ = nullptr;
     BookModel* model_ = nullptr;
-    ProfitChart* chart_ = nullptr;
+    charts::ProfitChartView* chart_ = nullptr;
     DateFilter* from_ = nullptr;
     DateFilter* to_ = nullptr;
     QComboBox* tote_ = nullptr;

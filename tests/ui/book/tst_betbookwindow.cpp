@@ -7,7 +7,7 @@
 #include "ui/book/betbookwindow.h"
 #include "ui/book/bookmodel.h"
 #include "ui/book/datefilter.h"
-#include "ui/book/profitchart.h"
+#include "ui/charts/chartplugin.h"
 #include "ui/foundation/contrast.h"
 #include "ui/foundation/filedialog.h"
 
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -97,7 +98,8 @@ private slots:
             QStringLiteral(", ROI %1%")
                 .arg(100.0 * static_cast<double>(shown.profit()) / static_cast<double>(shown.settledStake), 0,
                      'f', 1)));
-        QCOMPARE(window.chart().pointCount(), static_cast<int>(book_->profitCurve(Filter()).size()));
+        QVERIFY2(window.chart() != nullptr, qPrintable(norq::ui::charts::chartPluginProblem()));
+        QCOMPARE(window.chart()->pointCount(), static_cast<int>(book_->profitCurve(Filter()).size()));
 
         // The note is edited in place (F2, type, Enter) and found by the note search.
         table->setFocus();
@@ -247,7 +249,7 @@ private slots:
         dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
         BetBookWindow window(nullptr, *book_);
         window.setPalette(dark);
-        QChart* chart = window.chart().chart();
+        QChart* chart = qobject_cast<QChartView*>(window.chart()->widget())->chart();
         const QColor background = chart->backgroundBrush().color();
         QCOMPARE(background, QColor(30, 30, 30));
         QVERIFY(norq::ui::contrastRatio(chart->titleBrush().color(), background) >=

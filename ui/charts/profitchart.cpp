@@ -1,6 +1,5 @@
 #include "profitchart.h"
 
-#include "book/bookcsv.h"
 #include "ui/foundation/contrast.h"
 
 #include <QChart>
@@ -11,8 +10,28 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
-namespace norq::ui::book {
+namespace norq::ui::charts {
+
+namespace {
+
+// "$1,234.50", "-$40.00": money as the Bet Book's table writes it, with `decimals` places.
+QString moneyLabel(double dollars, int decimals) {
+    const QString digits = QString::number(std::abs(dollars), 'f', decimals);
+    const qsizetype point = decimals > 0 ? digits.indexOf(QLatin1Char('.')) : digits.size();
+    QString grouped;
+    for (qsizetype i = 0; i < point; ++i) {
+        if (i > 0 && (point - i) % 3 == 0) {
+            grouped += QLatin1Char(',');
+        }
+        grouped += digits[i];
+    }
+    const bool negative = dollars < 0 && digits != QString::number(0.0, 'f', decimals);
+    return (negative ? QStringLiteral("-$") : QStringLiteral("$")) + grouped + digits.mid(point);
+}
+
+} // namespace
 
 // The view is made with its chart: a view made without one makes its own, which setChart() would
 // then leave behind undeleted.
@@ -63,7 +82,7 @@ void ProfitChart::setCurve(const std::vector<norq::book::ProfitPoint>& curve) {
     const norq::book::Cents last = curve.empty() ? 0 : curve.back().cumulative;
     setAccessibleDescription(QStringLiteral("Profit after %1 settled bets: %2")
                                  .arg(curve.size())
-                                 .arg(QString::fromStdString(norq::book::moneyText(last))));
+                                 .arg(moneyLabel(static_cast<double>(last) / 100.0, 2)));
 }
 
 int ProfitChart::pointCount() const {
@@ -101,4 +120,4 @@ void ProfitChart::applyPalette() {
     setBackgroundBrush(background);
 }
 
-} // namespace norq::ui::book
+} // namespace norq::ui::charts
