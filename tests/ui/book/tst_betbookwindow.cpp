@@ -14,16 +14,20 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QValueAxis>
 #include <array>
 
 using namespace norq;
@@ -238,6 +242,89 @@ private slots:
         auto* table = findByName<QTableView>(window, "Bets");
         QTest::keyClick(table, Qt::Key_F5); // no event loop in between: the key did it
         QCOMPARE(window.model().entryAt(0)->id, second);
+    }
+
+    // The amounts axis has round ticks that take in $0 and the whole curve, written as money is
+    // ("-$40", "$1,250"), at any height; one day's bets are a point each, in order.
+    void chartAxesTellTheTruth() {
+        auto* plugin = norq::ui::charts::chartPlugin();
+        QVERIFY2(plugin != nullptr, qPrintable(norq::ui::charts::chartPluginProblem()));
+        std::unique_ptr<QWidget> widget(plugin->createProfitChart(nullptr)->widget());
+        auto* view = qobject_cast<QChartView*>(widget.get());
+        auto* chart = dynamic_cast<norq::ui::charts::ProfitChartView*>(widget.get());
+        std::mt19937 rng(11);
+        for (int round = 0; round < 200; ++round) {
+            std::vector<ProfitPoint> curve;
+            const int bets = std::uniform_int_distribution(1, 30)(rng);
+            const Cents scale = std::array<Cents, 4>{100, 5'000, 300'000, 90'000'000}[round % 4];
+            Cents low = 0;
+            Cents high = 0;
+            for (int i = 0; i < bets; ++i) {
+                const Cents value = std::uniform_int_distribution<Cents>(-scale, scale)(rng);
+                low = std::min(low, value);
+                high = std::max(high, value);
+                curve.push_back({isoTime(Clock::time_point(std::chrono::hours(480'000 + 30 * i))), value});
+            }
+            widget->resize(std::uniform_int_distribution(200, 900)(rng),
+                           std::uniform_int_distribution(160, 600)(rng));
+            chart->setCurve(curve);
+            auto* axis = qobject_cast<QCategoryAxis*>(view->chart()->axes(Qt::Vertical).first());
+            const QStringList labels = axis->categoriesLabels();
+            QVERIFY(labels.size() >= 2);
+            QVERIFY(labels.contains(QStringLiteral("$0")));
+            const double step = axis->endValue(labels[1]) - axis->endValue(labels[0]);
+            const double power = std::pow(10.0, std::floor(std::log10(step)));
+            QVERIFY(step >= 1 && (step == power || step == 2 * power || step == 5 * power));
+            QVERIFY(axis->min() <= static_cast<double>(low) / 100 &&
+                    axis->max() >= static_cast<double>(high) / 100);
+            for (int i = 0; i < labels.size(); ++i) {
+                const double value = axis->endValue(labels[i]);
+                QCOMPARE(value, axis->min() + i * step);
+                // Whole dollars, written as the table writes money without its cents.
+                QCOMPARE(labels[i], QString::fromStdString(moneyText(std::llround(value * 100))).chopped(3));
+            }
+            QCOMPARE(axis->max(), axis->endValue(labels.last()));
+        }
+
+        // The bets of one day, a point each in the order settled.
+        const std::vector<ProfitPoint> day = {
+            {"2026-12-08T01:00:00Z", 500}, {"2026-12-08T01:30:00Z", -4000}, {"2026-12-08T02:00:00Z", 2000}};
+        chart->setCurve(day);
+        auto* series = qobject_cast<QLineSeries*>(view->chart()->series().first());
+        QCOMPARE(series->count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(series->at(i),
+                     QPointF(i + 1, static_cast<double>(day[std::size_t(i)].cumulative) / 100));
+        }
+        QVERIFY(qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Horizontal).first()) != nullptr);
+    }
+
+    // No label of the chart is cut short at the window's default size, nor with a larger font.
+    void chartLabelsAreWhole() {
+        BetBookWindow window(nullptr, *book_);
+        window.resize(window.sizeHint());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* view = qobject_cast<QChartView*>(window.chart()->widget());
+        for (const double scale : {1.0, 1.25}) {
+            QFont font = QApplication::font();
+            font.setPointSizeF(font.pointSizeF() * scale);
+            window.setFont(font);
+            window.resize(window.sizeHint());
+            QTest::qWait(50);
+            QStringList texts;
+            for (QGraphicsItem* item : view->scene()->items()) {
+                if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                    text != nullptr && text->isVisible()) {
+                    texts << text->toPlainText();
+                }
+            }
+            QVERIFY(texts.contains(QStringLiteral("$0")));
+            for (const QString& text : texts) {
+                QVERIFY2(!text.contains(QStringLiteral("...")) && !text.contains(QChar(0x2026)),
+                         qPrintable(text));
+            }
+        }
     }
 
     void chartReadsInTheDarkPalette() {
