@@ -258,6 +258,8 @@ void BetBookWindow::applyFilter() {
 }
 
 void BetBookWindow::refresh() {
+    // Taken before reading: a change committed while the book is read is read again next time.
+    const std::int64_t version = bookVersion();
     const std::optional<std::int64_t> current = currentBet();
     const int column = std::max(0, table_->currentIndex().column());
     fillChoosers();
@@ -271,7 +273,7 @@ void BetBookWindow::refresh() {
             }
         }
     }
-    seenVersion_ = bookVersion();
+    seenVersion_ = version;
 }
 
 // Another window or norq-bet records, settles and voids bets in the same file: the book says when
