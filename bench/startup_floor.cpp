@@ -1,5 +1,6 @@
 // The floor of the start-up benchmark (see startup_bench.cpp): the shell's menu titles and a
-// status-bar label, nothing drawn but text, in a program that links Qt Widgets alone.
+// status-bar label, nothing drawn but text, in a program that links Qt Widgets alone, on the
+// whole available screen as the shell is.
 #include "startupprobe.h"
 
 #include "app/shellmenu.h"
@@ -8,6 +9,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 int main(int argc, char** argv) {
@@ -28,6 +30,11 @@ int main(int argc, char** argv) {
     }
     window.statusBar()->addWidget(new QLabel(QStringLiteral("Ready")));
     window.setCentralWidget(new QMdiArea);
+    // As the shell does: without a window manager (Xvfb) nothing maximises the window, and a floor
+    // left at its own small size would paint, and hold, a fraction of the shell's pixels.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        window.setGeometry(screen->availableGeometry());
+    }
     window.showMaximized();
     return QApplication::exec();
 }
