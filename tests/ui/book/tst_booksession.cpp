@@ -10,7 +10,11 @@
 #include "ui/book/settlebet.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/payoff/payoffdialogs.h"
+#include "ui/payoff/whatifdialog.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -222,6 +226,23 @@ private slots:
         QVERIFY(!norq::ui::settleBet(nullptr, session, id));
         QCOMPARE(session.book()->find(id)->status, Status::Void);
         QCOMPARE(norq::ui::MessageBoxHook::shownCount(), 1);
+    }
+
+    // The settling dialog says its dividends are required, and Settle is enabled the moment the
+    // entries give a return.
+    void settleDialogAsksForTheDividends() {
+        const PlacedBet placed = randomPlacedBet(rng_);
+        norq::ui::WhatIfDialog dialog(placed, nullptr, norq::ui::WhatIfDialog::Kind::Settle);
+        auto* settle = dialog.findChild<QPushButton*>(QStringLiteral("Settle"));
+        auto* dividends = dialog.findChild<QLineEdit*>(QStringLiteral("Dividends"));
+        QVERIFY(dividends->accessibleDescription().startsWith(QStringLiteral("Required for settling")));
+        QVERIFY(dividends->placeholderText().contains(QStringLiteral("separated by spaces or ;")));
+        dialog.enter({QString::fromStdString(resultOf(placed)), QString()});
+        QVERIFY(!settle->isEnabled());
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Total"))->text(),
+                 QStringLiteral("Enter the dividends: they are required for settling."));
+        QTest::keyClicks(dividends, QStringLiteral("12.5"));
+        QVERIFY(settle->isEnabled());
     }
 
 private:
