@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace norq::ui::book {
@@ -21,13 +22,14 @@ QDate parseDate(const QString& text) {
     return date;
 }
 
+const QString Hint = QStringLiteral("A date as 2026-10-01; empty for no limit. Alt+Down opens a calendar");
+
 } // namespace
 
 DateFilter::DateFilter(const QString& name, QWidget* parent) : QWidget(parent) {
     field_ = new QLineEdit(this);
     field_->setAccessibleName(name);
-    field_->setAccessibleDescription(
-        QStringLiteral("A date as 2026-10-01; empty for no limit. Alt+Down opens a calendar"));
+    field_->setAccessibleDescription(Hint);
     field_->setPlaceholderText(QStringLiteral("Any"));
     field_->setClearButtonEnabled(true);
     field_->setMaxLength(10);
@@ -56,6 +58,19 @@ DateFilter::DateFilter(const QString& name, QWidget* parent) : QWidget(parent) {
     connect(button_, &QToolButton::clicked, this, &DateFilter::openCalendar);
     connect(calendar_, &QCalendarWidget::activated, this, &DateFilter::pick);
     connect(calendar_, &QCalendarWidget::clicked, this, &DateFilter::pick);
+    // What is typed and is no date filters nothing; the punter is told so on leaving the field.
+    connect(field_, &QLineEdit::editingFinished, this, [this] {
+        const QString problem = isValid()
+                                    ? QString()
+                                    : QStringLiteral("“%1” is not a date: write it as 2026-10-01, or leave "
+                                                     "the field empty for no limit.")
+                                          .arg(field_->text().trimmed());
+        field_->setToolTip(problem);
+        field_->setAccessibleDescription(problem.isEmpty() ? Hint : problem);
+        if (!problem.isEmpty()) {
+            QToolTip::showText(field_->mapToGlobal(QPoint(0, field_->height())), problem, field_);
+        }
+    });
     connect(field_, &QLineEdit::textChanged, this, [this] {
         // A half typed date filters nothing yet; an empty field or a whole date does at once.
         if (isValid() && field_->text().trimmed() != lastApplied_) {

@@ -192,6 +192,12 @@ private slots:
         });
         QVERIFY(expected > 0 && expected < static_cast<long>(all.size()));
         QCOMPARE(window.model().rowCount(), static_cast<int>(expected));
+        // What is no date filters nothing, and the field says so.
+        from->clear();
+        QTest::keyClicks(from, QStringLiteral("2026-13-01"));
+        QTest::keyClick(from, Qt::Key_Return);
+        QVERIFY(from->accessibleDescription().startsWith(QStringLiteral("“2026-13-01” is not a date")));
+        QCOMPARE(window.model().rowCount(), std::min<int>(BookModel::PageSize, static_cast<int>(all.size())));
         from->clear();
         QVERIFY(!window.model().filter().from);
         QCOMPARE(window.model().rowCount(), std::min<int>(BookModel::PageSize, static_cast<int>(all.size())));
