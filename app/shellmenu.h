@@ -21,12 +21,12 @@ inline constexpr int MenuBarWindowPosition = 2;
 
 inline constexpr std::array<ShellMenuItem, 16> EmptyShellMenu{{
     {27514, 0, true, "&File.......", "File", "", "File"},
-    {27515, 27514, false, "&NORQ Quaddie Vexter", "WINQUADDIE", "", ""},
-    {27531, 27514, false, "&Graded Quaddie", "WINGRADED", "", ""},
+    {27515, 27514, false, "&NORQ Quaddie Vexter", "WINQUADDIE", "A new bet builder window", ""},
+    {27531, 27514, false, "&Graded Quaddie", "WINGRADED", "A new bet builder for graded runners", ""},
     {27530, 27514, false, "&Bet Book", "BetBook", "The bets kept in the bet book", "BetBook"},
     {0, 27514, false, "", "", "", ""},
     {27517, 27514, false, "E&xit\tAlt+F4", "FileExit", "End of application", "File_Exit"},
-    {27518, 0, false, "NORQ &Quaddie Vexter", "WINQUADDIE", "", ""},
+    {27518, 0, false, "NORQ &Quaddie Vexter", "WINQUADDIE", "A new bet builder window", ""},
     {27519, 0, true, "&Window", "_Window", "", ""},
     {27520, 27519, false, "&Cascade", "WindowCascade", "", ""},
     {27521, 27519, false, "&Tile", "WindowTile", "", ""},

@@ -1,8 +1,10 @@
 // Start-up of norq-vexter against the floor: a text-only Qt program with the shell's menu titles and
-// a status-bar label, both on the same platform plugin in the same run. Timed from starting the
-// process to the end of the first paint of its main window (on X11 the window is mapped by then),
-// with the peak resident memory of the process.
-// Goal: within 1.1 times the floor's time and 10 MiB of its memory.
+// a status-bar label (startup_floor, a program of its own that links Qt Widgets alone, so that it
+// pays for no library the shell brings), both on the same platform plugin in the same run. Timed from
+// starting the process to the end of the first paint of its main window (on X11 the window is mapped by
+// then), with the peak resident memory of the process. Goal: within 1.05 times the floor's time and 4 MiB of
+// its memory. What only some windows need (Qt Charts, for the Bet Book's chart) is loaded when they first
+// open, not at start-up.
 //
 // Run without arguments (build Release for meaningful figures):
 //   xvfb-run -a build/bench/startup_bench [rounds]
@@ -10,24 +12,18 @@
 // Each round starts both programs, alternating; the fastest runs are compared (what the machine
 // can do, free of the noise of other work), and the medians are shown beside them.
 
+#include "startupprobe.h"
+
 #include "app/app.h"
 #include "app/norqwindow.h"
-#include "app/shellmenu.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMenuBar>
-#include <QStatusBar>
-#include <QTimer>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,59 +31,6 @@
 #include <vector>
 
 namespace {
-
-long long monotonicNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Reports the moment the first paint of a widget of the watched window has finished, then quits.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(bool (*watched)(QWidget*)) : watched_(watched) {}
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (!seen_ && event->type() == QEvent::Paint) {
-            auto* widget = qobject_cast<QWidget*>(object);
-            if (widget != nullptr && watched_(widget->window())) {
-                seen_ = true;
-                QTimer::singleShot(0, qApp, [] {
-                    std::printf("%lld\n", monotonicNanoseconds());
-                    std::fflush(stdout);
-                    QCoreApplication::exit(0); // quit() would ask the shell to close first
-                });
-            }
-        }
-        return false;
-    }
-
-private:
-    bool (*watched_)(QWidget*);
-    bool seen_ = false;
-};
-
-// The floor: the shell's menu titles and a status-bar label, nothing drawn but text.
-int runMinimal(int argc, char** argv) {
-    QApplication application(argc, argv);
-    FirstPaint probe([](QWidget* window) { return qobject_cast<QMainWindow*>(window) != nullptr; });
-    application.installEventFilter(&probe);
-    QMainWindow window;
-    for (const norq::app::ShellMenuItem& item : norq::app::EmptyShellMenu) {
-        if (item.parent == 0) {
-            if (item.popup) {
-                window.menuBar()->addMenu(QString::fromUtf8(item.caption));
-            } else {
-                window.menuBar()->addAction(QString::fromUtf8(item.caption));
-            }
-        }
-    }
-    window.statusBar()->addWidget(new QLabel(QStringLiteral("Ready")));
-    window.setCentralWidget(new QMdiArea);
-    window.showMaximized();
-    return QApplication::exec();
-}
 
 int runShell(int argc, char** argv) {
     // The same start as main: the application, the window classes, then App::Start.
@@ -103,7 +46,7 @@ struct Sample {
     double peakMiB = 0;
 };
 
-bool measure(const char* self, const char* mode, Sample& sample) {
+bool measure(const std::string& program, const char* mode, Sample& sample) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return false;
@@ -114,7 +57,7 @@ bool measure(const char* self, const char* mode, Sample& sample) {
         dup2(pipeEnds[1], STDOUT_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        execl(self, self, "--probe", mode, static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), "--probe", mode, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeEnds[1]);
@@ -150,8 +93,14 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--probe") == 0) {
         int qtArgc = 1;
-        return std::strcmp(argv[2], "shell") == 0 ? runShell(qtArgc, argv) : runMinimal(qtArgc, argv);
+        return runShell(qtArgc, argv);
     }
+    // The floor is built beside the benchmark.
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string floor =
+        length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string(argv[0]);
+    floor = floor.substr(0, floor.rfind('/') + 1) + "startup_floor";
     const int rounds = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 21;
     const char* display = std::getenv("DISPLAY");
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && (display == nullptr || *display == '\0')) {
@@ -164,7 +113,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         Sample minimal;
         Sample shell;
-        if (!measure("/proc/self/exe", "minimal", minimal) || !measure("/proc/self/exe", "shell", shell)) {
+        if (!measure(floor, "minimal", minimal) || !measure("/proc/self/exe", "shell", shell)) {
             std::fprintf(stderr, "a probe failed in round %d\n", round + 1);
             return 1;
         }
@@ -181,7 +130,7 @@ int main(int argc, char** argv) {
     std::printf("%-28s %9.1f ms %9.1f ms %10.1f MiB\n", "floor (menu titles, label)", mt, median(minimalTime),
                 mm);
     std::printf("%-28s %9.1f ms %9.1f ms %10.1f MiB\n", "norq-vexter shell", st, median(shellTime), sm);
-    std::printf("time ratio %.2f fastest, %.2f median (goal <= 1.10), extra memory %.1f MiB (goal <= 10)\n",
+    std::printf("time ratio %.2f fastest, %.2f median (goal <= 1.05), extra memory %.1f MiB (goal <= 4)\n",
                 st / mt, median(shellTime) / median(minimalTime), sm - mm);
     return 0;
 }

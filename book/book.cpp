@@ -555,6 +555,10 @@ std::vector<std::string> Book::meetings() {
                    [&] { return distinct(*db_, "SELECT DISTINCT meeting FROM bets ORDER BY meeting"); });
 }
 
+std::int64_t Book::dataVersion() {
+    return guarded(path_, [&] { return db_->queryInt("PRAGMA data_version"); });
+}
+
 void Book::requireChanged(std::int64_t id) {
     if (db_->changes() == 0) {
         throw BookError(BookError::Kind::NotFound, "there is no bet " + std::to_string(id) + " in the book");

@@ -130,6 +130,9 @@ public:
     // The totes and meetings found in the book, sorted, for the window's filters.
     std::vector<std::string> totes();
     std::vector<std::string> meetings();
+    // A number that changes whenever another connection (another window, norq-bet) commits a
+    // change to the book; cheap enough to ask several times a second.
+    std::int64_t dataVersion();
 
     // Marks the bet settled with the result and dividends as given and the return the payoff
     // rule computed. A settled bet is settled again (the window asks first) unless told to refuse.

@@ -2,6 +2,7 @@
 
 #include "betreport.h"
 #include "bookcommands.h"
+#include "cardcommands.h"
 
 #include "base/conventions.h"
 #include "engine/structure.h"
@@ -28,6 +29,7 @@ constexpr std::string_view Synopsis =
     "                [--dividend D[,D...]]] [--record] [--book FILE]) LEG1 LEG2 LEG3 [LEG4]\n"
     "       norq-bet [--book FILE] book (list [--format text|csv|json] [--all]\n"
     "                | settle ID --result R --dividend D[,D...] [--force] | void ID [--force])\n"
+    "       norq-bet card FILE [--format text|csv|json]\n"
     "       norq-bet --list-meetings [TOTE]\n"
     "       norq-bet --help | --version\n";
 
@@ -90,6 +92,16 @@ constexpr std::string_view HelpBody =
     "  book void ID            mark the bet void; it stays in the book\n"
     "  --force                 with book settle or book void: change a bet already settled,\n"
     "                          which is refused without it\n"
+    "\n"
+    "the race card:\n"
+    "  card FILE               check the race card FILE (JSON, or CSV with the columns race,\n"
+    "                          number, name and optionally price, scratched, meeting and\n"
+    "                          substitute) and list its runners in race and number order:\n"
+    "                          race, number, name, price, chance and scratched, as text\n"
+    "                          (tab-separated), csv or json with --format. A runner's chance is\n"
+    "                          1/price over the sum of 1/price of the runners not scratched;\n"
+    "                          it is unknown (empty, or null) when one of them has no price.\n"
+    "                          A card that breaks a rule gives exit status 2 and says where.\n"
     "\n"
     "An option's value may follow it as the next argument or after \"=\" (--stake=40).\n"
     "A ticket that rounds to $0, and tickets that do not total the stake, are reported on standard\n"
@@ -516,6 +528,9 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     try {
         if (isBookCommand(args)) {
             return bookMain(args, out, err);
+        }
+        if (isCardCommand(args)) {
+            return cardMain(args, out, err);
         }
         auto parsed = parseCommandLine(args);
         if (auto* error = std::get_if<UsageError>(&parsed)) {

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 
 namespace norq {
 
@@ -187,13 +188,53 @@ template <class Visit> void eachCombination(const std::vector<std::vector<int>>&
     }
 }
 
-std::optional<int> coveringTicket(const std::vector<Ticket>& tickets, const std::vector<int>& runners) {
-    for (std::size_t i = 0; i < tickets.size(); ++i) {
-        if (tickets[i].holds(runners)) {
-            return static_cast<int>(i + 1);
-        }
+// Pays the dividends on the lines of a payoff; consecutive lines of the same runners are one winning
+// combination, paid on each of its tickets.
+Parsed<Payoff> withDividends(Payoff out, const std::vector<Cents>& dividends) {
+    if (dividends.empty()) {
+        return out;
     }
-    return std::nullopt;
+    std::size_t combinations = 0;
+    for (std::size_t n = 0; n < out.combinations.size(); ++n) {
+        combinations += n == 0 || out.combinations[n].runners != out.combinations[n - 1].runners ? 1 : 0;
+    }
+    if (dividends.size() != 1 && dividends.size() != combinations) {
+        return error(PayoffErrorKind::DividendCount, count(dividends.size(), "dividend") + " for " +
+                                                         count(combinations, "winning combination") +
+                                                         ": give one for all, or one for each");
+    }
+    Cents total = 0;
+    std::size_t combination = 0;
+    for (std::size_t n = 0; n < out.combinations.size(); ++n) {
+        WinningCombination& c = out.combinations[n];
+        if (n > 0 && c.runners != out.combinations[n - 1].runners) {
+            ++combination;
+        }
+        c.dividend = dividends.size() == 1 ? dividends.front() : dividends[combination];
+        if (*c.dividend < 0) {
+            return error(PayoffErrorKind::NegativeDividend, "a dividend is negative");
+        }
+        c.payout = c.ticket ? ticketReturn(*c.dividend, c.stake, c.combinations, c.units) : Cents{0};
+        if (!c.payout || *c.payout > MaxCents - total) {
+            return error(PayoffErrorKind::TooLarge, "the return is too large to count");
+        }
+        total += *c.payout;
+    }
+    out.total = total;
+    return out;
+}
+
+// The result's winners of each leg, an abandoned leg's being every runner the bet takes there.
+Parsed<std::vector<std::vector<int>>> winnersOf(const Result& result, const std::vector<RunnerSet>& taken) {
+    if (result.legs.size() != taken.size()) {
+        return error(PayoffErrorKind::LegCount, "the result has " + count(result.legs.size(), "leg") +
+                                                    "; the bet has " + count(taken.size(), "leg"));
+    }
+    std::vector<std::vector<int>> winners;
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        winners.push_back(runnerList(result.legs[k].abandoned ? taken[k] : result.legs[k].winners));
+    }
+    return winners;
 }
 
 } // namespace
@@ -332,61 +373,39 @@ std::optional<Cents> ticketReturn(Cents dividend, long long stake, long long com
     return static_cast<Cents>(cents);
 }
 
+std::optional<Cents> ticketReturn(Cents dividend, long long stake, long long combinations, long long units) {
+    if (units < 1) {
+        throw ArgumentFailure("ticket return: the units must be at least 1");
+    }
+    const std::optional<Cents> once = ticketReturn(dividend, stake, combinations);
+    if (!once || units == 1) {
+        return once;
+    }
+    // floor(q x units / c) = floor(q / c) x units + floor((q mod c) x units / c), each part within
+    // 128 bits: the first is below MaxCents x 2^63, the second below 2^126.
+    const Wide q = Wide(static_cast<std::uint64_t>(dividend)) * static_cast<std::uint64_t>(stake);
+    const Wide c = static_cast<std::uint64_t>(combinations);
+    const Wide cents =
+        Wide(static_cast<std::uint64_t>(*once)) * static_cast<std::uint64_t>(units) + q % c * units / c;
+    if (cents > static_cast<Wide>(MaxCents)) {
+        return std::nullopt;
+    }
+    return static_cast<Cents>(cents);
+}
+
 Parsed<Payoff> payoff(const Split& split, const Result& result, const std::vector<Cents>& dividends) {
     if (split.tickets.empty() || split.stakes.stakes.size() != split.tickets.size()) {
         throw ArgumentFailure("payoff: the split needs its tickets, each with its stake");
     }
-    const std::size_t legs = split.tickets.front().legs.size();
-    if (result.legs.size() != legs) {
-        return error(PayoffErrorKind::LegCount, "the result has " + count(result.legs.size(), "leg") +
-                                                    "; the bet has " + count(legs, "leg"));
-    }
-    const std::vector<RunnerSet> taken = betRunners(split.tickets, legs);
-    std::vector<std::vector<int>> winners;
-    for (std::size_t k = 0; k < legs; ++k) {
-        winners.push_back(runnerList(result.legs[k].abandoned ? taken[k] : result.legs[k].winners));
-    }
-
-    Payoff out;
-    eachCombination(winners, [&](const std::vector<int>& runners) {
-        WinningCombination c;
-        c.runners = runners;
-        c.ticket = coveringTicket(split.tickets, runners);
-        if (c.ticket) {
-            const auto i = static_cast<std::size_t>(*c.ticket - 1);
-            c.stake = split.stakes.stakes[i];
-            c.combinations = split.tickets[i].combinations();
-        }
-        out.combinations.push_back(std::move(c));
-    });
-
-    const std::size_t combinations = out.combinations.size();
-    if (dividends.empty()) {
-        return out;
-    }
-    if (dividends.size() != 1 && dividends.size() != combinations) {
-        return error(PayoffErrorKind::DividendCount, count(dividends.size(), "dividend") + " for " +
-                                                         count(combinations, "winning combination") +
-                                                         ": give one for all, or one for each");
-    }
-    Cents total = 0;
-    for (std::size_t n = 0; n < combinations; ++n) {
-        WinningCombination& c = out.combinations[n];
-        c.dividend = dividends.size() == 1 ? dividends.front() : dividends[n];
-        if (*c.dividend < 0) {
-            return error(PayoffErrorKind::NegativeDividend, "a dividend is negative");
-        }
-        c.payout = c.ticket ? ticketReturn(*c.dividend, c.stake, c.combinations) : Cents{0};
-        if (!c.payout || *c.payout > MaxCents - total) {
-            return error(PayoffErrorKind::TooLarge, "the return is too large to count");
-        }
-        total += *c.payout;
-    }
-    out.total = total;
-    return out;
+    // The split's tickets are disjoint: each winning combination is on one ticket at most, once.
+    return payoff(substitutedBet(split, {}), result, dividends);
 }
 
-Parsed<Payoff> payoff(const Split& split, std::string_view resultText, std::string_view dividendText) {
+namespace {
+
+// The payoff of a bet from the texts the punter gives.
+template <class Bet>
+Parsed<Payoff> payoffOfTexts(const Bet& bet, std::string_view resultText, std::string_view dividendText) {
     const Parsed<Result> result = parseResult(resultText);
     if (const auto* e = std::get_if<PayoffError>(&result)) {
         return *e;
@@ -398,7 +417,144 @@ Parsed<Payoff> payoff(const Split& split, std::string_view resultText, std::stri
     if (const auto* e = std::get_if<PayoffError>(&dividends)) {
         return *e;
     }
-    return payoff(split, std::get<Result>(result), std::get<std::vector<Cents>>(dividends));
+    return payoff(bet, std::get<Result>(result), std::get<std::vector<Cents>>(dividends));
+}
+
+} // namespace
+
+Parsed<Payoff> payoff(const Split& split, std::string_view resultText, std::string_view dividendText) {
+    return payoffOfTexts(split, resultText, dividendText);
+}
+
+Parsed<Payoff> payoff(const SubstitutedBet& bet, const Result& result, const std::vector<Cents>& dividends) {
+    if (bet.tickets.empty() || bet.stakes.size() != bet.tickets.size()) {
+        throw ArgumentFailure("payoff: the bet needs its tickets, each with its stake");
+    }
+    std::vector<Ticket> after;
+    for (const SubstitutedTicket& t : bet.tickets) {
+        after.push_back(t.after());
+    }
+    const auto winners = winnersOf(result, betRunners(after, after.front().legs.size()));
+    if (const auto* e = std::get_if<PayoffError>(&winners)) {
+        return *e;
+    }
+    Payoff out;
+    eachCombination(std::get<0>(winners), [&](const std::vector<int>& runners) {
+        WinningCombination c;
+        c.runners = runners;
+        for (std::size_t i = 0; i < bet.tickets.size(); ++i) {
+            if (const long long units = bet.tickets[i].units(runners); units > 0) {
+                c.ticket = static_cast<int>(i + 1);
+                c.stake = bet.stakes[i];
+                c.combinations = bet.tickets[i].combinations();
+                c.units = units;
+                c.substitutions = bet.tickets[i].substitutionsFor(runners);
+                out.combinations.push_back(c);
+            }
+        }
+        if (!c.ticket) {
+            out.combinations.push_back(std::move(c));
+        }
+    });
+    return withDividends(std::move(out), dividends);
+}
+
+Parsed<Payoff> payoff(const SubstitutedBet& bet, std::string_view resultText, std::string_view dividendText) {
+    return payoffOfTexts(bet, resultText, dividendText);
+}
+
+Parsed<Payoff> payoff(const Split& split, const std::vector<LegScratchings>& scratchings,
+                      const Result& result, const std::vector<Cents>& dividends) {
+    if (const auto problem = substitutionProblem(split.tickets, scratchings)) {
+        return error(PayoffErrorKind::Malformed, *problem);
+    }
+    return payoff(substitutedBet(split, scratchings), result, dividends);
+}
+
+namespace {
+
+// Digits as a number; INT_MAX when there are too many.
+int whole(std::string_view digits) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return ec == std::errc() ? n : std::numeric_limits<int>::max();
+}
+
+// "2:7,3:1" into leg and runner pairs; `what` names a pair in messages.
+Parsed<std::vector<LegRunner>> parseLegRunners(std::string_view text, const std::string& what, int legs) {
+    std::vector<LegRunner> out;
+    if (conventions::trim(text).empty()) {
+        return out;
+    }
+    for (std::string_view pair : pieces(text, ',')) {
+        const auto colon = pair.find(':');
+        const std::string_view leg = conventions::trim(pair.substr(0, colon));
+        const std::string_view runner =
+            colon == std::string_view::npos ? std::string_view() : conventions::trim(pair.substr(colon + 1));
+        if (!allDigits(leg) || !allDigits(runner)) {
+            return error(PayoffErrorKind::Malformed, "the " + what + " \"" + std::string(pair) +
+                                                         "\" is not a leg and runner such as 2:7");
+        }
+        const LegRunner r{whole(leg), whole(runner)};
+        if (r.leg < 1 || r.leg > legs) {
+            return error(PayoffErrorKind::LegCount, "the " + what + " \"" + std::string(pair) +
+                                                        "\" is not in a leg of the bet; it has " +
+                                                        count(static_cast<long long>(legs), "leg"));
+        }
+        if (r.runner < 1 || r.runner > MaxRunners) {
+            return error(PayoffErrorKind::RunnerOutOfRange, "the " + what + " \"" + std::string(pair) +
+                                                                "\": runner " + std::string(runner) +
+                                                                " is outside 1 to 24");
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+} // namespace
+
+Parsed<std::vector<LegScratchings>> parseScratchings(std::string_view scratchedText,
+                                                     std::string_view substituteText, int legs) {
+    if (legs < 1) {
+        throw ArgumentFailure("scratchings: the bet needs a leg");
+    }
+    const auto scratched = parseLegRunners(scratchedText, "scratched runner", legs);
+    if (const auto* e = std::get_if<PayoffError>(&scratched)) {
+        return *e;
+    }
+    const auto substitutes = parseLegRunners(substituteText, "substitute", legs);
+    if (const auto* e = std::get_if<PayoffError>(&substitutes)) {
+        return *e;
+    }
+    std::vector<LegScratchings> out;
+    if (std::get<0>(scratched).empty() && std::get<0>(substitutes).empty()) {
+        return out;
+    }
+    out.resize(static_cast<std::size_t>(legs));
+    for (const LegRunner& r : std::get<0>(scratched)) {
+        RunnerSet& set = out[static_cast<std::size_t>(r.leg - 1)].scratched;
+        if (set.test(static_cast<std::size_t>(r.runner - 1))) {
+            return error(PayoffErrorKind::Malformed,
+                         "leg " + num(r.leg) + " runner " + num(r.runner) + " is scratched twice");
+        }
+        set.set(static_cast<std::size_t>(r.runner - 1));
+    }
+    for (const LegRunner& r : std::get<0>(substitutes)) {
+        std::optional<int>& substitute = out[static_cast<std::size_t>(r.leg - 1)].substitute;
+        if (substitute) {
+            return error(PayoffErrorKind::Malformed, "leg " + num(r.leg) + " has two substitutes");
+        }
+        substitute = r.runner;
+    }
+    return out;
+}
+
+std::string substitutionsText(const std::vector<Substitution>& substitutions) {
+    std::string text;
+    for (const Substitution& s : substitutions) {
+        text += (text.empty() ? "" : ",") + num(s.leg) + ":" + num(s.scratched) + ">" + num(s.substitute);
+    }
+    return text;
 }
 
 Coverage coverage(const PlacedBet& placed) {
@@ -473,10 +629,16 @@ std::string payoffLine(const WinningCombination& c) {
         return line + "not covered";
     }
     line += "ticket " + num(*c.ticket) + ", " + flexiText(c.flexi());
+    if (c.units != 1) {
+        line += " x" + num(c.units);
+    }
     if (c.dividend && c.payout) {
         line += " of " + centsText(*c.dividend) + " = " + centsText(*c.payout);
     }
-    return line;
+    for (std::size_t i = 0; i < c.substitutions.size(); ++i) {
+        line += (i == 0 ? " (" : ", ") + substitutionText(c.substitutions[i]);
+    }
+    return line + (c.substitutions.empty() ? "" : ")");
 }
 
 std::string returnLine(Cents total) {

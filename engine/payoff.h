@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bet.h"
+#include "substitution.h"
 #include "ticket.h"
 
 #include <optional>
@@ -73,6 +74,8 @@ long long flexiHundredths(long long stake, long long combinations);
 
 // dividend x stake / combinations, exactly, rounded down to the cent; nullopt beyond MaxCents.
 std::optional<Cents> ticketReturn(Cents dividend, long long stake, long long combinations);
+// The same for a combination the ticket holds `units` times: dividend x stake x units / combinations.
+std::optional<Cents> ticketReturn(Cents dividend, long long stake, long long combinations, long long units);
 
 // One winning combination and what it pays.
 struct WinningCombination {
@@ -82,6 +85,8 @@ struct WinningCombination {
     long long combinations = 0; // that ticket's combinations
     std::optional<Cents> dividend;
     std::optional<Cents> payout; // with a dividend: what the ticket returns for it (0 when not covered)
+    long long units = 1;         // how many times the ticket holds it, after scratchings
+    std::vector<Substitution> substitutions; // those that bring the ticket to it
 
     // The ticket's flexi percentage in hundredths; 0 when not covered.
     long long flexi() const { return ticket ? flexiHundredths(stake, combinations) : 0; }
@@ -99,6 +104,27 @@ Parsed<Payoff> payoff(const Split& split, const Result& result, const std::vecto
 // The same from the texts the punter gives: the result as parseResult reads it and the dividends as
 // parseDividends does; blank dividends work out no return.
 Parsed<Payoff> payoff(const Split& split, std::string_view resultText, std::string_view dividendText);
+
+// What the substituted bet pays for the result: one line for each ticket that holds a winning
+// combination, paying dividend x the ticket's flexi fraction x its units there, rounded down to the
+// cent; one "not covered" line for a combination no ticket holds. An abandoned leg makes each runner
+// the substituted tickets take in that leg a winner. The dividends are as for a split: one for every
+// winning combination, or one per winning combination (not per line) in their order.
+Parsed<Payoff> payoff(const SubstitutedBet& bet, const Result& result,
+                      const std::vector<Cents>& dividends = {});
+Parsed<Payoff> payoff(const SubstitutedBet& bet, std::string_view resultText, std::string_view dividendText);
+// The split's payoff after the scratchings (see substitutedBet); scratchings that cannot be applied,
+// such as a scratched runner whose substitute is unknown, are Malformed.
+Parsed<Payoff> payoff(const Split& split, const std::vector<LegScratchings>& scratchings,
+                      const Result& result, const std::vector<Cents>& dividends = {});
+
+// The scratchings of a bet of `legs` legs from the scratched runners and the substitutes the punter
+// gives, each as "2:7,3:1" (leg:runner, blank for none): one entry per leg, or none when both are
+// blank. A leg may have one substitute, and a runner is given once.
+Parsed<std::vector<LegScratchings>> parseScratchings(std::string_view scratchedText,
+                                                     std::string_view substituteText, int legs);
+// The substitutions as the book keeps them: "2:7>1,3:4>2" (leg:scratched>substitute).
+std::string substitutionsText(const std::vector<Substitution>& substitutions);
 
 // The combinations of the marked runners and how the bet's tickets cover them.
 struct Coverage {
@@ -121,6 +147,8 @@ std::string combinationText(const std::vector<int>& runners);
 //   "3/7/4/1: ticket 1, 125.00% of $1,234.50 = $1,543.12"   with a dividend
 //   "3/7/4/1: ticket 1, 125.00%"                            without one
 //   "3/7/4/1: not covered"
+// held more than once or by a substitute, with its units and the substitutions:
+//   "3/1/4/1: ticket 1, 125.00% x2 of $250.40 = $626.00 (1 for 7 in leg 2)"
 std::string payoffLine(const WinningCombination& combination);
 // "return: $1,543.12"
 std::string returnLine(Cents total);

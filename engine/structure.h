@@ -17,8 +17,8 @@
 // grade of the set compares true with k.
 namespace norq {
 
-// The most legs a structure takes: 3^6 grade patterns.
-inline constexpr int MaxStructureLegs = 6;
+// The most legs a structure takes, those of a Quaddie: 3^4 grade patterns.
+inline constexpr int MaxStructureLegs = 4;
 
 enum class Comparison { AtLeast, AtMost, Exactly };
 

@@ -1,5 +1,5 @@
 // The fewest disjoint tickets of a structure. The structure looks at grades only, so the work is
-// done on the grid of grade patterns (one cell per choice of a grade in every leg, at most 3^6) and
+// done on the grid of grade patterns (one cell per choice of a grade in every leg, at most 3^4) and
 // each grade is widened back to its runners at the end. A ticket on the grid is a product of
 // per-leg grade sets; a grid partition into k products widens to a runner partition into k tickets,
 // and a runner partition narrows back (one runner standing for each grade), so the minima agree.
@@ -36,14 +36,6 @@ Grid makeGrid(const std::vector<Leg>& legs, const Structure& structure) {
         grid.stride[at(k)] = grid.cells;
         grid.cells *= static_cast<int>(present.size());
         grid.grades.push_back(std::move(present));
-    }
-    const int words = (grid.cells + 63) / 64;
-    grid.all.size = words;
-    grid.covered.size = words;
-    for (auto& slabs : grid.slab) {
-        for (Cells& cells : slabs) {
-            cells.size = words;
-        }
     }
     grid.inTerm.assign(structure.terms.size(), std::vector<unsigned char>(at(grid.cells)));
     std::vector<Grade> pattern(at(grid.legs));

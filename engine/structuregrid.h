@@ -7,82 +7,54 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace norq::structuredetail {
 
-constexpr int MaxCells = 729; // 3^MaxStructureLegs
-constexpr int CellWords = (MaxCells + 63) / 64;
+// The most cells a grid has, one per choice of a grade in every leg.
+constexpr int MaxCells = [] {
+    int cells = 1;
+    for (int k = 0; k < MaxStructureLegs; ++k) {
+        cells *= GradeCount;
+    }
+    return cells;
+}();
+static_assert(MaxCells <= 128, "the two words of Cells hold every cell of the grid");
 
-// A set of cells of the grid; only the words the grid needs take part.
+// A set of cells of the grid: two words hold the 81 cells of four legs of three grades.
 struct Cells {
-    std::array<std::uint64_t, CellWords> words{};
-    int size = CellWords;
+    std::array<std::uint64_t, 2> words{};
 
     void set(int cell) { words[word(cell)] |= bit(cell); }
     bool test(int cell) const { return (words[word(cell)] & bit(cell)) != 0; }
-    bool any() const {
-        for (int i = 0; i < size; ++i) {
-            if (words[idx(i)] != 0) {
-                return true;
-            }
-        }
-        return false;
-    }
-    int count() const {
-        int n = 0;
-        for (int i = 0; i < size; ++i) {
-            n += std::popcount(words[idx(i)]);
-        }
-        return n;
-    }
+    bool any() const { return (words[0] | words[1]) != 0; }
+    int count() const { return std::popcount(words[0]) + std::popcount(words[1]); }
     Cells operator&(const Cells& other) const {
-        Cells r = *this;
-        for (int i = 0; i < size; ++i) {
-            r.words[idx(i)] &= other.words[idx(i)];
-        }
-        return r;
+        return {{words[0] & other.words[0], words[1] & other.words[1]}};
     }
     Cells minus(const Cells& other) const {
-        Cells r = *this;
-        for (int i = 0; i < size; ++i) {
-            r.words[idx(i)] &= ~other.words[idx(i)];
-        }
-        return r;
+        return {{words[0] & ~other.words[0], words[1] & ~other.words[1]}};
     }
-    bool within(const Cells& other) const {
-        for (int i = 0; i < size; ++i) {
-            if ((words[idx(i)] & ~other.words[idx(i)]) != 0) {
-                return false;
-            }
-        }
-        return true;
-    }
-    // The cells moved `by` places up (down when negative); those moved off the grid are dropped.
+    bool within(const Cells& other) const { return !minus(other).any(); }
+    // The cells moved `by` places up (down when negative), |by| < MaxCells; those moved off the
+    // two words are dropped.
     Cells shifted(int by) const {
-        Cells r = *this;
-        const int whole = (by < 0 ? -by : by) / 64;
-        const int part = (by < 0 ? -by : by) % 64;
-        for (int i = 0; i < size; ++i) {
-            const int from = by < 0 ? i + whole : i - whole;
-            const auto word = [&](int w) {
-                return w >= 0 && w < size ? words[idx(w)] : std::uint64_t{0};
-            };
-            if (part == 0) {
-                r.words[idx(i)] = word(from);
-            } else if (by < 0) {
-                r.words[idx(i)] = word(from) >> part | word(from + 1) << (64 - part);
-            } else {
-                r.words[idx(i)] = word(from) << part | word(from - 1) >> (64 - part);
-            }
+        const auto [lo, hi] = words;
+        if (by >= 64) {
+            return {{0, lo << (by - 64)}};
         }
-        return r;
+        if (by <= -64) {
+            return {{hi >> (-by - 64), 0}};
+        }
+        if (by > 0) {
+            return {{lo << by, hi << by | lo >> (64 - by)}};
+        }
+        if (by < 0) {
+            return {{lo >> -by | hi << (64 + by), hi >> -by}};
+        }
+        return *this;
     }
     bool operator==(const Cells&) const = default;
-
-    static std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 
 private:
     static std::size_t word(int cell) { return static_cast<std::size_t>(cell / 64); }
@@ -91,12 +63,10 @@ private:
 
 struct CellsHash {
     std::size_t operator()(const Cells& cells) const {
-        std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-        for (int i = 0; i < cells.size; ++i) {
-            h = (h ^ cells.words[Cells::idx(i)]) * 0x100000001b3ULL;
-            h ^= h >> 29;
-        }
-        return static_cast<std::size_t>(h);
+        std::uint64_t h = (cells.words[0] ^ 0x9e3779b97f4a7c15ULL) * 0x100000001b3ULL;
+        h ^= h >> 29;
+        h = (h ^ cells.words[1]) * 0x100000001b3ULL;
+        return static_cast<std::size_t>(h ^ h >> 29);
     }
 };
 
@@ -149,35 +119,20 @@ std::uint64_t coveredCounts(const Structure& structure, int legs);
 // search long even from the minimum (see structureknown.cpp); empty for any other grid.
 std::vector<Masks> knownCover(const Grid& grid, const Structure& structure);
 
-// A partition found beforehand by fewestByCore() with a large allowance, for a few grids whose
-// minimum no search has proven, where it beats what the searches find (see structureknown.cpp);
-// empty for any other grid. Not proven the fewest.
-std::vector<Masks> knownUpper(const Grid& grid, const Structure& structure);
-
-// The products of knownUpper()'s table for those of a structure over legs of every grade.
-std::string upperRow(const Structure& structure, int legs, const std::vector<Masks>& products);
-
-// One structure of each class in knownUpper()'s table, over six legs.
-std::vector<std::string_view> knownUpperStructures();
-
 // The fewest products, proven beforehand, for a few grids whose proof takes the search long (see
 // structureknown.cpp); 0 for any other grid.
 int knownMinimum(const Grid& grid, const Structure& structure);
 
 // How far the search goes. Past `maxWork` (cells visited and products tried) it gives up its proof
 // and keeps the best partition found: counted, not timed, so that every run gives the same products.
-// `known` lets it start from knownMinimum(); without it, it proves every minimum itself. `covers`
-// lets it take knownCover() when that beats `upper`. On grids of over 243 cells, should the search
-// not settle the minimum within `quickWork`, the search of fewestByCore() has a go with an allowance
-// of `coreFirstWork`, often quick to meet the bound, before the search resumes; should the proof
-// still be wanting after it, the core search takes over again with an allowance of `coreWork`.
+// The allowance is about 9 ms of a core's time, so that no window waits a frame on a solve; the
+// most that 200,000 random structures over three or four legs took was about a quarter of it. `known` lets it
+// start from knownMinimum(); without it, it proves every minimum itself. `covers` lets it take knownCover()
+// when that beats `upper`.
 struct SearchLimits {
-    long long maxWork = 30'000'000;
+    long long maxWork = 500'000;
     bool known = true;
     bool covers = true;
-    long long coreWork = 100'000'000;
-    long long coreFirstWork = 30'000'000;
-    long long quickWork = 12'000'000;
 };
 
 // The fewest products partitioning the covered cells, starting from `upper`, a partition already
@@ -190,11 +145,5 @@ struct Fewest {
 };
 Fewest fewestProducts(const Grid& grid, const Structure& structure, std::vector<Masks> upper,
                       const SearchLimits& limits = {});
-
-// The fewest products partitioning the covered cells, by grouping a growing core of them (see
-// structurecore.cpp), from `upper`, a partition already found, down to `lower`, a proven bound.
-// Past `maxWork` (groupings tried and products looked at) it keeps the best partition found and
-// reports it not proven.
-Fewest fewestByCore(const Grid& grid, std::vector<Masks> upper, int lower, long long maxWork);
 
 } // namespace norq::structuredetail

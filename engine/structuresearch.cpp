@@ -22,18 +22,12 @@ class Search {
 public:
     Search(const Grid& grid, const Structure& structure, std::vector<Masks> upper, const SearchLimits& limits)
         : grid_(grid), best_(std::move(upper)), maxWork_(limits.maxWork) {
-        bool fromTable = false;
         if (limits.covers) {
             if (std::vector<Masks> known = knownCover(grid, structure);
                 !known.empty() && known.size() < best_.size()) {
                 best_ = std::move(known);
                 rootBound_ = static_cast<int>(best_.size());
                 return;
-            }
-            if (std::vector<Masks> known = knownUpper(grid, structure);
-                !known.empty() && known.size() < best_.size()) {
-                best_ = std::move(known);
-                fromTable = true;
             }
         }
         digits_.resize(at(grid.cells));
@@ -66,35 +60,7 @@ public:
         if (rootBound_ < static_cast<int>(best_.size())) {
             rootBound_ = std::max(rootBound_, lowerBound(grid.covered, MaxCells).bound);
         }
-        // On grids of over a few hundred cells, should the exact search not settle the minimum
-        // quickly, the core search has a go before the exact search resumes.
-        if (rootBound_ < static_cast<int>(best_.size()) && !fromTable && limits.coreFirstWork > 0 &&
-            grid.cells > MaxCells / 3) {
-            maxWork_ = std::min(limits.maxWork, limits.quickWork);
-            deepen();
-            if (!proven_) {
-                Fewest core = fewestByCore(grid, std::move(best_), rootBound_, limits.coreFirstWork);
-                best_ = std::move(core.best);
-                if (core.proven) {
-                    proven_ = true;
-                    return;
-                }
-                proven_ = true;
-                maxWork_ = limits.maxWork;
-                work_ = 0; // the search resumes with its whole allowance
-            }
-        }
         deepen();
-        // A partition from the table is the best a long search found: a short one would find no
-        // fewer.
-        if (!proven_ && !fromTable) {
-            descend();
-        }
-        if (!proven_ && !fromTable && limits.coreWork > 0) {
-            Fewest core = fewestByCore(grid, std::move(best_), rootBound_, limits.coreWork);
-            best_ = std::move(core.best);
-            proven_ = core.proven;
-        }
     }
 
     // From the proven bound up, whether the open cells can be partitioned into so many products; the
@@ -156,30 +122,12 @@ private:
         return partners;
     }
 
-    // With the proof given up, a search from the top for fewer products than the best partition
-    // known, with a work allowance of its own: each partition found sets the next budget one lower.
-    // Should a budget be found wanting within the allowance, or the bound be met, the best partition
-    // is proven minimal after all.
-    void descend() {
-        work_ = 0;
-        for (int budget = static_cast<int>(best_.size()) - 1; budget >= rootBound_; --budget) {
-            proven_ = true;
-            if (!cover(grid_.covered, budget)) {
-                return; // proven_ says whether it ran out of work
-            }
-            best_ = chosen_;
-            chosen_.clear();
-            budget = static_cast<int>(best_.size());
-        }
-        proven_ = true;
-    }
-
     // The products an open set needs by its weight (see structurebound.cpp), allowing for rounding.
     int weightBound(const Cells& open) const {
         double w = 0;
-        for (int i = 0; i < open.size; ++i) {
-            for (std::uint64_t bits = open.words[at(i)]; bits != 0; bits &= bits - 1) {
-                w += weights_[at(64 * i + std::countr_zero(bits))];
+        for (std::size_t i = 0; i < open.words.size(); ++i) {
+            for (std::uint64_t bits = open.words[i]; bits != 0; bits &= bits - 1) {
+                w += weights_[64 * i + static_cast<std::size_t>(std::countr_zero(bits))];
             }
         }
         return static_cast<int>(std::ceil(w - WeightSlack));
@@ -339,7 +287,8 @@ private:
     template <class Emit>
     bool extend(int cell, const Cells& open, const std::array<Cells, MaxStructureLegs + 1>& line, int leg,
                 const Cells& prefix, Masks& masks, Emit& emit) const {
-        if (leg == grid_.legs) {
+        // A grid has at most MaxStructureLegs legs; saying so keeps the compiler's unrolling in bounds.
+        if (leg == grid_.legs || leg == MaxStructureLegs) {
             return emit(prefix, masks);
         }
         const unsigned own = 1U << grid_.digit(cell, leg);
@@ -362,7 +311,7 @@ private:
     // Whether an open set can be covered depends on its shape only: renaming a leg's grades or
     // swapping legs of as many grades gives an equivalent set. The set is brought to one form:
     // each leg's grades ordered by their open cells, the legs by those counts, and legs that tie
-    // tried in every order when there are few. Equivalent sets mostly meet in the same form.
+    // tried in every order. Equivalent sets mostly meet in the same form.
     Cells canonical(const Cells& open) const {
         std::array<std::array<int, GradeCount>, MaxStructureLegs> counts{};
         std::array<std::array<int, GradeCount>, MaxStructureLegs> rename{};
@@ -395,9 +344,8 @@ private:
             stride[at(k)] = step;
             step *= grid_.radix(legs[at(k)]);
         }
-        // Runs of legs that tie, and how many orders they allow.
+        // Runs of legs that tie: with four legs at most, at most 24 orders.
         std::vector<std::pair<int, int>> runs;
-        int orders = 1;
         for (int k = 0; k < grid_.legs;) {
             int end = k + 1;
             while (end < grid_.legs && shape(legs[at(end)]) == shape(legs[at(k)])) {
@@ -405,14 +353,8 @@ private:
             }
             if (end - k > 1) {
                 runs.emplace_back(k, end);
-                for (int n = 2; n <= end - k; ++n) {
-                    orders *= n;
-                }
             }
             k = end;
-        }
-        if (orders > MaxOrders) {
-            runs.clear();
         }
         Cells best;
         bool first = true;
@@ -424,10 +366,10 @@ private:
                     place[at(from)][at(d)] = rename[at(from)][at(d)] * stride[at(k)];
                 }
             }
-            Cells moved = grid_.all.minus(grid_.all);
-            for (int i = 0; i < open.size; ++i) {
-                for (std::uint64_t bits = open.words[at(i)]; bits != 0; bits &= bits - 1) {
-                    const int cell = 64 * i + std::countr_zero(bits);
+            Cells moved;
+            for (std::size_t i = 0; i < open.words.size(); ++i) {
+                for (std::uint64_t bits = open.words[i]; bits != 0; bits &= bits - 1) {
+                    const int cell = 64 * static_cast<int>(i) + std::countr_zero(bits);
                     int to = 0;
                     for (int k = 0; k < grid_.legs; ++k) {
                         to += place[at(k)][digits_[at(cell)][at(k)]];
@@ -451,8 +393,7 @@ private:
     }
 
     static constexpr double WeightSlack = 1e-6;
-    static constexpr std::size_t MaxRemembered = std::size_t{1} << 20;
-    static constexpr int MaxOrders = 24;
+    static constexpr std::size_t MaxRemembered = std::size_t{1} << 16;
 
     const Grid& grid_;
     std::vector<Masks> best_;

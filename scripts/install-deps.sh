@@ -23,9 +23,10 @@ build_packages=(
   fonts-liberation fontconfig
 )
 
-# Running without a display: a virtual X server, and the tools that wait for the window and grab it.
+# Running without a display: a virtual X server, and the tools that type into the program, read its
+# clipboard and grab its window (scripts/demo.sh).
 headless_packages=(
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool xclip imagemagick
 )
 
 # Tests only: unit and benchmark frameworks, X11 end-to-end tools, the window manager and the

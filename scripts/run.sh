@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it. Without a display it runs the program
-# on a virtual display, saves a screenshot of the shell window and ends it.
+# Installs what is missing, builds the program and starts it. Without a display it shows the program
+# at work instead (scripts/demo.sh): on a virtual display it works the README's example bet in a bet
+# builder window by keys, prints the bet's lines and saves a screenshot of the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -n "${DISPLAY:-}" ]; then
@@ -18,28 +19,14 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$program"
 fi
 
-screenshot="$PWD/build/norq-vexter-shell.png"
-echo "No display: running norq-vexter on a virtual display (Xvfb); the screenshot goes to $screenshot"
+screenshot="$PWD/build/norq-vexter-betbuilder.png"
+echo "No display: running norq-vexter on a virtual display (Xvfb), where a bet builder window works the"
+echo "example bet norq-bet --meeting MR --stake 40 1,3*,5 2,7* 4*,8,13 1*,6 by keys: marked, forecast,"
+echo "the \$40 row taken, calculated and copied with Copy TAB Bets. Its lines:"
 rm -f "$screenshot"
-export NORQ_PROGRAM="$PWD/$program" NORQ_SCREENSHOT="$screenshot"
-# shellcheck disable=SC2016
-xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" bash -c '
-  "$NORQ_PROGRAM" &
-  pid=$!
-  # Wait for the shell window to be mapped (up to 30 s), then give it a moment to paint.
-  for _ in $(seq 1 60); do
-    if xdotool search --onlyvisible --name "^NORQ Quaddie Vexter$" >/dev/null 2>&1; then break; fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-  done
-  sleep 1
-  import -window root "$NORQ_SCREENSHOT" || true
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-' || true
-
-if [ -s "$screenshot" ]; then
-  echo "Screenshot of the shell window saved to $screenshot"
+if timeout 300 bash scripts/demo.sh "$PWD/$program" "$screenshot" && [ -s "$screenshot" ]; then
+  echo "Screenshot of the bet builder saved to $screenshot"
 else
-  echo "The program ran on the virtual display, but no screenshot could be taken." >&2
+  echo "The program could not be shown at work on the virtual display." >&2
+  exit 1
 fi

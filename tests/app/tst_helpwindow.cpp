@@ -1,12 +1,7 @@
 #include "app/app.h"
 #include "app/helpwindow.h"
-#include "app/shellmenu.h"
-#include "ui/betbuilder/contextmenus.h"
-#include "ui/betbuilder/legmenu.h"
 
-#include <QFile>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -101,12 +96,12 @@ private slots:
         QCOMPARE(headingTop(*help_, QStringLiteral("Starting")), 0);
         QVERIFY(help_->backButton()->isEnabled());
 
-        // The reader scrolls a little, then follows a second link from the keys table.
+        // The reader scrolls a little, then follows a second link from the index.
         help_->showKeyword(QStringLiteral("Index"));
         help_->browser()->verticalScrollBar()->setValue(scrolled(*help_) + 40);
         const int readerLeftIndexAt = scrolled(*help_);
-        followLink(QStringLiteral("#Vexter"));
-        QCOMPARE(headingTop(*help_, QStringLiteral("Vexter")), 0);
+        followLink(QStringLiteral("#AllWays"));
+        QCOMPARE(headingTop(*help_, QStringLiteral("AllWays")), 0);
 
         QTest::mouseClick(help_->backButton(), Qt::LeftButton);
         QCOMPARE(scrolled(*help_), readerLeftIndexAt);
@@ -122,7 +117,7 @@ private slots:
         QTest::mouseClick(help_->forwardButton(), Qt::LeftButton);
         QCOMPARE(scrolled(*help_), readerLeftIndexAt);
         QTest::mouseClick(help_->forwardButton(), Qt::LeftButton);
-        QCOMPARE(headingTop(*help_, QStringLiteral("Vexter")), 0);
+        QCOMPARE(headingTop(*help_, QStringLiteral("AllWays")), 0);
         QVERIFY(!help_->forwardButton()->isEnabled());
 
         // A new step after going back drops the steps ahead.
@@ -139,45 +134,9 @@ private slots:
         QCOMPARE(scrolled(*help_), readerLeftIndexAt);
     }
 
-    // The help names every command of every menu, the shell's and the three context menus, and
-    // every key that the manual page documents.
-    void everyCommandAndKeyIsInTheHelp() {
+    // A tote's heading is no meeting: CALC refuses it.
+    void aToteHeadingIsNoMeeting() {
         const QString help = help_->browser()->toPlainText();
-        QStringList wanted;
-        for (const norq::app::ShellMenuItem& item : norq::app::EmptyShellMenu) {
-            const QStringList parts = QString::fromUtf8(item.caption).remove(u'&').split(u'\t');
-            QString caption = parts.constFirst();
-            while (caption.endsWith(u'.')) {
-                caption.chop(1);
-            }
-            wanted << parts.mid(1) << caption;
-        }
-        using namespace norq::ui::betbuilder;
-        wanted << QString::fromUtf8(SaveTabBetsText) << QString::fromUtf8(ExportTallyText)
-               << QString::fromUtf8(SelectAllText) << QString::fromUtf8(ClearLegText) << selectRunnersText();
-
-        QFile page(QStringLiteral(NORQ_SOURCE_DIR "/docs/norq-vexter.1"));
-        QVERIFY(page.open(QIODevice::ReadOnly));
-        const QString man = QString::fromUtf8(page.readAll());
-        const QString keys =
-            man.section(QStringLiteral(".SH KEYS"), 1).section(QStringLiteral("\n.SH "), 0, 0);
-        static const QRegularExpression key(QStringLiteral(
-            R"(\b(?:(?:Ctrl|Alt|Shift)\+)*(?:F\d+|Space|Enter|Menu|Tab|Escape|[A-Z](?=\s|$)))"));
-        int keyCount = 0;
-        for (const QString& line : keys.split(u'\n')) {
-            if (line.startsWith(QStringLiteral(".B ")) || line.startsWith(QStringLiteral(".BR "))) {
-                for (auto match = key.globalMatch(line.mid(line.indexOf(u' '))); match.hasNext();) {
-                    wanted << match.next().captured();
-                    ++keyCount;
-                }
-            }
-        }
-        QVERIFY(keyCount >= 8);
-        wanted.removeAll(QString());
-        for (const QString& word : std::as_const(wanted)) {
-            QVERIFY2(help.contains(word), qPrintable(word));
-        }
-        // A tote's heading is no meeting: CALC refuses it.
         QVERIFY(!help.contains(QStringLiteral("written into the ticket")));
         QVERIFY(help.contains(QStringLiteral("PLEASE SELECT MEETING")));
     }

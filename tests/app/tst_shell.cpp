@@ -151,12 +151,13 @@ private slots:
         const QString help = QStringLiteral("&Help");
         const QList<ExpectedItem> expected{
             {QStringLiteral("bar"), file, QString()},
-            {file, QStringLiteral("&NORQ Quaddie Vexter"), QString()},
-            {file, QStringLiteral("&Graded Quaddie"), QString()},
+            {file, QStringLiteral("&NORQ Quaddie Vexter"), QStringLiteral("A new bet builder window")},
+            {file, QStringLiteral("&Graded Quaddie"), QStringLiteral("A new bet builder for graded runners")},
             {file, QStringLiteral("&Bet Book"), QStringLiteral("The bets kept in the bet book")},
             {file, QStringLiteral("-"), QString()},
             {file, QStringLiteral("E&xit\tAlt+F4"), QStringLiteral("End of application")},
-            {QStringLiteral("bar"), QStringLiteral("NORQ &Quaddie Vexter"), QString()},
+            {QStringLiteral("bar"), QStringLiteral("NORQ &Quaddie Vexter"),
+             QStringLiteral("A new bet builder window")},
             {QStringLiteral("bar"), window, QString()},
             {window, QStringLiteral("&Cascade"), QString()},
             {window, QStringLiteral("&Tile"), QString()},

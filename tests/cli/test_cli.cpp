@@ -1,3 +1,5 @@
+#include "clirun.h"
+
 #include "cli/commandline.h"
 #include "norq/version.h"
 
@@ -8,22 +10,8 @@
 #include <sstream>
 #include <streambuf>
 
-namespace {
-
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = norq::cli::main(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-} // namespace
+using norq::test::Outcome;
+using norq::test::run;
 
 TEST(NorqBet, StakePrintsTheTicketLines) {
     const Outcome r = run({"--meeting", "MR", "--stake", "40", "5,1,3*", "7*,2", "13,4*,8", "1*,6"});

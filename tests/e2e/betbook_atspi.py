@@ -50,7 +50,7 @@ def main():
     if cells.nRows != 1:
         failures.append(f"{cells.nRows} bets shown, not 1")
     totals = find(window, "Totals", "label")
-    if totals is None or not totals.description.startswith("Bets: 1 "):
+    if totals is None or not totals.description.startswith("Bets 1, "):
         failures.append("the totals do not count one bet")
     if failures:
         print("row 0:", row, file=sys.stderr)

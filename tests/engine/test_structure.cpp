@@ -4,6 +4,7 @@
 // rational arithmetic.
 #include "combinations.h"
 
+#include "base/failure.h"
 #include "engine/refusal.h"
 #include "engine/structure.h"
 #include "engine/structuregrid.h"
@@ -216,18 +217,18 @@ TEST(Structure, TicketsHoldExactlyTheCoveredCombinationsOnceAndAreFewest) {
     std::mt19937 random(17);
     int cases = 0;
     int minimaChecked = 0;
-    for (const auto& [legCount, maxRunners, rounds] : {std::tuple{3, 5, 1200}, {4, 4, 1200}, {6, 3, 600}}) {
+    for (const auto& [legCount, maxRunners, rounds] :
+         {std::tuple{1, 8, 100}, {2, 6, 200}, {3, 5, 1200}, {4, 4, 1200}}) {
         for (int round = 0; round < rounds; ++round) {
-            // Six legs of all three grades now and then: their grids are too large for the exhaustive
-            // minimum, but not for the count of every combination.
-            const int gradesUsed =
-                legCount == 6 ? (round % 20 == 0 ? 3 : 2) : std::uniform_int_distribution(1, 3)(random);
+            const int gradesUsed = std::uniform_int_distribution(1, 3)(random);
             const std::vector<Leg> legs = randomLegs(random, legCount, maxRunners, gradesUsed);
             const std::vector<RandomTerm> terms = randomTerms(random, legCount);
             const Structure structure = parseStructure(text(terms), legCount);
             ASSERT_EQ(parseStructure(structureText(structure), legCount), structure);
-            const std::vector<Ticket> tickets = structureTickets(legs, structure);
             SCOPED_TRACE(text(terms));
+            const StructureCover cover = coverStructure(legs, structure);
+            ASSERT_TRUE(cover.proven);
+            const std::vector<Ticket>& tickets = cover.tickets;
             long long covered = 0;
             forEachCombination(legs, [&](const std::vector<int>& winners) {
                 const bool wanted = satisfies(terms, gradesOf(legs, winners));
@@ -256,7 +257,7 @@ TEST(Structure, TicketsHoldExactlyTheCoveredCombinationsOnceAndAreFewest) {
             ++cases;
         }
     }
-    EXPECT_EQ(cases, 3000);
+    EXPECT_EQ(cases, 2700);
     EXPECT_GT(minimaChecked, 2000);
 }
 
@@ -298,7 +299,7 @@ TEST(Structure, KnownMinimaAndCoversAreTheSearchsOwn) {
         const int known = knownMinimum(grid, structure);
         if (known != 0 && seenClasses.insert(countsClass(structure, Legs)).second) {
             const Fewest fewest =
-                fewestProducts(grid, structure, singleCells(grid), {1'000'000'000, false, false, 0, 0});
+                fewestProducts(grid, structure, singleCells(grid), {1'000'000'000, false, false});
             ASSERT_TRUE(fewest.proven);
             EXPECT_EQ(static_cast<int>(fewest.best.size()), known);
             EXPECT_EQ(static_cast<int>(structureTickets(legs, structure).size()), known);
@@ -306,8 +307,7 @@ TEST(Structure, KnownMinimaAndCoversAreTheSearchsOwn) {
         }
         std::vector<Masks> cover = knownCover(grid, structure);
         if (!cover.empty()) {
-            Fewest fewest =
-                fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false, 0, 0});
+            Fewest fewest = fewestProducts(grid, structure, singleCells(grid), {30'000'000, true, false});
             ASSERT_TRUE(fewest.proven);
             std::sort(cover.begin(), cover.end());
             std::sort(fewest.best.begin(), fewest.best.end());
@@ -317,41 +317,6 @@ TEST(Structure, KnownMinimaAndCoversAreTheSearchsOwn) {
     }
     EXPECT_GT(minima, 0);
     EXPECT_GT(covers, 0);
-}
-
-// The partitions kept for classes over six legs of every grade whose minimum is not proven: each
-// holds every covered cell once and nothing else, for each structure of the table in every renaming
-// of its grades.
-TEST(Structure, KnownUpperPartitionsAreDisjointAndExact) {
-    using namespace structuredetail;
-    constexpr int Legs = 6;
-    const std::vector<Leg> legs(Legs, gradedLeg(1, 1, 1));
-    int checked = 0;
-    for (const std::string_view text : knownUpperStructures()) {
-        for (const std::string rename : {"abc", "acb", "bac", "bca", "cab", "cba"}) {
-            std::string renamed(text);
-            for (char& c : renamed) {
-                c = c >= 'a' && c <= 'c' ? rename[static_cast<std::size_t>(c - 'a')] : c;
-            }
-            SCOPED_TRACE(renamed);
-            const Structure structure = parseStructure(renamed, Legs);
-            const Grid grid = makeGrid(legs, structure);
-            const std::vector<Masks> upper = knownUpper(grid, structure);
-            ASSERT_FALSE(upper.empty());
-            Cells open = grid.covered;
-            for (const Masks& masks : upper) {
-                Cells cells = grid.all;
-                for (int k = 0; k < Legs; ++k) {
-                    cells = cells & grid.slab[at(k)][masks[at(k)]];
-                }
-                ASSERT_TRUE(cells.within(open));
-                open = open.minus(cells);
-            }
-            EXPECT_FALSE(open.any());
-            ++checked;
-        }
-    }
-    EXPECT_GT(checked, 0);
 }
 
 TEST(Structure, OneARunnerPerLegAndAtLeastOneAIsTheVexterSplitInItsOrder) {
@@ -366,6 +331,10 @@ TEST(Structure, TermsThatDoNotParseSayWhere) {
          {"", "a", "a>2", "d>=1", "aa>=1", "a>=5", "a>=-1", "a>=1,", ">=1", "a>=1x", "a=>1"}) {
         EXPECT_THROW(parseStructure(bad, 4), StructureError) << bad;
     }
+    EXPECT_THROW(parseStructure("a>=1", MaxStructureLegs + 1), ArgumentFailure);
+    EXPECT_THROW(structureTickets(std::vector<Leg>(MaxStructureLegs + 1, gradedLeg(1, 0, 0)),
+                                  Structure{{{1, Comparison::AtLeast, 1}}}),
+                 ArgumentFailure);
     try {
         parseStructure("a>=2,c<4", 4);
         FAIL();

@@ -60,7 +60,7 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # Computed by dpkg-shlibdeps (versioned, from the programs' libraries), and added for what Qt loads.
 for d in 'libqt6widgets6 (>=' 'libqt6gui6 (>=' 'libqt6core6 (>=' 'libc6 (>=' 'libstdc++6 (>=' \
-         qt6-qpa-plugins libqt6svg6 hicolor-icon-theme fonts-liberation; do
+         'libqt6charts6 (>=' qt6-qpa-plugins libqt6svg6 hicolor-icon-theme fonts-liberation; do
   printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -qF -- "$d" || fail "Depends lacks $d"
 done
 printf '%s\n' "$depends" | grep -Eq 'libasan|libubsan' && fail "Depends names a sanitizer runtime"
@@ -70,6 +70,7 @@ rm -rf "$root"
 dpkg-deb -x "$deb" "$root"
 expected="./usr/bin/norq-bet
 ./usr/bin/norq-vexter
+./usr/lib/norq-vexter/norq-charts.so
 ./usr/share/applications/$app_id.desktop
 ./usr/share/doc/norq-vexter/changelog.Debian.gz
 ./usr/share/doc/norq-vexter/copyright
@@ -109,6 +110,12 @@ for program in norq-vexter norq-bet; do
   out=$("$binary" --version) || fail "$program --version failed"
   [ "$out" = "NORQ Quaddie Vexter $version" ] || fail "$program --version printed '$out'"
 done
+# Qt Charts (and the OpenGL libraries it brings) load with the first chart, from the plugin: the
+# program itself does not link them, so start-up does not pay for them.
+plugin="$root/usr/lib/norq-vexter/norq-charts.so"
+grep -qi 'NEEDED.*Charts' <<<"$(readelf -d "$root/usr/bin/norq-vexter")" && fail "norq-vexter links Qt Charts"
+grep -q 'NEEDED.*Qt6Charts' <<<"$(readelf -d "$plugin")" || fail "the chart plugin does not link Qt Charts"
+grep -Eq '\.(debug_[a-z]+|symtab) ' <<<"$(readelf -SW "$plugin")" && fail "the chart plugin is not stripped"
 # Both answer without a display.
 grep -q -- --version <<<"$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/norq-vexter" --help)" ||
   fail "norq-vexter --help failed without a display"

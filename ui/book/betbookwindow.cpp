@@ -1,22 +1,26 @@
 #include "betbookwindow.h"
 
 #include "bookmodel.h"
-#include "profitchart.h"
+#include "datefilter.h"
 
 #include "book/bookcsv.h"
+#include "ui/charts/chartplugin.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/savefile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -28,8 +32,11 @@ using namespace norq::book;
 
 namespace {
 
-// The earliest date of the date filters, shown as "Any": no limit.
-const QDate NoDate(2000, 1, 1);
+// How often the window asks whether another window or norq-bet changed the book.
+constexpr int WatchIntervalMs = 250;
+// The rows the table shows at the window's default size, and the height of the chart beside them.
+constexpr int DefaultRows = 12;
+constexpr int DefaultChartHeight = 220;
 
 // The status filter's choices, in order.
 struct StatusChoice {
@@ -43,27 +50,22 @@ const StatusChoice StatusChoices[] = {{"Open and settled", std::nullopt, false},
                                       {"Void", Status::Void, true},
                                       {"All, void included", std::nullopt, true}};
 
-QDateEdit* dateFilter(const QString& name) {
-    auto* edit = new QDateEdit();
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(NoDate);
-    edit->setSpecialValueText(QStringLiteral("Any"));
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setDate(NoDate);
-    edit->setAccessibleName(name);
-    return edit;
-}
-
-// The UTC time of a local date's first or last second, as the book compares times.
-std::optional<std::string> utcBound(const QDateEdit* edit, QTime time) {
-    if (edit->date() <= NoDate) {
+// The UTC time of a local date's first or last second, as the book compares times; none for an
+// empty field, which sets no limit.
+std::optional<std::string> utcBound(const DateFilter* edit, QTime time) {
+    if (!edit->date().isValid()) {
         return std::nullopt;
     }
     return QDateTime(edit->date(), time).toUTC().toString(Qt::ISODate).toStdString();
 }
 
-QString money(Cents cents) {
-    return QString::fromStdString(moneyText(cents));
+// "$120", "$140.50", "-$40": the totals line leaves out cents when there are none.
+QString amount(Cents cents) {
+    QString text = QString::fromStdString(moneyText(cents));
+    if (text.endsWith(QLatin1String(".00"))) {
+        text.chop(3);
+    }
+    return text;
 }
 
 } // namespace
@@ -90,6 +92,7 @@ BetBookWindow::BetBookWindow(QWidget* parent, Book& book) : QWidget(nullptr), bo
     fillChoosers();
     updateSummary();
     updateButtons();
+    watchBook();
 }
 
 BetBookWindow::~BetBookWindow() = default;
@@ -102,8 +105,8 @@ void BetBookWindow::buildControls() {
         filters->addWidget(label);
         filters->addWidget(control);
     };
-    from_ = dateFilter(QStringLiteral("From date"));
-    to_ = dateFilter(QStringLiteral("To date"));
+    from_ = new DateFilter(QStringLiteral("From date"));
+    to_ = new DateFilter(QStringLiteral("To date"));
     tote_ = new QComboBox();
     tote_->setAccessibleName(QStringLiteral("Tote"));
     meeting_ = new QComboBox();
@@ -136,13 +139,26 @@ void BetBookWindow::buildControls() {
     // Fixed row heights: the view never measures rows, so scrolling stays smooth at any size.
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->horizontalHeader()->setStretchLastSection(true);
-    chart_ = new ProfitChart();
+    // The chart's plugin is loaded the first time a Bet Book opens: start-up never pays for it.
+    QWidget* chart = nullptr;
+    if (charts::ChartPlugin* plugin = charts::chartPlugin()) {
+        chart_ = plugin->createProfitChart(nullptr);
+        chart = chart_->widget();
+    } else {
+        auto* missing = new QLabel(
+            QStringLiteral("The profit chart cannot be shown: %1.").arg(charts::chartPluginProblem()));
+        missing->setWordWrap(true);
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setAccessibleName(QStringLiteral("Cumulative profit"));
+        chart = missing;
+    }
 
-    auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->addWidget(table_);
-    splitter->addWidget(chart_);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
+    splitter_ = new QSplitter(Qt::Vertical);
+    splitter_->addWidget(table_);
+    splitter_->addWidget(chart);
+    splitter_->setStretchFactor(0, 3);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({tableHeight(DefaultRows), DefaultChartHeight});
 
     totals_ = new QLabel();
     totals_->setAccessibleName(QStringLiteral("Totals"));
@@ -163,7 +179,7 @@ void BetBookWindow::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(notice_);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(splitter_, 1);
     layout->addLayout(bottom);
     const QList<QWidget*> order = {from_, to_, tote_, meeting_, status_, note_, table_, settle_, export_};
     for (qsizetype i = 1; i < order.size(); ++i) {
@@ -176,9 +192,12 @@ void BetBookWindow::buildControls() {
     connect(noteDelay_, &QTimer::timeout, this, &BetBookWindow::applyFilter);
     connect(note_, &QLineEdit::textChanged, noteDelay_, qOverload<>(&QTimer::start));
     connect(note_, &QLineEdit::returnPressed, this, &BetBookWindow::applyFilter);
-    for (QDateEdit* edit : {from_, to_}) {
-        connect(edit, &QDateEdit::dateChanged, this, &BetBookWindow::applyFilter);
+    for (DateFilter* edit : {from_, to_}) {
+        connect(edit, &DateFilter::dateChanged, this, &BetBookWindow::applyFilter);
     }
+    auto* reread = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    reread->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(reread, &QShortcut::activated, this, &BetBookWindow::refresh);
     for (QComboBox* box : {tote_, meeting_, status_}) {
         connect(box, &QComboBox::activated, this, &BetBookWindow::applyFilter);
     }
@@ -208,6 +227,16 @@ void BetBookWindow::fillChoosers() {
     try {
         fill(tote_, QStringLiteral("All totes"), book_.totes());
         fill(meeting_, QStringLiteral("All meetings"), book_.meetings());
+        Filter everything;
+        everything.includeVoid = true;
+        const std::vector<Entry> newest = book_.list(everything, 1);
+        const QDate month =
+            newest.empty() ? QDate::currentDate()
+                           : QDateTime::fromString(QString::fromStdString(newest.front().time), Qt::ISODate)
+                                 .toLocalTime()
+                                 .date();
+        from_->setCalendarStart(month);
+        to_->setCalendarStart(month);
     } catch (const BookError& error) {
         showFailure(QString::fromStdString(error.what()));
     }
@@ -229,17 +258,74 @@ void BetBookWindow::applyFilter() {
 }
 
 void BetBookWindow::refresh() {
+    // Taken before reading: a change committed while the book is read is read again next time.
+    const std::int64_t version = bookVersion();
+    const std::optional<std::int64_t> current = currentBet();
+    const int column = std::max(0, table_->currentIndex().column());
     fillChoosers();
-    model_->reload();
-    updateSummary();
+    // A chooser whose choice left the book falls back to "All": the filter follows the choosers.
+    applyFilter();
+    if (current) {
+        for (int row = 0; row < model_->rowCount(); ++row) {
+            if (model_->entryAt(row)->id == *current) {
+                table_->setCurrentIndex(model_->index(row, column));
+                break;
+            }
+        }
+    }
+    seenVersion_ = version;
+}
+
+// Another window or norq-bet records, settles and voids bets in the same file: the book says when
+// another connection committed a change, and the window reads it again.
+void BetBookWindow::watchBook() {
+    seenVersion_ = bookVersion();
+    watch_ = new QTimer(this);
+    watch_->setInterval(WatchIntervalMs);
+    connect(watch_, &QTimer::timeout, this, [this] {
+        // A note being typed is not thrown away: the window looks again once it is written.
+        const bool editing = table_->viewport()->isAncestorOf(QApplication::focusWidget());
+        if (!editing && bookVersion() != seenVersion_) {
+            refresh();
+        }
+    });
+    watch_->start();
+}
+
+std::int64_t BetBookWindow::bookVersion() {
+    try {
+        return book_.dataVersion();
+    } catch (const BookError&) {
+        return seenVersion_; // the next read of the book says what is wrong
+    }
+}
+
+int BetBookWindow::tableHeight(int rows) const {
+    const int header = table_->horizontalHeader()->sizeHint().height();
+    const int scrollBar = table_->horizontalScrollBar()->sizeHint().height();
+    return header + rows * table_->verticalHeader()->defaultSectionSize() + scrollBar +
+           2 * table_->frameWidth();
+}
+
+QSize BetBookWindow::sizeHint() const {
+    const QSize hint = QWidget::sizeHint();
+    const int width = table_->horizontalHeader()->length() + 2 * table_->frameWidth() + 40;
+    const int height = hint.height() - splitter_->sizeHint().height() + tableHeight(DefaultRows) +
+                       DefaultChartHeight + splitter_->handleWidth();
+    return {std::max(hint.width(), width), std::max(hint.height(), height)};
 }
 
 void BetBookWindow::updateSummary() {
     try {
         shown_ = book_.totals(model_->filter());
-        chart_->setCurve(book_.profitCurve(model_->filter()));
+        const std::vector<ProfitPoint> curve = book_.profitCurve(model_->filter());
+        settled_ = static_cast<std::int64_t>(curve.size());
+        if (chart_ != nullptr) {
+            chart_->setCurve(curve);
+        }
     } catch (const BookError& error) {
         shown_ = {};
+        settled_ = 0;
         showFailure(QString::fromStdString(error.what()));
     }
     totals_->setText(totalsText());
@@ -255,9 +341,12 @@ QString BetBookWindow::totalsText() const {
                               'f', 1) +
               QLatin1Char('%');
     }
-    return QStringLiteral("Bets: %1   Staked: %2   Returned: %3   Profit: %4   ROI: %5")
+    // Open bets have no return yet: profit and ROI are those of the settled bets alone.
+    return QStringLiteral("Bets %1, staked %2.   Settled %3: staked %4, returned %5, profit %6, ROI %7")
         .arg(shown_.bets)
-        .arg(money(shown_.staked), money(shown_.returned), money(shown_.profit()), roi);
+        .arg(amount(shown_.staked))
+        .arg(settled_)
+        .arg(amount(shown_.settledStake), amount(shown_.returned), amount(shown_.profit()), roi);
 }
 
 std::optional<std::int64_t> BetBookWindow::currentBet() const {

@@ -2,6 +2,8 @@
 
 #include "booksession.h"
 
+#include "book/bookcsv.h"
+
 #include "ui/foundation/messagebox.h"
 #include "ui/payoff/payoffdialogs.h"
 
@@ -22,14 +24,24 @@ bool settleBet(QWidget* parent, BookSession& session, std::int64_t id) {
         return false;
     }
     std::optional<PlacedBet> placed;
+    std::optional<norq::book::Entry> entry;
     try {
+        entry = book->find(id);
         placed = book->placedBet(id);
     } catch (const std::exception& error) {
         KitMessageAlert(QString::fromStdString(error.what()), Caption, parent);
         return false;
     }
-    if (!placed) {
+    if (!placed || !entry) {
         KitMessageAlert(QStringLiteral("There is no bet %1 in the book.").arg(id), Caption, parent);
+        return false;
+    }
+    // A settled bet's result is the punter's record of what happened: changing it is asked for.
+    if (entry->status == norq::book::Status::Settled &&
+        !KitMessageYesNo(QStringLiteral("Bet %1 is settled with a return of %2. Settle it again?")
+                             .arg(id)
+                             .arg(QString::fromStdString(norq::book::moneyText(entry->returned.value_or(0)))),
+                         Caption, YesNoDefaultNo, parent)) {
         return false;
     }
     const std::optional<WhatIfAnswer> answer =

@@ -1,6 +1,7 @@
 #include "messagebox.h"
 
 #include "placement.h"
+#include "titlewidth.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -19,6 +20,8 @@ QMessageBox::StandardButton runBox(const QString& text, const QString& caption, 
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     box->setDefaultButton(defaultButton);
     box->setTextFormat(Qt::PlainText);
+    // The box sizes itself to its text, and leaves too little room for a title longer than that.
+    fitToTitle(box);
     // Windows without a native window yet are left where the platform puts them.
     KitCenterWindow(box);
 

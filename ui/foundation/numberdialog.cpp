@@ -1,6 +1,7 @@
 #include "numberdialog.h"
 
 #include "placement.h"
+#include "titlewidth.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -40,6 +41,7 @@ std::optional<int> askInDialog(QWidget* owner, const QString& caption, const QSt
     layout->addWidget(text);
     layout->addWidget(spin);
     layout->addWidget(buttons);
+    fitToTitle(&dialog);
 
     spin->selectAll();
     spin->setFocus(Qt::OtherFocusReason);

@@ -2,6 +2,7 @@
 
 #include "base/conventions.h"
 #include "ui/foundation/placement.h"
+#include "ui/foundation/titlewidth.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -52,11 +53,7 @@ CoverageDialog::CoverageDialog(const PlacedBet& bet, QWidget* parent) : QDialog(
     model_ = new TicketModel(bet.split, this);
     table_ = tableView(model_, QStringLiteral("Tickets"), QStringLiteral("Tickets"), this);
     // The legs share the room left; the figures keep their width.
-    for (int section = 0; section < model_->columnCount(); ++section) {
-        table_->horizontalHeader()->setSectionResizeMode(
-            section, model_->column(section) == TicketModel::Column::Leg ? QHeaderView::Stretch
-                                                                         : QHeaderView::ResizeToContents);
-    }
+    fitColumns(table_, [this](int section) { return model_->column(section) == TicketModel::Column::Leg; });
     // The table shows every ticket without scrolling and takes no more room: the bet builder makes at
     // most one ticket per leg.
     table_->resizeRowsToContents();
@@ -110,6 +107,7 @@ CoverageDialog::CoverageDialog(const PlacedBet& bet, QWidget* parent) : QDialog(
     setTabOrder(picture_, uncovered_);
     setTabOrder(uncovered_, close);
     close->setFocus(Qt::OtherFocusReason);
+    fitToTitle(this);
     resize(620, sizeHint().height());
 }
 

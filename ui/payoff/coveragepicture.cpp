@@ -1,5 +1,7 @@
 #include "coveragepicture.h"
 
+#include "ui/foundation/contrast.h"
+
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -33,11 +35,15 @@ CoveragePicture::CoveragePicture(QWidget* parent) : QWidget(parent) {
 void CoveragePicture::setBars(std::vector<Bar> bars) {
     bars_ = std::move(bars);
     longest_ = 1;
-    highestFlexi_ = 0;
+    flexis_.clear();
     for (const Bar& bar : bars_) {
         longest_ = std::max(longest_, bar.combinations);
-        highestFlexi_ = std::max(highestFlexi_, bar.covered ? bar.flexi : 0);
+        if (bar.covered) {
+            flexis_.push_back(bar.flexi);
+        }
     }
+    std::sort(flexis_.begin(), flexis_.end());
+    flexis_.erase(std::unique(flexis_.begin(), flexis_.end()), flexis_.end());
     updateGeometry();
     update();
 }
@@ -73,10 +79,19 @@ QRect CoveragePicture::barRect(int index) const {
 }
 
 QColor CoveragePicture::shade(long long flexi) const {
+    // Shaded by rank, in even steps: 125% and 150% side by side differ as much as 50% and 400%, and
+    // the value written after each bar gives the figure.
+    const auto rank = std::lower_bound(flexis_.begin(), flexis_.end(), flexi) - flexis_.begin();
     const double t =
-        highestFlexi_ > 0 ? static_cast<double>(flexi) / static_cast<double>(highestFlexi_) : 0.0;
-    // A quarter of the way at least, so that the lowest flexi still stands out from the background.
-    return mix(palette().color(QPalette::Base), palette().color(QPalette::Highlight), 0.25 + 0.75 * t);
+        flexis_.size() > 1 ? static_cast<double>(rank) / static_cast<double>(flexis_.size() - 1) : 1.0;
+    const QColor base = palette().color(QPalette::Base);
+    // The highlight, where it stands out from the base; else the text, which always does.
+    QColor strongest = palette().color(QPalette::Highlight);
+    if (contrastRatio(strongest, base) < 3.0) {
+        strongest = palette().color(QPalette::Text);
+    }
+    // Two fifths of the way at least, so that the lowest flexi still stands out from the base.
+    return mix(base, strongest, 0.4 + 0.6 * t);
 }
 
 QSize CoveragePicture::sizeHint() const {

@@ -8,7 +8,7 @@
 namespace norq::ui {
 
 // A bet's coverage as a picture: one bar per ticket, as long as its combinations, shaded by its flexi
-// percentage (the highest flexi in the strongest shade), and a last, hollow bar for the combinations
+// percentage (the higher, the stronger), and a last, hollow bar for the combinations
 // of the marked runners that no ticket covers. Drawn in the widget's palette, every colour with the
 // one it is drawn on.
 class CoveragePicture : public QWidget {
@@ -28,7 +28,8 @@ public:
     void setBars(std::vector<Bar> bars);
     // Where bar `index` is drawn, in the widget's coordinates.
     QRect barRect(int index) const;
-    // The fill of a covered bar with this flexi, between the palette's base and highlight.
+    // The fill of a covered bar with this flexi, between the palette's base and highlight: the higher
+    // the flexi among the bet's, the stronger.
     QColor shade(long long flexi) const;
 
     QSize sizeHint() const override;
@@ -43,7 +44,7 @@ private:
     int valueWidth() const;
     std::vector<Bar> bars_;
     long long longest_ = 1;
-    long long highestFlexi_ = 0;
+    std::vector<long long> flexis_; // the covered bars' flexis, ascending, each once
 };
 
 } // namespace norq::ui

@@ -3,7 +3,11 @@
 #include "base/conventions.h"
 
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace norq::ui {
 
@@ -206,6 +210,25 @@ QTableView* tableView(QAbstractTableModel* model, const QString& objectName, con
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
     return table;
+}
+
+void fitColumns(QTableView* table, const std::function<bool(int section)>& stretched) {
+    QHeaderView* header = table->horizontalHeader();
+    for (int section = 0; section < header->count(); ++section) {
+        header->setSectionResizeMode(section, stretched(section) ? QHeaderView::Stretch
+                                                                 : QHeaderView::ResizeToContents);
+    }
+    const QAbstractItemView* view = table; // where sizeHintForColumn is public
+    auto keepWhole = [table, view, header] {
+        // Room for a vertical scroll bar too, so that one appearing hides no column.
+        int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+        for (int section = 0; section < header->count(); ++section) {
+            width += std::max(header->sectionSizeHint(section), view->sizeHintForColumn(section));
+        }
+        table->setMinimumWidth(std::min(width, table->screen()->availableGeometry().width() * 9 / 10));
+    };
+    keepWhole();
+    QObject::connect(table->model(), &QAbstractItemModel::modelReset, table, keepWhole);
 }
 
 } // namespace norq::ui

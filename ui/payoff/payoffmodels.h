@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+
 class QTableView;
 class QWidget;
 
@@ -61,5 +63,11 @@ private:
 // within it), named for a screen reader.
 QTableView* tableView(QAbstractTableModel* model, const QString& objectName, const QString& accessibleName,
                       QWidget* parent);
+
+// Sizes a table's columns: the `stretched` ones share the room left, the others keep the width of
+// their widest text, so that no figure is elided. The table stays wide enough to show every column
+// whole, as far as the screen allows, and follows its model: the dialog holding it widens when a
+// figure grows.
+void fitColumns(QTableView* table, const std::function<bool(int section)>& stretched);
 
 } // namespace norq::ui

@@ -2,6 +2,7 @@
 
 #include "base/conventions.h"
 #include "ui/foundation/placement.h"
+#include "ui/foundation/titlewidth.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -62,20 +63,25 @@ WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent, Kind kind, con
     dividends_ = new QLineEdit(this);
     dividends_->setObjectName(QStringLiteral("Dividends"));
     dividends_->setAccessibleName(QStringLiteral("Dividends"));
+    // Settling stores the return, which the dividends decide: there they are required.
+    const bool settling = kind == Kind::Settle;
     dividends_->setAccessibleDescription(
-        QStringLiteral("Optional: one dividend for a $1 unit, such as $1,234.50, or one per winning "
-                       "combination, separated by spaces or semicolons"));
-    dividends_->setPlaceholderText(
-        QStringLiteral("optional: $1,234.50, or several separated by spaces or ;"));
+        (settling ? QStringLiteral("Required for settling") : QStringLiteral("Optional")) +
+        QStringLiteral(": one dividend for a $1 unit, such as $1,234.50, or one per winning combination, "
+                       "several separated by spaces or semicolons"));
+    dividends_->setPlaceholderText((settling ? QStringLiteral("required: ") : QStringLiteral("optional: ")) +
+                                   QStringLiteral("$1,234.50, or several separated by spaces or ;"));
+    dividends_->setToolTip(dividends_->accessibleDescription());
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Winners:"), winners_);
-    form->addRow(QStringLiteral("&Dividends:"), dividends_);
+    form->addRow(settling ? QStringLiteral("&Dividends (required):") : QStringLiteral("&Dividends:"),
+                 dividends_);
 
     model_ = new WinningCombinationModel(this);
     table_ = tableView(model_, QStringLiteral("WinningCombinations"), QStringLiteral("Winning combinations"),
                        this);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    fitColumns(table_, [](int section) { return section == WinningCombinationModel::Combination; });
 
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("Total"));
@@ -122,6 +128,7 @@ WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent, Kind kind, con
         setTabOrder(settle_, close);
     }
     winners_->setFocus(Qt::OtherFocusReason);
+    fitToTitle(this);
     resize(560, 420);
     workOut();
 }
@@ -167,8 +174,9 @@ void WhatIfDialog::workOut() {
     }
     problem_.clear();
     const Payoff& p = std::get<Payoff>(answer);
-    const QString total = p.total ? QStringLiteral("Return: ") + qs(centsText(*p.total))
-                                  : QStringLiteral("Enter a dividend to see the return.");
+    const QString total = p.total   ? QStringLiteral("Return: ") + qs(centsText(*p.total))
+                          : settle_ ? QStringLiteral("Enter the dividends: they are required for settling.")
+                                    : QStringLiteral("Enter a dividend to see the return.");
     model_->setPayoff(p);
     total_->setText(total);
     total_->setAccessibleName(total);

@@ -1,6 +1,7 @@
 // The program's bet book session over a real book named by NORQ_BOOK: recording and voiding,
 // books it cannot use (reported once, nothing recorded, the file left byte for byte), a record
 // that fails under a lock, and Settle… answered through the settling dialog's test hook.
+#include "book/bookcsv.h"
 #include "book/bookfixture.h"
 #include "book/sqlite.h"
 
@@ -9,7 +10,11 @@
 #include "ui/book/settlebet.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/payoff/payoffdialogs.h"
+#include "ui/payoff/whatifdialog.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -192,6 +197,25 @@ private slots:
         }
         QCOMPARE(norq::ui::MessageBoxHook::shownCount(), 0);
 
+        // A settled bet is settled again only when the punter says so, and the question says what
+        // it holds now.
+        const std::int64_t settled = session.book()->list(Filter(), 1).front().id;
+        const Entry before = *session.book()->find(settled);
+        const PlacedBet again = *session.book()->placedBet(settled);
+        for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+            norq::ui::MessageBoxHook::setNextAnswer(answer);
+            SettleHook::setNextAnswer(
+                WhatIfAnswer{QString::fromStdString(resultOf(again)), QStringLiteral("2")});
+            QCOMPARE(norq::ui::settleBet(nullptr, session, settled), answer == QMessageBox::Yes);
+            QCOMPARE(norq::ui::MessageBoxHook::lastShown()->text,
+                     QStringLiteral("Bet %1 is settled with a return of %2. Settle it again?")
+                         .arg(settled)
+                         .arg(QString::fromStdString(moneyText(*before.returned))));
+            QCOMPARE(session.book()->find(settled)->dividends,
+                     answer == QMessageBox::Yes ? "2" : before.dividends);
+        }
+        norq::ui::MessageBoxHook::resetHistory();
+
         // A void bet is refused in a box, and stays void.
         const PlacedBet placed = randomPlacedBet(rng_);
         const std::int64_t id = session.record(placed);
@@ -202,6 +226,23 @@ private slots:
         QVERIFY(!norq::ui::settleBet(nullptr, session, id));
         QCOMPARE(session.book()->find(id)->status, Status::Void);
         QCOMPARE(norq::ui::MessageBoxHook::shownCount(), 1);
+    }
+
+    // The settling dialog says its dividends are required, and Settle is enabled the moment the
+    // entries give a return.
+    void settleDialogAsksForTheDividends() {
+        const PlacedBet placed = randomPlacedBet(rng_);
+        norq::ui::WhatIfDialog dialog(placed, nullptr, norq::ui::WhatIfDialog::Kind::Settle);
+        auto* settle = dialog.findChild<QPushButton*>(QStringLiteral("Settle"));
+        auto* dividends = dialog.findChild<QLineEdit*>(QStringLiteral("Dividends"));
+        QVERIFY(dividends->accessibleDescription().startsWith(QStringLiteral("Required for settling")));
+        QVERIFY(dividends->placeholderText().contains(QStringLiteral("separated by spaces or ;")));
+        dialog.enter({QString::fromStdString(resultOf(placed)), QString()});
+        QVERIFY(!settle->isEnabled());
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Total"))->text(),
+                 QStringLiteral("Enter the dividends: they are required for settling."));
+        QTest::keyClicks(dividends, QStringLiteral("12.5"));
+        QVERIFY(settle->isEnabled());
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "ui/foundation/messagebox.h"
 #include "ui/support/modal.h"
+#include "ui/support/title.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -130,6 +131,18 @@ private slots:
         QCOMPARE(KitMessageYesNo(QStringLiteral("Delete?"), QStringLiteral("Delete Record"), 1, &owner),
                  expected);
         QCOMPARE(boxParent, &owner);
+    }
+
+    // A short text does not make the box too narrow for its title and the frame's buttons.
+    void theTitleIsNeverCut() {
+        const QString caption = QStringLiteral("Bets are not being recorded");
+        int width = 0;
+        whenModalAppears([&width](QWidget* modal) {
+            width = modal->width();
+            QTest::keyClick(modal, Qt::Key_Return);
+        });
+        KitMessageAlert(QStringLiteral("No."), caption);
+        QVERIFY2(width >= norq::testing::titleRoom(caption), qPrintable(QString::number(width)));
     }
 
     void yesNoEscapeAnswersNo() {

@@ -1,5 +1,6 @@
 #include "ui/foundation/numberdialog.h"
 #include "ui/support/modal.h"
+#include "ui/support/title.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -103,6 +104,19 @@ private slots:
         const std::optional<int> typed = ask(5);
         QVERIFY(typed.has_value());
         QVERIFY(*typed >= 1 && *typed <= 24);
+    }
+
+    // However little the box holds, it is wide enough for its title and the frame's buttons.
+    void theTitleIsNeverCut() {
+        for (const QString& caption : {Caption, QStringLiteral("Select Runners of the Field in Leg 4")}) {
+            int width = 0;
+            whenModalAppears([&width](QWidget* modal) {
+                width = modal->width();
+                QTest::keyClick(modal, Qt::Key_Escape);
+            });
+            KitAskNumber(nullptr, caption, QStringLiteral("&N:"), 1, 24, 1);
+            QVERIFY2(width >= norq::testing::titleRoom(caption), qPrintable(QString::number(width)));
+        }
     }
 
     void escapeCancels() {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
@@ -152,6 +153,67 @@ private slots:
                  qPrintable(shown->lines[0]));
         QCOMPARE(shown->total, total);
         QCOMPARE(shown->entered.dividends, QStringLiteral("1234.50"));
+    }
+
+    // Large dividends and returns are shown whole, in a font a step larger too: every cell's text
+    // fits its column, and every column fits the table.
+    void whatIfShowsLargeAmountsWhole() {
+        const QFont font = QApplication::font();
+        QFont larger = font;
+        larger.setPointSizeF(font.pointSizeF() + 2);
+        QApplication::setFont(larger);
+        QStringList cut;
+        int scroll = -1;
+        whenModalAppears([&](QWidget* modal) {
+            auto* table = modal->findChild<QTableView*>();
+            modal->findChild<QLineEdit*>(QStringLiteral("Winners"))->setText(QStringLiteral("3/7/4/1"));
+            modal->findChild<QLineEdit*>(QStringLiteral("Dividends"))->setText(QStringLiteral("1234567.89"));
+            QApplication::processEvents();
+            const int margin =
+                2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+            for (int column = 0; column < table->model()->columnCount(); ++column) {
+                const QString text = table->model()->index(0, column).data().toString();
+                if (table->fontMetrics().horizontalAdvance(text) + margin > table->columnWidth(column)) {
+                    cut << text;
+                }
+            }
+            scroll = table->horizontalScrollBar()->maximum();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        ui::showWhatIf(nullptr, placedBet());
+        QApplication::setFont(font);
+        QVERIFY(WhatIfHook::lastShown()->total.contains(QStringLiteral(",")));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u' ')));
+        QCOMPARE(scroll, 0);
+    }
+
+    // Flexi percentages close together get shades a punter tells apart, on a light and a dark base,
+    // and every shade stands out from the base.
+    void coverageShadesAreToldApart() {
+        QPalette dark;
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+        for (const QPalette& palette : {QPalette(), dark}) {
+            ui::CoveragePicture picture;
+            picture.setPalette(palette);
+            std::vector<ui::CoveragePicture::Bar> bars;
+            for (const long long flexi : {15000, 12500, 13750}) {
+                bars.push_back({QStringLiteral("Ticket"), 8, flexi, true, QStringLiteral("8 combinations")});
+            }
+            picture.setBars(bars);
+            picture.resize(picture.sizeHint());
+            const QImage image = picture.grab().toImage();
+            auto shade = [&](int bar) {
+                return image.pixelColor(picture.barRect(bar).center());
+            };
+            const QColor base = palette.color(QPalette::Base);
+            // Bars 1, 2 and 0 in order of flexi.
+            QList<double> steps{ui::contrastRatio(shade(1), base), ui::contrastRatio(shade(1), shade(2)),
+                                ui::contrastRatio(shade(2), shade(0))};
+            QVERIFY2(steps[0] >= 1.5 && steps[1] >= 1.3 && steps[2] >= 1.3,
+                     qPrintable(QStringLiteral("%1 %2 %3").arg(steps[0]).arg(steps[1]).arg(steps[2])));
+        }
     }
 
     // Coverage under a dark palette: the table and the picture show every ticket, the text of the
