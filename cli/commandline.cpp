@@ -3,6 +3,7 @@
 #include "betreport.h"
 #include "bookcommands.h"
 #include "cardcommands.h"
+#include "suggestcommands.h"
 
 #include "base/conventions.h"
 #include "engine/structure.h"
@@ -409,6 +410,11 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
 
 } // namespace
 
+std::variant<std::vector<LegEntry>, UsageError> parseLegArgument(std::string_view text, int legNumber,
+                                                                 bool graded) {
+    return parseLeg(text, legNumber, graded);
+}
+
 int finish(std::string_view text, std::ostream& out, std::ostream& err, int code) {
     errno = 0;
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -456,6 +462,9 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         }
         if (isCardCommand(args)) {
             return cardMain(args, out, err);
+        }
+        if (isSuggestCommand(args)) {
+            return suggestMain(args, out, err);
         }
         auto parsed = parseCommandLine(args);
         if (auto* error = std::get_if<UsageError>(&parsed)) {
