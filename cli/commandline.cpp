@@ -3,6 +3,7 @@
 #include "betreport.h"
 #include "bookcommands.h"
 #include "cardcommands.h"
+#include "suggestcommands.h"
 
 #include "base/conventions.h"
 #include "engine/structure.h"
@@ -30,6 +31,9 @@ constexpr std::string_view Synopsis =
     "       norq-bet [--book FILE] book (list [--format text|csv|json] [--all]\n"
     "                | settle ID --result R --dividend D[,D...] [--force] | void ID [--force])\n"
     "       norq-bet card FILE [--format text|csv|json]\n"
+    "       norq-bet suggest --card FILE --race N --budget DOLLARS [--min-flexi PERCENT]\n"
+    "                [--treble] [--all-ways | --structures] [--tote NAME] [--meeting CODE]\n"
+    "                [--format text|json] [LEG...]\n"
     "       norq-bet --list-meetings [TOTE]\n"
     "       norq-bet --help | --version\n";
 
@@ -102,6 +106,16 @@ constexpr std::string_view HelpBody =
     "                          1/price over the sum of 1/price of the runners not scratched;\n"
     "                          it is unknown (empty, or null) when one of them has no price.\n"
     "                          A card that breaks a rule gives exit status 2 and says where.\n"
+    "\n"
+    "the suggestion:\n"
+    "  suggest                 the bet with the highest chance to collect that --budget DOLLARS\n"
+    "                          buys, every ticket at $1 or more and a flexi of at least\n"
+    "                          --min-flexi PERCENT (default 1.00), from the chances of the card\n"
+    "                          --card FILE with the first leg in race --race N: the Vexter split,\n"
+    "                          --all-ways, or --structures (one or two terms over the graded\n"
+    "                          LEGs). A LEG limits its leg's runners; without, every runner not\n"
+    "                          scratched. Prints the legs, the chance, combinations, tickets and\n"
+    "                          lowest flexi, then the bet-slip lines; see norq-bet suggest --help\n"
     "\n"
     "An option's value may follow it as the next argument or after \"=\" (--stake=40).\n"
     "A ticket that rounds to $0, and tickets that do not total the stake, are reported on standard\n"
@@ -484,6 +498,11 @@ std::string failureText(const CLI::App& app, const CLI::ParseError& e) {
     return message.str();
 }
 
+std::variant<std::vector<LegEntry>, UsageError> parseLegArgument(std::string_view text, int legNumber,
+                                                                 bool graded) {
+    return parseLeg(text, legNumber, graded);
+}
+
 int finish(std::string_view text, std::ostream& out, std::ostream& err, int code) {
     errno = 0;
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -531,6 +550,9 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         }
         if (isCardCommand(args)) {
             return cardMain(args, out, err);
+        }
+        if (isSuggestCommand(args)) {
+            return suggestMain(args, out, err);
         }
         auto parsed = parseCommandLine(args);
         if (auto* error = std::get_if<UsageError>(&parsed)) {

@@ -66,6 +66,11 @@ std::string failureText(const CLI::App& app, const CLI::ParseError& e);
 // Parses the arguments after the program name.
 std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& args);
 
+// One LEG argument as the bet takes it: runner numbers separated by commas, * after a Top Rater and,
+// when `graded`, a grade a, b or c after a number; `legNumber` names the leg in the reason.
+std::variant<std::vector<LegEntry>, UsageError> parseLegArgument(std::string_view text, int legNumber,
+                                                                 bool graded);
+
 // Writes the whole of `text` to standard output and returns `code`; a failed write or flush is
 // reported on `err` and gives OutputFailed.
 int finish(std::string_view text, std::ostream& out, std::ostream& err, int code);

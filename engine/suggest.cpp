@@ -2,6 +2,7 @@
 
 #include "base/conventions.h"
 #include "base/failure.h"
+#include "payoff.h"
 #include "suggestsearch.h"
 
 #include <algorithm>
@@ -86,7 +87,14 @@ SuggestedBet confirmed(Bet bet, const Option& option, const SuggestRequest& requ
     if (!sound) {
         throw StateFailure("bet suggestion: the bet found is not the one the engine's split confirms");
     }
-    return {std::move(bet), option.chance, option.combinations, option.tickets, option.smallestBudget};
+    const Split split = splitTickets(tickets, static_cast<double>(request.budget));
+    long long lowest = 0;
+    for (std::size_t j = 0; j < tickets.size(); ++j) {
+        const long long flexi = norq::flexiHundredths(split.stakes.stakes[j], tickets[j].combinations());
+        lowest = j == 0 ? flexi : std::min(lowest, flexi);
+    }
+    return {std::move(bet), option.chance,         option.combinations,
+            option.tickets, option.smallestBudget, lowest};
 }
 
 } // namespace

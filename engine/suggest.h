@@ -74,6 +74,7 @@ struct SuggestedBet {
     long long combinations = 0;
     int tickets = 0;
     long long smallestBudget = 0; // the least whole-dollar budget it fits
+    long long lowestFlexi = 0;    // hundredths of a percent: the lowest ticket flexi at the budget
 };
 
 // One step of the best chance against the budget: from `budget` on, the best bet collects

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <map>
 #include <numeric>
 #include <random>
@@ -349,6 +350,7 @@ TEST(Suggest, FindsTheBestBetOfEveryBudgetThatBruteForceFinds) {
                 EXPECT_EQ(suggestion.bet->chance, best->chance);
                 EXPECT_EQ(suggestion.bet->smallestBudget, best->firstFit);
                 EXPECT_TRUE(fitsBudget(betTickets(suggestion.bet->bet), request.budget, request.minFlexi));
+                EXPECT_GE(suggestion.bet->lowestFlexi, std::llround(request.minFlexi * 100.0));
             }
         }
     }
