@@ -17,8 +17,7 @@ std::optional<PayoffError> settleByResult(Book& book, std::int64_t id, const std
         return PayoffError{PayoffErrorKind::DividendCount,
                            "give the dividend, or one per winning combination"};
     }
-    book.settle(id, result, dividendsText(std::get<std::vector<norq::Cents>>(parseDividends(dividends))),
-                static_cast<Cents>(*total), ifSettled);
+    book.settle(id, result, dividends, static_cast<Cents>(*total), ifSettled);
     return std::nullopt;
 }
 

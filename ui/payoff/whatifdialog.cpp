@@ -231,11 +231,13 @@ std::optional<WhatIfAnswer> askSettlement(QWidget* parent, const PlacedBet& bet,
     if (!settled) {
         return std::nullopt;
     }
-    // The book takes the dividends as a list separated by commas: "$1,234.50" goes to it as 1234.50.
+    // The book takes the dividends as a list separated by commas: "$1,234.50" or "12.40 8.10" goes
+    // to it as 1234.50 or 12.40,8.10; what the list reads the same way goes as typed.
     WhatIfAnswer answer = shown.entered;
-    const Parsed<std::vector<Cents>> dividends = parseDividendField(entry(answer.dividends));
-    if (const auto* parsed = std::get_if<std::vector<Cents>>(&dividends)) {
-        answer.dividends = qs(dividendsText(*parsed));
+    const Parsed<std::vector<Cents>> field = parseDividendField(entry(answer.dividends));
+    const auto* typed = std::get_if<std::vector<Cents>>(&field);
+    if (typed != nullptr && parseDividends(entry(answer.dividends)) != Parsed<std::vector<Cents>>(*typed)) {
+        answer.dividends = qs(dividendsText(*typed));
     }
     return answer;
 }
