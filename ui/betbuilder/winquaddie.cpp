@@ -2,13 +2,13 @@
 
 #include "betbuildergrids.h"
 #include "contextmenus.h"
+#include "engine/betrecorder.h"
 #include "formaccessibility.h"
 #include "geometryreport.h"
 #include "pictureedit.h"
 #include "resultsbox.h"
 #include "routing.h"
 #include "ticketnotes.h"
-#include "ui/book/booksession.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/placement.h"
@@ -217,13 +217,13 @@ void WINQUADDIE::setClipboardText(std::string_view text) {
 }
 
 std::int64_t WINQUADDIE::recordBet(const PlacedBet& bet) {
-    BookSession* book = BookSession::current();
-    return book != nullptr ? book->record(bet) : 0;
+    BetRecorder* recorder = host_ != nullptr ? host_->betRecorder() : nullptr;
+    return recorder != nullptr ? recorder->recordBet(bet) : 0;
 }
 
 void WINQUADDIE::voidBet(std::int64_t bookId) {
-    if (BookSession* book = BookSession::current()) {
-        book->markVoid(bookId);
+    if (BetRecorder* recorder = host_ != nullptr ? host_->betRecorder() : nullptr) {
+        recorder->voidBet(bookId);
     }
 }
 
