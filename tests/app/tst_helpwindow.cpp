@@ -1,8 +1,7 @@
 #include "app/app.h"
 #include "app/helpwindow.h"
 #include "app/shellmenu.h"
-#include "ui/betbuilder/contextmenus.h"
-#include "ui/betbuilder/legmenu.h"
+#include "ui/shared/commandtexts.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -152,7 +151,7 @@ private slots:
             }
             wanted << parts.mid(1) << caption;
         }
-        using namespace norq::ui::betbuilder;
+        using namespace norq::ui;
         wanted << QString::fromUtf8(SaveTabBetsText) << QString::fromUtf8(ExportTallyText)
                << QString::fromUtf8(SelectAllText) << QString::fromUtf8(ClearLegText) << selectRunnersText();
 

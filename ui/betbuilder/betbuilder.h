@@ -1,12 +1,12 @@
 #pragma once
 
 #include "betengine.h"
-#include "colours.h"
-#include "confirmtexts.h"
-#include "control.h"
+#include "ui/shared/colours.h"
+#include "ui/shared/confirmtexts.h"
+#include "ui/shared/control.h"
 #include "engine/refusal.h"
 #include "engine/ticket.h"
-#include "fieldspec.h"
+#include "ui/shared/fieldspec.h"
 #include "tallyrecord.h"
 
 #include <array>

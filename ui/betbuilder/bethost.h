@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control.h"
+#include "ui/shared/control.h"
 #include "engine/ticket.h"
 
 #include <cstdint>

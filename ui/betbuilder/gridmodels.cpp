@@ -5,7 +5,7 @@
 
 #include "base/conventions.h"
 #include "engine/ticketsplit.h"
-#include "ui/betbuilder/qcolour.h"
+#include "ui/shared/qcolour.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/betbuilder/betbuilder.h"
-#include "ui/betbuilder/control.h"
+#include "ui/shared/control.h"
 #include "ui/betbuilder/gridmodels.h"
 #include "ui/foundation/grid/currentaction.h"
 

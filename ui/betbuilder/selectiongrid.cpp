@@ -2,7 +2,7 @@
 // leg's marked count in the footer; the space bar and the cursor go to the builder.
 #include "betbuildergrids.h"
 
-#include "ui/betbuilder/qcolour.h"
+#include "ui/shared/qcolour.h"
 #include "ui/foundation/dialogunits.h"
 
 #include <QHeaderView>

@@ -1,10 +1,10 @@
 #include "winquaddie_qx.h"
 
 #include "betbuilder.h"
-#include "chooserbox.h"
+#include "ui/shared/chooserbox.h"
 #include "formaccessibility.h"
 #include "pictureedit.h"
-#include "ui/betbuilder/qcolour.h"
+#include "ui/shared/qcolour.h"
 #include "ui/foundation/accessiblechooser.h"
 #include "ui/foundation/dialogunits.h"
 #include "ui/foundation/focusframe.h"

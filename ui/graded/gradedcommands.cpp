@@ -7,11 +7,11 @@
 #include "engine/ticketsplit.h"
 #include "gradedmodels.h"
 #include "selectionmodel.h"
-#include "ui/betbuilder/confirmtexts.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/savefile.h"
 #include "ui/payoff/payoffdialogs.h"
+#include "ui/shared/confirmtexts.h"
 
 #include <QApplication>
 #include <QClipboard>

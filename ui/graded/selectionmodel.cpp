@@ -1,7 +1,7 @@
 #include "selectionmodel.h"
 
 #include "gradecolours.h"
-#include "ui/betbuilder/qcolour.h"
+#include "ui/shared/qcolour.h"
 
 #include <QColor>
 

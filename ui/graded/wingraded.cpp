@@ -5,11 +5,11 @@
 #include "gradedmodels.h"
 #include "gradedreport.h"
 #include "selectionmodel.h"
-#include "ui/betbuilder/chooserbox.h"
-#include "ui/betbuilder/qcolour.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/placement.h"
 #include "ui/foundation/windowclasses.h"
+#include "ui/shared/chooserbox.h"
+#include "ui/shared/qcolour.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -153,8 +153,8 @@ QWidget* WINGRADED::buildTopRow() {
     layout->addWidget(type);
 
     auto chooser = [&](const char* name, const char* caption, const char* description) {
-        auto* box = named(new ui::betbuilder::ChooserBox, name, QString::fromLatin1(caption),
-                          QString::fromLatin1(description));
+        auto* box =
+            named(new ui::ChooserBox, name, QString::fromLatin1(caption), QString::fromLatin1(description));
         auto* label = new QLabel(QString::fromLatin1(caption));
         label->setBuddy(box);
         auto* column = new QVBoxLayout;

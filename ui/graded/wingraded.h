@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/betsession.h"
-#include "ui/betbuilder/formcontrols.h"
+#include "ui/shared/formcontrols.h"
 
 #include <QElapsedTimer>
 #include <QPoint>
@@ -45,7 +45,7 @@ public:
     QTableView* tallyView() const { return tallyView_; }
     // A control that has the bet builder's name and kind, by that Control.
     template <typename T> T* control(Control c) const {
-        return findChild<T*>(QString::fromLatin1(ui::betbuilder::controlSpec(c).name));
+        return findChild<T*>(QString::fromLatin1(ui::controlSpec(c).name));
     }
     // What the structure panel says of the combinations and tickets, as shown.
     QString coverText() const;
