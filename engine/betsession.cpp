@@ -350,7 +350,7 @@ bool BetSession::takeStake(double dollars) {
         return false;
     }
     dollars_ = dollars;
-    percentage_ = dollars / static_cast<double>(base_) * 100.0;
+    percentage_ = stakePercentage(dollars, base_);
     return true;
 }
 

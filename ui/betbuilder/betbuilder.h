@@ -1,13 +1,13 @@
 #pragma once
 
 #include "betengine.h"
+#include "engine/refusal.h"
+#include "engine/ticket.h"
+#include "tallyrecord.h"
 #include "ui/shared/colours.h"
 #include "ui/shared/confirmtexts.h"
 #include "ui/shared/control.h"
-#include "engine/refusal.h"
-#include "engine/ticket.h"
 #include "ui/shared/fieldspec.h"
-#include "tallyrecord.h"
 
 #include <array>
 #include <memory>
@@ -205,7 +205,7 @@ public:
     double SLEUNITS2INVEST() const { return units_; }
     const std::optional<FieldSpec>& unitsFieldSpec() const { return unitsSpec_; }
     const std::string& FTUNITS2INVEST() const { return unitsCaption_; }
-    bool fourthLegShown() const { return !legLocked(LegCount); } // FTLEG4 and ONCLEARFOURTH
+    bool fourthLegShown() const { return !legLocked(QuaddieLegs); } // FTLEG4 and ONCLEARFOURTH
     std::string MLERESULTS() const { return results_->text(); }
     ResultsText& results() { return *results_; }
 

@@ -21,23 +21,17 @@ std::string num(long long v) {
 } // namespace
 
 int BetEngine::legIndex(int leg) {
-    if (leg < 1 || leg > LegCount) {
+    if (leg < 1 || leg > QuaddieLegs) {
         throw BoundFailure("leg " + num(leg) + " is outside 1 to 4");
     }
     return leg - 1;
 }
 
 int BetEngine::slotIndex(int slot) {
-    if (slot < 1 || slot > LegCount) {
+    if (slot < 1 || slot > QuaddieLegs) {
         throw BoundFailure("ticket " + num(slot) + " is outside 1 to 4");
     }
     return slot - 1;
-}
-
-void BetEngine::checkRunner(int runner) {
-    if (runner < 1 || runner > RunnerCountPerLeg) {
-        throw BoundFailure("runner " + num(runner) + " is outside 1 to 24");
-    }
 }
 
 BetEngine::BetEngine(BetHost& host) : host_(host) {}
@@ -119,7 +113,7 @@ Bet BetEngine::bet(BetType type, TicketType ticket) const {
 }
 
 void BetEngine::CHECKSELECTIONS(BetType bet, TicketType ticket) {
-    for (int k = 0; k < LegCount; ++k) {
+    for (int k = 0; k < QuaddieLegs; ++k) {
         runnerCount_[k] = legs_[k].count();
     }
     if (const auto refusal = checkRunners(this->bet(bet, ticket))) {
@@ -142,24 +136,13 @@ long long BetEngine::vexterTerm(BetType bet, int ticket) const {
     return term;
 }
 
-void BetEngine::COSTQUADDIE(TicketType ticket) {
-    const auto& n = runnerCount_;
-    allWaysCombinations_ = static_cast<long long>(n[0]) * n[1] * n[2] * n[3];
+void BetEngine::countCombinations(BetType bet, TicketType ticket) {
+    allWaysCombinations_ = 1;
     vexterCombinations_ = 0;
-    if (ticket == TicketType::Vexter) {
-        for (int j = 1; j <= 4; ++j) {
-            vexterCombinations_ += vexterTerm(BetType::Quaddie, j);
-        }
-    }
-}
-
-void BetEngine::COSTTREBLE(TicketType ticket) {
-    const auto& n = runnerCount_;
-    allWaysCombinations_ = static_cast<long long>(n[0]) * n[1] * n[2];
-    vexterCombinations_ = 0;
-    if (ticket == TicketType::Vexter) {
-        for (int j = 1; j <= 3; ++j) {
-            vexterCombinations_ += vexterTerm(BetType::Treble, j);
+    for (int leg = 1; leg <= legsOf(bet); ++leg) {
+        allWaysCombinations_ *= runnerCount_[leg - 1];
+        if (ticket == TicketType::Vexter) {
+            vexterCombinations_ += vexterTerm(bet, leg);
         }
     }
 }
@@ -268,7 +251,7 @@ void BetEngine::INITIALISESTRINGS(BetType bet, std::string_view tote, std::strin
     currentTote_ = std::string(tote);
     const bool treble = bet == BetType::Treble;
     // The stakes as rounded by the split; slots without a ticket are written with 0.
-    std::array<long long, LegCount> stake{};
+    std::array<long long, QuaddieLegs> stake{};
     for (std::size_t j = 0; j < split_.stakes.size(); ++j) {
         stake[j] = split_.stakes[j];
     }
@@ -277,14 +260,14 @@ void BetEngine::INITIALISESTRINGS(BetType bet, std::string_view tote, std::strin
     }
     if (currentTote_ == "OZBET") {
         betCode_ = treble ? "T " : "H ";
-        for (int j = 0; j < LegCount; ++j) {
+        for (int j = 0; j < QuaddieLegs; ++j) {
             ticketPrefix_[j] = std::string(meeting) + betCode_;
             ticketSuffix_[j] = num(stake[j]) + "F";
         }
     } else {
         // NSW, UNI, VIC, THE TOTE and any other name.
         betCode_ = treble ? "-TL-" : "-QL-";
-        for (int j = 0; j < LegCount; ++j) {
+        for (int j = 0; j < QuaddieLegs; ++j) {
             ticketPrefix_[j] = std::string(meeting) + betCode_ + slipStakeDigits(stake[j]) + ".0-F/";
         }
     }

@@ -17,9 +17,6 @@ class BetHost;
 // Selection state of one runner in one leg.
 enum class SelectionState : int { NotSelected = 0, Selected = 1, TopRater = 2 };
 
-inline constexpr int LegCount = 4;
-inline constexpr int RunnerCountPerLeg = 24;
-
 // One runner of one leg: leg 1 to 4, runner 1 to 24.
 struct Runner {
     int leg = 0;
@@ -63,8 +60,8 @@ public:
     void setCheckFailed(bool value) { checkFailed_ = value; }
 
     // --- Counts and tickets ---------------------------------------------------------------------
-    void COSTQUADDIE(TicketType ticket);
-    void COSTTREBLE(TicketType ticket);
+    // The After Vexter and All Ways counts of the bet from the runner counts of the last check.
+    void countCombinations(BetType bet, TicketType ticket);
     // The generators need the forecast checks passed for the current selections (RunnerCount equal
     // to MarkedCount in every leg of the bet); called against that they throw std::logic_error and
     // change nothing.
@@ -102,7 +99,6 @@ public:
 
     static int legIndex(int leg);
     static int slotIndex(int slot);
-    static void checkRunner(int runner);
 
 private:
     void vexter(std::string_view op, BetType bet, double dollarsToInvest, std::string_view tote,
@@ -116,9 +112,9 @@ private:
 
     BetHost& host_;
     // The marks: a Top Rater is graded A, any other marked runner B.
-    std::array<Leg, LegCount> legs_{};
+    std::array<Leg, QuaddieLegs> legs_{};
     // As counted by the last check of the selections: the counts the costs are worked from.
-    std::array<int, LegCount> runnerCount_{};
+    std::array<int, QuaddieLegs> runnerCount_{};
     bool selectionsChanged_ = true;
     bool checkFailed_ = false;
 
@@ -126,12 +122,12 @@ private:
     long long allWaysCombinations_ = 0;
     TicketSplit split_;
     std::vector<Ticket> tickets_;
-    std::array<std::string, LegCount> topRaterText_;
-    std::array<std::string, LegCount> othersText_;
-    std::array<std::string, LegCount> legText_;
-    std::array<std::string, LegCount> ticketText_;
-    std::array<std::string, LegCount> ticketPrefix_;
-    std::array<std::string, LegCount> ticketSuffix_;
+    std::array<std::string, QuaddieLegs> topRaterText_;
+    std::array<std::string, QuaddieLegs> othersText_;
+    std::array<std::string, QuaddieLegs> legText_;
+    std::array<std::string, QuaddieLegs> ticketText_;
+    std::array<std::string, QuaddieLegs> ticketPrefix_;
+    std::array<std::string, QuaddieLegs> ticketSuffix_;
 
     std::string currentTote_;
     std::string runnerSeparator_ = ",";

@@ -4,6 +4,7 @@
 #include "base/conventions.h"
 #include "base/failure.h"
 #include "bethost.h"
+#include "engine/betsession.h"
 #include "engine/refusal.h"
 #include "engine/totes.h"
 
@@ -37,11 +38,7 @@ void BetBuilder::ONFORECASTCOSTS() {
 }
 
 void BetBuilder::count() {
-    if (bet_ == BetType::Treble) {
-        engine_.COSTTREBLE(ticket_);
-    } else {
-        engine_.COSTQUADDIE(ticket_);
-    }
+    engine_.countCombinations(bet_, ticket_);
     tell(Aspect::Form);
 }
 
@@ -88,11 +85,12 @@ void BetBuilder::takeStake(double dollars) {
     if (forecastRows() == nullptr || engine_.SelectionsChanged() || base < 1) {
         throw StateFailure("takeStake: forecast the costs of the selections first");
     }
-    if (!(dollars >= 0.0) || dollars > 1e9) {
-        throw ArgumentFailure("takeStake: the stake must be a number from 0 to 1,000,000,000");
+    if (!(dollars >= 0.0) || dollars > MaxStake) {
+        throw ArgumentFailure("takeStake: the stake must be a number from 0 to " +
+                              conventions::formatWhole(static_cast<long long>(MaxStake)));
     }
     dollars_ = dollars;
-    units_ = dollars / static_cast<double>(base) * 100.0;
+    units_ = stakePercentage(dollars, base);
     tell(Aspect::Form);
 }
 

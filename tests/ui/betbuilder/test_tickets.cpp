@@ -44,11 +44,7 @@ struct MarkedBet {
         engine.INITIALISE(tote);
         engine.CHECKTOPRATERS(bet, ticket);
         engine.CHECKSELECTIONS(bet, ticket);
-        if (bet == BetType::Treble) {
-            engine.COSTTREBLE(ticket);
-        } else {
-            engine.COSTQUADDIE(ticket);
-        }
+        engine.countCombinations(bet, ticket);
     }
 
     std::vector<std::string> generate(double dollars, const std::string& tote, const std::string& meeting) {
@@ -189,7 +185,7 @@ TEST(Tickets, GeneratorsRefuseToRunAgainstTheirPrecondition) {
     // A Vexter leg without a Top Rater.
     MarkedBet noTop({{{1, 2}, 0}, twoRunners(), twoRunners(), twoRunners()}, BetType::Quaddie,
                     TicketType::AllWays);
-    noTop.engine.COSTQUADDIE(TicketType::Vexter);
+    noTop.engine.countCombinations(BetType::Quaddie, TicketType::Vexter);
     EXPECT_THROW(noTop.engine.VEXTERQUADDIE(10, "NSW", "MR"), std::logic_error);
     EXPECT_EQ(noTop.engine.BetTotal(), 0.0); // refused before anything was set
 }

@@ -43,7 +43,7 @@ TEST(TicketSplit, TheLargeStakeOfTheReviewRoundsExactly) {
     markFirstRunners(e, 24);
     e.INITIALISE("NSW");
     e.CHECKSELECTIONS(BetType::Quaddie, TicketType::Vexter);
-    e.COSTQUADDIE(TicketType::Vexter);
+    e.countCombinations(BetType::Quaddie, TicketType::Vexter);
     ASSERT_EQ(e.VexterCombinations(), 51935);
     e.VEXTERQUADDIE(36187693, "NSW", "MR");
     EXPECT_TRUE(e.TicketText(1).starts_with("MR-QL-9632399.0-F/1/")) << e.TicketText(1);
@@ -231,7 +231,7 @@ TEST(TicketSplit, TicketRunnersAreTheLegsOfEachBetSlipLine) {
         }
         e.INITIALISE("NSW");
         e.CHECKSELECTIONS(bet, ticket);
-        bet == BetType::Quaddie ? e.COSTQUADDIE(ticket) : e.COSTTREBLE(ticket);
+        e.countCombinations(bet, ticket);
         if (ticket == TicketType::AllWays) {
             e.ALLWAYS(bet, 100, "NSW", "MR");
         } else if (bet == BetType::Quaddie) {

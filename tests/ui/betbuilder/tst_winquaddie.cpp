@@ -236,7 +236,7 @@ private slots:
 
     void freshGridShowsRunnersOnGrey() {
         for (int leg = 1; leg <= 4; ++leg) {
-            for (int runner = 1; runner <= RunnerCountPerLeg; ++runner) {
+            for (int runner = 1; runner <= MaxRunners; ++runner) {
                 const GridCell cell = cellOf(leg, runner);
                 QCOMPARE(cellText(*selection, cell.row, cell.column), QString::number(runner));
                 QCOMPARE(background(*selection, cell.row, cell.column), RunnerGrey);
