@@ -14,6 +14,7 @@
 #include "ui/foundation/placement.h"
 #include "ui/foundation/savefile.h"
 #include "ui/foundation/windowclasses.h"
+#include "ui/shared/closewindow.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -176,12 +176,7 @@ void WINQUADDIE::ONEXIT() {
         return;
     }
     exitConfirmed_ = true; // the question is not asked a second time as the window closes
-    // Hosted in the shell, the sub-window closes and takes the window with it.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->close();
-    } else {
-        close();
-    }
+    ui::closeWindow(this);
 }
 
 void WINQUADDIE::toteChosen(int index) {

@@ -11,6 +11,7 @@
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/savefile.h"
 #include "ui/payoff/payoffdialogs.h"
+#include "ui/shared/closewindow.h"
 #include "ui/shared/confirmtexts.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -378,11 +378,7 @@ void WINGRADED::ONEXIT() {
         return;
     }
     exitConfirmed_ = true; // the question is not asked a second time as the window closes
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->close();
-    } else {
-        close();
-    }
+    ui::closeWindow(this);
 }
 
 // --- The tally ---------------------------------------------------------------------------------
