@@ -142,6 +142,7 @@ private slots:
             keyOn(leg, 2, Qt::Key_Space);
         }
         QVERIFY(window_->coverText().contains(QStringLiteral("Combinations covered: 15 of 16")));
+        QVERIFY(window_->coverText().endsWith(QStringLiteral("Tickets: 4, the fewest")));
         QCOMPARE(window_->ticketModel()->rowCount(), 4);
         window_->builder().chooseMeeting(1);
         QTest::mouseClick(button("ONFORECASTCOSTS"), Qt::LeftButton);
