@@ -68,6 +68,12 @@ std::optional<Grade> gradeAfter(std::optional<Grade> grade, GradeAction action) 
     return grade;
 }
 
+PlacedBet placeBet(Bet bet, std::vector<Ticket> tickets, double dollars, double percentage) {
+    Split split = splitTickets(std::move(tickets), dollars);
+    std::vector<std::string> lines = betSlipLines(split, bet.type, bet.tote, bet.meeting);
+    return PlacedBet{std::move(bet), std::move(split), dollars, percentage, std::move(lines)};
+}
+
 long long allWaysCount(const std::vector<Leg>& legs) {
     long long product = 1;
     for (const Leg& leg : legs) {
@@ -379,11 +385,8 @@ std::variant<Refusal, PlacedBet> BetSession::calc(BetRecorder* recorder) {
     if (auto refusal = calcRefusal()) {
         return *refusal;
     }
-    const Bet placing = bet();
     // The forecast checked the bet; nothing has changed since.
-    Split split = splitTickets(plan().tickets, dollars_);
-    std::vector<std::string> lines = betSlipLines(split, placing.type, placing.tote, placing.meeting);
-    PlacedBet placed{placing, std::move(split), dollars_, percentage_, std::move(lines)};
+    PlacedBet placed = placeBet(bet(), plan().tickets, dollars_, percentage_);
     tally_.add(placed, recorder != nullptr ? recorder->recordBet(placed) : 0);
     dollars_ = 0.0;
     percentage_ = 0.0;

@@ -44,6 +44,9 @@ struct Choice {
     std::string text() const;
 };
 
+// The bet placed: its tickets with the stake split among them and their bet-slip lines.
+PlacedBet placeBet(Bet bet, std::vector<Ticket> tickets, double dollars, double percentage);
+
 // Every combination of the marked runners: the product of the legs' counts, 0 while a leg has none.
 long long allWaysCount(const std::vector<Leg>& legs);
 

@@ -242,10 +242,11 @@ public:
     const std::string& LastMessage() const { return lastMessage_; }
     // The ticket lines that the last completed CALC appended to the results.
     const std::vector<std::string>& lastBetLines() const { return lastBetLines_; }
+    // How the last completed CALC split its stake; empty again once the costs are forecast.
+    const TicketSplit& lastSplit() const { return lastSplit_; }
 
 private:
     void count();
-    void generate();
     void refuseCalc(const Refusal& refusal);
     void tellTally(TallyEdit edit);
     void tell(Aspect aspect);
@@ -276,6 +277,7 @@ private:
     int ticketCount_ = 0;
     std::string lastMessage_;
     std::vector<std::string> lastBetLines_;
+    TicketSplit lastSplit_;
 };
 
 } // namespace norq
