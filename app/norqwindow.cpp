@@ -362,6 +362,10 @@ void NORQWINDOW::ShowStatusMessage(const QString& text) {
     statusBar_->showMessage(text, StatusMessageMs);
 }
 
+norq::BetRecorder* NORQWINDOW::betRecorder() {
+    return bookSession_;
+}
+
 void NORQWINDOW::FileExit() {
     close();
 }

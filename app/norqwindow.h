@@ -55,6 +55,7 @@ public:
     bool IsChildOpen(const QWidget* window) const override;
     void ShowStatusNote(const QString& text) override;
     void ShowStatusMessage(const QString& text) override;
+    norq::BetRecorder* betRecorder() override;
 
     // Shows the shell as start-up does: maximised, so that under a window manager the frame fits
     // the screen's available area with the status bar on the screen. Without a window manager

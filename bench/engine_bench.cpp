@@ -22,7 +22,7 @@ public:
 
 void markEveryRunner(BetBuilder& b) {
     for (int leg = 1; leg <= 4; ++leg) {
-        for (int runner = 1; runner <= RunnerCountPerLeg; ++runner) {
+        for (int runner = 1; runner <= MaxRunners; ++runner) {
             b.toggleSelected(leg, runner);
         }
         b.toggleTopRater(leg, 1); // Selected -> Top Rater

@@ -1,6 +1,7 @@
 #include "betreport.h"
 
 #include "base/conventions.h"
+#include "engine/betsession.h"
 #include "engine/refusal.h"
 #include "engine/ticket.h"
 #include "engine/totes.h"
@@ -15,83 +16,77 @@ std::string whole(double value) {
     return conventions::formatWhole(static_cast<long long>(value));
 }
 
-// The legs as given, runner by runner: a second Top Rater in a leg is refused as the bet builder
-// refuses it.
-std::variant<Bet, Refusal> markedBet(const Options& options) {
-    Bet bet = emptyBet(options.bet, options.ticket);
-    for (std::size_t k = 0; k < options.legs.size() && k < bet.legs.size(); ++k) {
-        Leg& leg = bet.legs[k];
+GradeAction gradeAction(Grade grade) {
+    switch (grade) {
+    case Grade::A:
+        return GradeAction::A;
+    case Grade::C:
+        return GradeAction::C;
+    case Grade::B:
+        break;
+    }
+    return GradeAction::B;
+}
+
+// The settings and legs as given, runner by runner: a second Top Rater in a leg is refused as the
+// bet builder refuses it.
+std::optional<Refusal> enter(BetSession& session, const Options& options) {
+    session.setBetType(options.bet);
+    session.setTicketType(options.ticket);
+    session.setFreeTerms(options.structure);
+    session.chooseTote(options.tote);
+    // Without a meeting the chooser's first item, the tote's heading, stays chosen.
+    if (!options.meeting.empty()) {
+        session.chooseMeeting(options.meeting);
+    }
+    for (std::size_t k = 0; k < options.legs.size() && static_cast<int>(k) < session.legCount(); ++k) {
+        const int leg = static_cast<int>(k + 1);
         for (const LegEntry& e : options.legs[k]) {
             // A structure takes as many A runners as the punter grades; * is one of them.
             if (!e.topRater || options.ticket == TicketType::Structure) {
-                leg.mark(e.runner, e.grade);
-                continue;
+                session.grade(leg, e.runner, gradeAction(e.grade));
+            } else if (const auto refusal = session.markTopRater(leg, e.runner)) {
+                return Refusal{refusal->text};
             }
-            if (const auto topRater = leg.topRater()) {
-                return Refusal{topRaterTwice(*topRater, static_cast<int>(k + 1)).text};
-            }
-            leg.mark(e.runner, Grade::A);
         }
     }
-    bet.structure = options.structure;
-    bet.tote = options.tote;
-    // Without a meeting the chooser's first item, the tote's heading, stays chosen.
-    bet.meeting = options.meeting.empty() ? meetingList(options.tote)->front() : options.meeting;
-    return bet;
-}
-
-long long allWaysCount(const Bet& bet) {
-    return allWaysTicket(bet.legs).combinations();
+    return std::nullopt;
 }
 
 } // namespace
 
-std::variant<BetReport, Refusal, UsageError> runBet(const Options& options) {
-    auto marked = markedBet(options);
-    if (auto* refusal = std::get_if<Refusal>(&marked)) {
+std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetRecorder* recorder) {
+    BetSession session;
+    if (auto refusal = enter(session, options)) {
         return *refusal;
     }
-    const Bet& bet = std::get<Bet>(marked);
-    if (const auto refusal = checkSelections(bet)) {
+    if (const auto refusal = session.forecastCosts()) {
         return Refusal{refusal->text};
     }
-    const std::vector<Ticket> tickets = betTickets(bet);
+    const TicketPlan& plan = session.plan();
     BetReport report;
     report.options = options;
-    report.tote = bet.tote;
-    report.meeting = bet.meeting;
-    report.afterVexter = bet.ticket == TicketType::Vexter ? static_cast<long>(combinations(tickets)) : 0;
-    report.allWays = static_cast<long>(allWaysCount(bet));
-    const long long base = combinations(tickets);
-    if (bet.ticket == TicketType::Structure) {
+    report.tote = session.tote().text();
+    report.meeting = session.meeting().text();
+    const long long base = session.base();
+    report.afterVexter = options.ticket == TicketType::Vexter ? static_cast<long>(base) : 0;
+    report.allWays = static_cast<long>(allWaysCount(session.bet().legs));
+    if (options.ticket == TicketType::Structure) {
         report.combinations = static_cast<long>(base);
-        report.ticketCount = static_cast<long>(tickets.size());
+        report.ticketCount = static_cast<long>(plan.tickets.size());
     }
+    report.proven = plan.proven;
     if (options.forecast) {
-        report.forecast = forecast(base);
+        report.forecast = session.forecastRows();
         return report;
     }
-    const double units = options.stake / static_cast<double>(base) * 100.0;
-    if (const auto refusal = checkCalc({false, bet.tote, bet.meeting, options.stake, units})) {
+    session.takeStake(options.stake);
+    if (const auto refusal = session.calcRefusal()) {
         return Refusal{refusal->text};
     }
-    const Split split = splitTickets(tickets, options.stake);
-    const std::vector<std::string> lines = betSlipLines(split, bet.type, bet.tote, bet.meeting);
-    report.split = split.stakes;
-    for (std::size_t j = 0; j < lines.size(); ++j) {
-        TicketReport t;
-        t.line = lines[j];
-        for (const RunnerSet& leg : split.tickets[j].legs) {
-            t.legs.push_back(runnerList(leg));
-        }
-        t.combinations = static_cast<long>(split.tickets[j].combinations());
-        t.share = split.stakes.shares[j];
-        t.stake = split.stakes.stakes[j];
-        report.tickets.push_back(std::move(t));
-    }
-    report.warnings = ticketWarnings(report.split);
     if (options.result) {
-        Parsed<Payoff> paid = payoff(split, *options.result, options.dividends);
+        // A result that does not fit the bet is refused before the bet is kept anywhere.
+        Parsed<Payoff> paid = payoff(*session.stakeSplit(), *options.result, options.dividends);
         if (const auto* error = std::get_if<PayoffError>(&paid)) {
             // A return too large to count is refused; the rest does not fit the bet.
             if (error->kind == PayoffErrorKind::TooLarge) {
@@ -101,7 +96,29 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options) {
         }
         report.payoff = std::get<Payoff>(std::move(paid));
     }
-    report.placed = PlacedBet{bet, split, options.stake, units, lines};
+    auto calculated = session.calc(recorder);
+    if (const auto* refusal = std::get_if<norq::Refusal>(&calculated)) {
+        return Refusal{refusal->text};
+    }
+    const PlacedBet& placed = std::get<PlacedBet>(calculated);
+    const Split& split = placed.split;
+    report.split = split.stakes;
+    for (std::size_t j = 0; j < placed.lines.size(); ++j) {
+        TicketReport t;
+        t.line = placed.lines[j];
+        for (const RunnerSet& leg : split.tickets[j].legs) {
+            t.legs.push_back(runnerList(leg));
+        }
+        t.combinations = static_cast<long>(split.tickets[j].combinations());
+        t.share = split.stakes.shares[j];
+        t.stake = split.stakes.stakes[j];
+        report.tickets.push_back(std::move(t));
+    }
+    report.warnings = ticketWarnings(report.split);
+    report.placed = placed;
+    if (recorder != nullptr) {
+        report.bookId = session.tally().bet(1).bookId;
+    }
     return report;
 }
 

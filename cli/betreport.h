@@ -11,6 +11,10 @@
 #include <variant>
 #include <vector>
 
+namespace norq {
+class BetRecorder;
+}
+
 namespace norq::cli {
 
 struct TicketReport {
@@ -31,6 +35,7 @@ struct BetReport {
     long allWays = 0;
     long combinations = 0; // of a graded structure: its tickets' together
     long ticketCount = 0;  // of a graded structure
+    bool proven = true;    // the tickets are known to be the fewest that hold the combinations
     std::vector<ForecastRow> forecast;
     std::vector<TicketReport> tickets;
     TicketSplit split;
@@ -45,9 +50,10 @@ struct Refusal {
     std::string alert;
 };
 
-// Runs the bet through the bet builder as the window would. A result that does not fit the bet (its
-// leg count, the number of dividends for its winning combinations) is a usage error.
-std::variant<BetReport, Refusal, UsageError> runBet(const Options& options);
+// Runs the bet through the bet builder as the window would, the recorder (when given) keeping the
+// calculated bet. A result that does not fit the bet (its leg count, the number of dividends for its
+// winning combinations) is a usage error, and nothing is recorded.
+std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetRecorder* recorder = nullptr);
 
 // The text format: the counts and 200 rows of a forecast, or one bet-slip line per ticket, then
 // one line per winning combination of the result and the bet's return.

@@ -6,6 +6,7 @@
 #include "suggestcommands.h"
 
 #include "base/conventions.h"
+#include "engine/betrecorder.h"
 #include "engine/structure.h"
 #include "engine/totes.h"
 #include "norq/version.h"
@@ -543,6 +544,30 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
     return betOptions(raw, o);
 }
 
+namespace {
+
+// norq-bet's recorder: the bet book at --book, or the usual one; it keeps why a bet was not kept.
+class BookRecorder : public BetRecorder {
+public:
+    explicit BookRecorder(std::string path) : path_(std::move(path)) {}
+    std::int64_t recordBet(const PlacedBet& bet) override {
+        auto recorded = cli::recordBet(bet, path_);
+        if (auto* failure = std::get_if<std::string>(&recorded)) {
+            failure_ = *failure;
+            return 0;
+        }
+        return std::get<long long>(recorded);
+    }
+    void voidBet(std::int64_t /*id*/) override {}
+    const std::optional<std::string>& failure() const { return failure_; }
+
+private:
+    std::string path_;
+    std::optional<std::string> failure_;
+};
+
+} // namespace
+
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         if (isBookCommand(args)) {
@@ -573,7 +598,11 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         case Options::Mode::Bet:
             break;
         }
-        auto result = runBet(options);
+        std::optional<BookRecorder> recorder;
+        if (options.record) {
+            recorder.emplace(options.book);
+        }
+        auto result = runBet(options, recorder ? &*recorder : nullptr);
         if (auto* refusal = std::get_if<Refusal>(&result)) {
             err << "norq-bet: " << oneLine(refusal->alert) << '\n';
             return Refused;
@@ -584,13 +613,11 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         }
         BetReport& report = std::get<BetReport>(result);
         // The bet is in the book before its lines are shown.
-        if (options.record && report.placed) {
-            auto recorded = recordBet(*report.placed, options.book);
-            if (auto* failure = std::get_if<std::string>(&recorded)) {
-                err << "norq-bet: " << *failure << '\n';
-                return Refused;
-            }
-            report.bookId = std::get<long long>(recorded);
+        if (recorder && recorder->failure()) {
+            err << "norq-bet: " << *recorder->failure() << '\n';
+            return Refused;
+        }
+        if (report.bookId) {
             err << "norq-bet: recorded as bet " << *report.bookId << '\n';
         }
         for (const std::string& warning : report.warnings) {

@@ -99,6 +99,7 @@ std::string jsonReport(const BetReport& report) {
     if (report.options.ticket == TicketType::Structure) {
         doc["counts"]["combinations"] = report.combinations;
         doc["counts"]["tickets"] = report.ticketCount;
+        doc["counts"]["proven"] = report.proven;
     }
     if (report.options.forecast) {
         Json rows = Json::array();

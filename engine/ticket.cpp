@@ -113,6 +113,10 @@ Split splitTickets(std::vector<Ticket> tickets, double dollars) {
     return split;
 }
 
+double stakePercentage(double dollars, long long base) {
+    return dollars / static_cast<double>(base) * 100.0;
+}
+
 std::vector<ForecastRow> forecast(long long base) {
     if (base < 1) {
         throw ArgumentFailure("forecast: the base cost is " + num(base) + "; it must be at least 1");
@@ -123,7 +127,7 @@ std::vector<ForecastRow> forecast(long long base) {
     for (int step = 1; step <= ForecastRows; ++step) {
         // Multiply first, then divide; the percentage is that of the rounded cost.
         const double cost = conventions::roundHalfUp(b * step / 100.0);
-        rows.push_back({step, cost, cost / b * 100.0});
+        rows.push_back({step, cost, stakePercentage(cost, base)});
     }
     return rows;
 }

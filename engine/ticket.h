@@ -52,6 +52,9 @@ struct ForecastRow {
 };
 inline constexpr int ForecastRows = 200;
 
+// The percentage of `base` combinations at $1 that a stake of `dollars` buys.
+double stakePercentage(double dollars, long long base);
+
 // The 200 stakes of 1% to 200% of `base` combinations at $1, each rounded half up to whole dollars,
 // with the percentage that the rounded stake buys. Throws ArgumentFailure for a base below 1.
 std::vector<ForecastRow> forecast(long long base);

@@ -509,7 +509,7 @@ private slots:
         const QByteArray testBook = qgetenv("NORQ_BOOK");
         qputenv("NORQ_BOOK", folder.filePath(QStringLiteral("bets.sqlite")).toUtf8());
         norq::ui::BookSession* session = shell_->bookSession();
-        QCOMPARE(norq::ui::BookSession::current(), session);
+        QCOMPARE(shell_->betRecorder(), static_cast<norq::BetRecorder*>(session));
         shell_->menuItem(27530)->trigger();
         QVERIFY(session->recording());
         const QPointer<norq::ui::book::BetBookWindow> window = shell_->betBookWindow();

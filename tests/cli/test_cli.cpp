@@ -421,6 +421,7 @@ TEST(NorqBet, StructuresTakeGradedRunnersAndWriteTheirTickets) {
     EXPECT_EQ(doc["settings"]["legs"][2]["runners"], (std::vector<int>{8, 9, 10, 11}));
     EXPECT_EQ(doc["settings"]["legs"][2]["grades"], (std::vector<std::string>{"a", "a", "b", "c"}));
     EXPECT_EQ(doc["counts"]["tickets"], 12);
+    EXPECT_EQ(doc["counts"]["proven"], true);
     long combinations = 0;
     for (const auto& t : doc["tickets"]) {
         combinations += t["combinations"].get<long>();

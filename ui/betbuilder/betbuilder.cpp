@@ -151,7 +151,7 @@ void BetBuilder::meetingSelected(std::string_view meeting) {
 // --- Selections --------------------------------------------------------------------------------
 
 bool BetBuilder::legLocked(int leg) const {
-    return bet_ == BetType::Treble && leg == LegCount;
+    return bet_ == BetType::Treble && leg == QuaddieLegs;
 }
 
 void BetBuilder::toggleSelected(int leg, int runner) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "betengine.h"
-#include "colours.h"
-#include "confirmtexts.h"
-#include "control.h"
 #include "engine/refusal.h"
 #include "engine/ticket.h"
-#include "fieldspec.h"
 #include "tallyrecord.h"
+#include "ui/shared/colours.h"
+#include "ui/shared/confirmtexts.h"
+#include "ui/shared/control.h"
+#include "ui/shared/fieldspec.h"
 
 #include <array>
 #include <memory>
@@ -205,7 +205,7 @@ public:
     double SLEUNITS2INVEST() const { return units_; }
     const std::optional<FieldSpec>& unitsFieldSpec() const { return unitsSpec_; }
     const std::string& FTUNITS2INVEST() const { return unitsCaption_; }
-    bool fourthLegShown() const { return !legLocked(LegCount); } // FTLEG4 and ONCLEARFOURTH
+    bool fourthLegShown() const { return !legLocked(QuaddieLegs); } // FTLEG4 and ONCLEARFOURTH
     std::string MLERESULTS() const { return results_->text(); }
     ResultsText& results() { return *results_; }
 
@@ -242,10 +242,11 @@ public:
     const std::string& LastMessage() const { return lastMessage_; }
     // The ticket lines that the last completed CALC appended to the results.
     const std::vector<std::string>& lastBetLines() const { return lastBetLines_; }
+    // How the last completed CALC split its stake; empty again once the costs are forecast.
+    const TicketSplit& lastSplit() const { return lastSplit_; }
 
 private:
     void count();
-    void generate();
     void refuseCalc(const Refusal& refusal);
     void tellTally(TallyEdit edit);
     void tell(Aspect aspect);
@@ -276,6 +277,7 @@ private:
     int ticketCount_ = 0;
     std::string lastMessage_;
     std::vector<std::string> lastBetLines_;
+    TicketSplit lastSplit_;
 };
 
 } // namespace norq

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "control.h"
 #include "engine/ticket.h"
+#include "ui/shared/control.h"
 
 #include <cstdint>
 #include <string_view>

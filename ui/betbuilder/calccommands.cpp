@@ -4,6 +4,7 @@
 #include "base/conventions.h"
 #include "base/failure.h"
 #include "bethost.h"
+#include "engine/betsession.h"
 #include "engine/refusal.h"
 #include "engine/totes.h"
 
@@ -18,7 +19,8 @@ constexpr std::string_view CRLF = "\r\n";
 // --- Forecast ----------------------------------------------------------------------------------
 
 void BetBuilder::ONFORECASTCOSTS() {
-    engine_.INITIALISE(tote_.text());
+    engine_.INITIALISE();
+    lastSplit_ = TicketSplit{};
     engine_.CHECKTOPRATERS(bet_, ticket_);
     if (!engine_.CheckFailed()) {
         engine_.CHECKSELECTIONS(bet_, ticket_);
@@ -37,11 +39,7 @@ void BetBuilder::ONFORECASTCOSTS() {
 }
 
 void BetBuilder::count() {
-    if (bet_ == BetType::Treble) {
-        engine_.COSTTREBLE(ticket_);
-    } else {
-        engine_.COSTQUADDIE(ticket_);
-    }
+    engine_.countCombinations(bet_, ticket_);
     tell(Aspect::Form);
 }
 
@@ -88,11 +86,12 @@ void BetBuilder::takeStake(double dollars) {
     if (forecastRows() == nullptr || engine_.SelectionsChanged() || base < 1) {
         throw StateFailure("takeStake: forecast the costs of the selections first");
     }
-    if (!(dollars >= 0.0) || dollars > 1e9) {
-        throw ArgumentFailure("takeStake: the stake must be a number from 0 to 1,000,000,000");
+    if (!(dollars >= 0.0) || dollars > MaxStake) {
+        throw ArgumentFailure("takeStake: the stake must be a number from 0 to " +
+                              conventions::formatWhole(static_cast<long long>(MaxStake)));
     }
     dollars_ = dollars;
-    units_ = dollars / static_cast<double>(base) * 100.0;
+    units_ = stakePercentage(dollars, base);
     tell(Aspect::Form);
 }
 
@@ -124,45 +123,26 @@ void BetBuilder::ONCALC() {
         return;
     }
     count();
-    generate();
-    ticketCount_ = 1;
-
-    lastBetLines_.assign(1, engine_.TicketText(1));
+    Bet bet = engine_.bet(bet_, ticket_);
+    bet.tote = tote;
+    bet.meeting = meeting;
+    std::vector<Ticket> tickets = betTickets(bet);
+    PlacedBet placed = placeBet(std::move(bet), std::move(tickets), dollars_, units_);
+    lastSplit_ = placed.split.stakes;
+    lastBetLines_ = placed.lines;
+    ticketCount_ = static_cast<int>(placed.lines.size());
     std::string added;
-    if (!results_->isBlank()) {
-        added += CRLF;
-    }
-    added += engine_.TicketText(1);
-    for (int k = 2; k <= 4; ++k) {
-        if (!conventions::trim(engine_.TicketText(k)).empty()) {
+    for (const std::string& line : placed.lines) {
+        if (!added.empty() || !results_->isBlank()) {
             added += CRLF;
-            added += engine_.TicketText(k);
-            lastBetLines_.push_back(engine_.TicketText(k));
-            ticketCount_ = k;
         }
+        added += line;
     }
-    PlacedBet placed{engine_.bet(bet_, ticket_), engine_.split(), dollars_, units_, lastBetLines_};
-    placed.bet.tote = tote;
-    placed.bet.meeting = meeting;
     // The book keeps the bet before its lines are shown, so no bet the punter saw is lost.
     const std::int64_t bookId = host_.recordBet(placed);
     results_->append(added);
     UPDATEBETLIST(std::move(placed), bookId);
     INITAFTERCHANGE();
-}
-
-void BetBuilder::generate() {
-    const std::string tote = tote_.text();
-    const std::string meeting = meeting_.text();
-    if (ticket_ == TicketType::Vexter) {
-        if (bet_ == BetType::Quaddie) {
-            engine_.VEXTERQUADDIE(dollars_, tote, meeting);
-        } else {
-            engine_.VEXTERTREBLE(dollars_, tote, meeting);
-        }
-    } else {
-        engine_.ALLWAYS(bet_, dollars_, tote, meeting);
-    }
 }
 
 void BetBuilder::ONCOPYBETS() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/shared/commandtexts.h"
+
 #include <QObject>
 
 class QContextMenuEvent;
@@ -17,11 +19,6 @@ class NORQBBROWSER;
 }
 
 namespace norq::ui::betbuilder {
-
-inline constexpr char SaveTabBetsText[] = "Save TAB Bets As\u2026";
-inline constexpr char ExportTallyText[] = "Export Tally As CSV\u2026";
-inline constexpr char WhatIfText[] = "What If\u2026";
-inline constexpr char CoverageText[] = "Coverage\u2026";
 
 // The context menus of the bet builder window, opened by a right click or from the keyboard (the
 // Menu key, or Shift+F10) on the control that has the focus:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/betbuilder/control.h"
+#include "ui/shared/control.h"
 
 #include <QString>
 

@@ -81,8 +81,8 @@ QString GeometryReport::report() const {
         }
     }
     // Where each runner sits in the selection grid, visible or not: row and column, from 1.
-    for (int leg = 1; leg <= LegCount; ++leg) {
-        for (int runner = 1; runner <= RunnerCountPerLeg; ++runner) {
+    for (int leg = 1; leg <= QuaddieLegs; ++leg) {
+        for (int runner = 1; runner <= MaxRunners; ++runner) {
             const GridCell cell = cellOf(leg, runner);
             text += QStringLiteral("runnercell %1 %2 %3 %4\n")
                         .arg(leg)

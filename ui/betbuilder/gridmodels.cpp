@@ -5,7 +5,7 @@
 
 #include "base/conventions.h"
 #include "engine/ticketsplit.h"
-#include "ui/betbuilder/qcolour.h"
+#include "ui/shared/qcolour.h"
 
 #include <cmath>
 
@@ -43,7 +43,7 @@ std::optional<Runner> SelectionModel::runnerAt(int row, int column) {
 
 GridCell SelectionModel::cellOf(int leg, int runner) {
     BetEngine::legIndex(leg);
-    BetEngine::checkRunner(runner);
+    checkRunner(runner);
     const bool high = runner > RowCount;
     return {high ? runner - RowCount : runner, columnOf(leg, high)};
 }

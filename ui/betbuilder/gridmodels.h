@@ -36,7 +36,7 @@ public:
         Leg4High,
         ColumnCount
     };
-    static constexpr int RowCount = RunnerCountPerLeg / 2;
+    static constexpr int RowCount = MaxRunners / 2;
 
     explicit SelectionModel(const BetBuilder& builder, QObject* parent = nullptr)
         : GridModel(parent), builder_(builder) {}

@@ -12,7 +12,7 @@ class BetBuilder;
 // and its place as Top Rater do not change. A runner already in the wanted state is not touched,
 // so a marking that changes nothing leaves the selections as they were.
 
-inline constexpr int FieldSizeMaximum = RunnerCountPerLeg;
+inline constexpr int FieldSizeMaximum = MaxRunners;
 inline constexpr int DefaultFieldSize = 12;
 
 // The field size first offered for the leg: its highest marked runner (a Top Rater counts), or

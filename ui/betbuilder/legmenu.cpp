@@ -27,10 +27,6 @@ void recolourCursor(BetBuilder& builder, const NORQBBROWSER& grid, int leg) {
 
 } // namespace
 
-QString selectRunnersText() {
-    return QStringLiteral("Select runners 1 to N\u2026");
-}
-
 void execLegMenu(BetBuilder& builder, NORQBBROWSER& grid, int leg, const QPoint& where) {
     if (!legMarkingOffered(builder, leg)) {
         return;

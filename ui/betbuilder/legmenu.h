@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "ui/shared/commandtexts.h"
 
 class QMenu;
 class QPoint;
@@ -17,10 +17,6 @@ class NORQBBROWSER;
 namespace norq::ui::betbuilder {
 
 // The selection grid's menu for one leg: whole-leg marking (engine/legmarking.h).
-QString selectRunnersText(); // "Select runners 1 to N…"
-inline constexpr char SelectAllText[] = "Select all 24";
-inline constexpr char ClearLegText[] = "Clear leg";
-inline constexpr char SelectRunnersCaption[] = "Select Runners";
 
 // Shows the leg's menu at `where` (global coordinates) and carries out what is chosen. Nothing is
 // shown for a leg that takes no marking. The cursor keeps the colour of the runner under it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/betbuilder/fieldspec.h"
+#include "ui/shared/fieldspec.h"
 
 #include <QLineEdit>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ui/betbuilder/betbuilder.h"
-#include "ui/betbuilder/control.h"
 #include "ui/betbuilder/gridmodels.h"
 #include "ui/foundation/grid/currentaction.h"
+#include "ui/shared/control.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 // leg's marked count in the footer; the space bar and the cursor go to the builder.
 #include "betbuildergrids.h"
 
-#include "ui/betbuilder/qcolour.h"
 #include "ui/foundation/dialogunits.h"
+#include "ui/shared/qcolour.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -62,7 +62,7 @@ void BetBuilderGrids::CALCFOOTER(int leg, int value) {
 }
 
 void BetBuilderGrids::refreshSelectionGrid() {
-    for (int leg = 1; leg <= LegCount; ++leg) {
+    for (int leg = 1; leg <= QuaddieLegs; ++leg) {
         CALCFOOTER(leg, builder_.engine().MarkedCount(leg));
     }
     // A locked leg takes no cursor.

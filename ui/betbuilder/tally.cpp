@@ -3,6 +3,7 @@
 
 #include "base/conventions.h"
 #include "bethost.h"
+#include "engine/betsession.h"
 
 namespace norq {
 
@@ -26,7 +27,7 @@ TallyRecord TallyRecord::of(const Tally& tally, std::size_t number) {
     r.tote = bet.tote;
     r.meeting = bet.meeting;
     r.tickets = static_cast<int>(placed.split.tickets.size());
-    r.normal = static_cast<double>(allWaysTicket(bet.legs).combinations());
+    r.normal = static_cast<double>(allWaysCount(bet.legs));
     r.vexter =
         bet.ticket == TicketType::Vexter ? static_cast<double>(combinations(placed.split.tickets)) : 0.0;
     return r;

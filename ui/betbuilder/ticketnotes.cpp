@@ -6,7 +6,7 @@
 namespace norq::ui::betbuilder {
 
 QString calcNote(const BetBuilder& builder) {
-    return QString::fromStdString(ticketWarningLine(builder.engine().ticketSplit()));
+    return QString::fromStdString(ticketWarningLine(builder.lastSplit()));
 }
 
 } // namespace norq::ui::betbuilder

@@ -22,7 +22,7 @@ std::vector<std::vector<int>> ticketRunners(const BetEngine& engine, BetType bet
             list.push_back(topRater);
             continue;
         }
-        for (int r = 1; r <= RunnerCountPerLeg; ++r) {
+        for (int r = 1; r <= MaxRunners; ++r) {
             const bool marked = engine.state(leg, r) != SelectionState::NotSelected;
             const bool skipped = ticket == TicketType::Vexter && leg < number && r == topRater;
             if (marked && !skipped) {

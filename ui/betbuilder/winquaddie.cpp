@@ -2,18 +2,19 @@
 
 #include "betbuildergrids.h"
 #include "contextmenus.h"
+#include "engine/betrecorder.h"
 #include "formaccessibility.h"
 #include "geometryreport.h"
 #include "pictureedit.h"
 #include "resultsbox.h"
 #include "routing.h"
 #include "ticketnotes.h"
-#include "ui/book/booksession.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/placement.h"
 #include "ui/foundation/savefile.h"
 #include "ui/foundation/windowclasses.h"
+#include "ui/shared/closewindow.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -176,12 +176,7 @@ void WINQUADDIE::ONEXIT() {
         return;
     }
     exitConfirmed_ = true; // the question is not asked a second time as the window closes
-    // Hosted in the shell, the sub-window closes and takes the window with it.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->close();
-    } else {
-        close();
-    }
+    ui::closeWindow(this);
 }
 
 void WINQUADDIE::toteChosen(int index) {
@@ -217,13 +212,13 @@ void WINQUADDIE::setClipboardText(std::string_view text) {
 }
 
 std::int64_t WINQUADDIE::recordBet(const PlacedBet& bet) {
-    BookSession* book = BookSession::current();
-    return book != nullptr ? book->record(bet) : 0;
+    BetRecorder* recorder = host_ != nullptr ? host_->betRecorder() : nullptr;
+    return recorder != nullptr ? recorder->recordBet(bet) : 0;
 }
 
 void WINQUADDIE::voidBet(std::int64_t bookId) {
-    if (BookSession* book = BookSession::current()) {
-        book->markVoid(bookId);
+    if (BetRecorder* recorder = host_ != nullptr ? host_->betRecorder() : nullptr) {
+        recorder->voidBet(bookId);
     }
 }
 

@@ -1,14 +1,14 @@
 #include "winquaddie_qx.h"
 
 #include "betbuilder.h"
-#include "chooserbox.h"
 #include "formaccessibility.h"
 #include "pictureedit.h"
-#include "ui/betbuilder/qcolour.h"
 #include "ui/foundation/accessiblechooser.h"
 #include "ui/foundation/dialogunits.h"
 #include "ui/foundation/focusframe.h"
 #include "ui/foundation/grid/norqbbrowser.h"
+#include "ui/shared/chooserbox.h"
+#include "ui/shared/qcolour.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formcontrols.h"
+#include "ui/shared/formcontrols.h"
 
 #include <QString>
 #include <QWidget>

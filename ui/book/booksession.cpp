@@ -8,8 +8,6 @@ namespace norq::ui {
 
 namespace {
 
-BookSession* theSession = nullptr;
-
 // "Bets are not being recorded: the bet book "/home/x/bets.sqlite" is locked ...".
 QString notRecording(const std::string& reason) {
     return QStringLiteral("Bets are not being recorded: %1.").arg(QString::fromStdString(reason));
@@ -27,19 +25,7 @@ QString sentence(const std::string& reason) {
 
 } // namespace
 
-BookSession::BookSession(QObject* parent) : QObject(parent) {
-    theSession = this;
-}
-
-BookSession::~BookSession() {
-    if (theSession == this) {
-        theSession = nullptr;
-    }
-}
-
-BookSession* BookSession::current() {
-    return theSession;
-}
+BookSession::BookSession(QObject* parent) : QObject(parent) {}
 
 void BookSession::open() {
     if (opened_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/book.h"
+#include "engine/betrecorder.h"
 
 #include <QObject>
 #include <QString>
@@ -12,25 +13,25 @@ namespace norq::ui {
 
 using norq::book::Book;
 
-// The program's one bet book. The shell makes it and opens it after the main window's first frame;
-// bet builders record into it and the Bet Book window reads it.
+// The program's bet book. The shell makes it and opens it after the main window's first frame;
+// bet builders record into it through their host and the Bet Book window reads it.
 //
 // A book that cannot be used (unreadable, corrupt, locked, written by a newer version) never stops
 // the program: the session says once why bets are not being recorded (problemFound) and the
 // windows work as they do without a book.
-class BookSession : public QObject {
+class BookSession : public QObject, public BetRecorder {
     Q_OBJECT
 public:
-    explicit BookSession(QObject* parent = nullptr); // becomes current() until destroyed
-    ~BookSession() override;
-    static BookSession* current(); // nullptr when there is none (tests without a shell)
-    void open();                   // NORQ_BOOK, else Book::defaultPath(); never throws
-    Book* book();                  // nullptr when not open or unusable
-    bool recording() const;        // open and writable
-    QString problem() const;       // why bets are not being recorded; empty when they are
+    explicit BookSession(QObject* parent = nullptr);
+    void open();             // NORQ_BOOK, else Book::defaultPath(); never throws
+    Book* book();            // nullptr when not open or unusable
+    bool recording() const;  // open and writable
+    QString problem() const; // why bets are not being recorded; empty when they are
     // Records the bet durably (committed when this returns); its id, or 0 when not recorded.
     std::int64_t record(const PlacedBet& bet);
     bool markVoid(std::int64_t id); // false when it could not
+    std::int64_t recordBet(const PlacedBet& bet) override { return record(bet); }
+    void voidBet(std::int64_t id) override { markVoid(id); }
 
     // Whether open() has been called (the book may still be unusable).
     bool isOpened() const { return opened_; }

@@ -6,6 +6,10 @@
 class QMdiSubWindow;
 class QWidget;
 
+namespace norq {
+class BetRecorder;
+}
+
 namespace norq::ui {
 
 // What the shell offers its child windows. The shell (NORQWINDOW) implements it; a child reaches
@@ -43,6 +47,8 @@ public:
     // A passing message for the status bar (what a command did), shown over the note for a while
     // or until a menu description replaces it. A host without a status bar ignores it.
     virtual void ShowStatusMessage(const QString& text) { (void)text; }
+    // Where the bet builders keep the bets they calculate; nullptr when nothing records them.
+    virtual BetRecorder* betRecorder() { return nullptr; }
 
     // The host behind an owner widget (the shell or a widget inside it), or nullptr.
     static ChildWindowHost* of(QWidget* owner);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/bet.h"
-#include "ui/betbuilder/colours.h"
+#include "ui/shared/colours.h"
 
 #include <optional>
 

@@ -3,15 +3,16 @@
 #include "wingraded.h"
 
 #include "base/conventions.h"
+#include "engine/betrecorder.h"
 #include "engine/ticketsplit.h"
 #include "gradedmodels.h"
 #include "selectionmodel.h"
-#include "ui/betbuilder/confirmtexts.h"
-#include "ui/book/booksession.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/savefile.h"
 #include "ui/payoff/payoffdialogs.h"
+#include "ui/shared/closewindow.h"
+#include "ui/shared/confirmtexts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -107,7 +107,7 @@ void WINGRADED::connectControls() {
         selectionsChanged();
     });
     connect(forecastView_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        builder_.takeForecastRow(index.row());
+        builder_.takeForecastRow(index.row() + 1);
         refreshStake();
     });
     connect(dollars_, &QLineEdit::editingFinished, this, &WINGRADED::stakeEdited);
@@ -171,7 +171,7 @@ bool WINGRADED::eventFilter(QObject* watched, QEvent* event) {
             if (view == grid_) {
                 gradeCurrent(GradeAction::Cycle);
             } else if (view == forecastView_) {
-                builder_.takeForecastRow(index.row());
+                builder_.takeForecastRow(index.row() + 1);
                 refreshStake();
             } else {
                 deleteTallyBet();
@@ -196,8 +196,8 @@ bool WINGRADED::forecastTypeAhead(const QKeyEvent& key) {
     typedTimer_.start();
     bool inRange = false;
     const int row = builder_.forecastRowFor(typed_.toLongLong(&inRange));
-    if (inRange && row >= 0) {
-        forecastView_->setCurrentIndex(forecast_->index(row, ForecastModel::Cost));
+    if (inRange && row > 0) {
+        forecastView_->setCurrentIndex(forecast_->index(row - 1, ForecastModel::Cost));
     }
     return true;
 }
@@ -206,7 +206,7 @@ bool WINGRADED::forecastTypeAhead(const QKeyEvent& key) {
 
 void WINGRADED::selectionsChanged() {
     const int legs = builder_.legCount();
-    for (int leg = 1; leg <= BuilderLegs; ++leg) {
+    for (int leg = 1; leg <= QuaddieLegs; ++leg) {
         const auto i = static_cast<qsizetype>(leg - 1);
         const int marked = builder_.leg(leg).count();
         legLabels_[i]->setAccessibleName(
@@ -238,12 +238,15 @@ void WINGRADED::selectionsChanged() {
 }
 
 QString WINGRADED::coverText() const {
-    const StructureSummary& s = tickets_->summary();
+    const BetSummary& s = tickets_->summary();
     QString text = QStringLiteral("Terms: %1\nCombinations covered: %2 of %3\nTickets: %4")
                        .arg(QString::fromStdString(s.terms.empty() ? builder_.structureTerms() : s.terms))
                        .arg(QString::fromStdString(conventions::formatWhole(s.covered)))
                        .arg(QString::fromStdString(conventions::formatWhole(s.marked)))
                        .arg(s.tickets.size());
+    if (s.proven && !s.tickets.empty()) {
+        text += QStringLiteral(", the fewest");
+    }
     if (s.why) {
         text += u'\n' + QString::fromStdString(s.why->text);
     }
@@ -301,13 +304,14 @@ void WINGRADED::ONFORECASTCOSTS() {
     refreshStake();
 }
 
+BetRecorder* WINGRADED::recorder() const {
+    return host_ != nullptr ? host_->betRecorder() : nullptr;
+}
+
 void WINGRADED::ONCALC() {
     stakeEdited(); // a stake typed and not yet left counts
     // The book keeps the bet before its lines are shown.
-    auto placed = builder_.calc([](const PlacedBet& bet) -> std::int64_t {
-        ui::BookSession* book = ui::BookSession::current();
-        return book != nullptr ? book->record(bet) : 0;
-    });
+    auto placed = builder_.calc(recorder());
     if (const auto* refusal = std::get_if<Refusal>(&placed)) {
         ui::KitMessageAlert(refusal->text, refusal->title, this);
         switch (refusal->kind) {
@@ -374,11 +378,7 @@ void WINGRADED::ONEXIT() {
         return;
     }
     exitConfirmed_ = true; // the question is not asked a second time as the window closes
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->close();
-    } else {
-        close();
-    }
+    ui::closeWindow(this);
 }
 
 // --- The tally ---------------------------------------------------------------------------------
@@ -411,10 +411,7 @@ void WINGRADED::deleteTallyBet() {
         !ui::KitMessageYesNo(AreYouSure, DeleteRecordCaption, ui::YesNoDefaultYes, this)) {
         return;
     }
-    const std::optional<TallyEntry> taken = builder_.removeBet(static_cast<std::size_t>(current.row() + 1));
-    if (ui::BookSession* book = ui::BookSession::current(); taken && taken->bookId != 0 && book != nullptr) {
-        book->markVoid(taken->bookId);
-    }
+    builder_.removeBet(static_cast<std::size_t>(current.row() + 1), recorder());
     refreshTally();
 }
 

@@ -5,11 +5,10 @@
 
 #include "gradedmodels.h"
 #include "selectionmodel.h"
-#include "ui/betbuilder/contextmenus.h"
-#include "ui/betbuilder/legmenu.h"
-#include "ui/betbuilder/savefiles.h"
 #include "ui/foundation/menukey.h"
 #include "ui/foundation/numberdialog.h"
+#include "ui/shared/betfiles.h"
+#include "ui/shared/commandtexts.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -20,8 +19,6 @@
 #include <memory>
 
 namespace norq::graded {
-
-namespace bb = ui::betbuilder;
 
 bool WINGRADED::contextMenu(QObject* watched, QEvent* event) {
     std::optional<QPoint> at;
@@ -63,16 +60,16 @@ void WINGRADED::legMenu(std::optional<QPoint> at) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("LegMenu"));
     menu.setAccessibleName(QStringLiteral("Leg %1").arg(leg));
-    QAction* upTo = menu.addAction(bb::selectRunnersText());
-    QAction* all = menu.addAction(QString::fromLatin1(bb::SelectAllText));
-    QAction* clear = menu.addAction(QString::fromLatin1(bb::ClearLegText));
+    QAction* upTo = menu.addAction(ui::selectRunnersText());
+    QAction* all = menu.addAction(QString::fromLatin1(ui::SelectAllText));
+    QAction* clear = menu.addAction(QString::fromLatin1(ui::ClearLegText));
     QAction* chosen =
         menu.exec(at.value_or(grid_->viewport()->mapToGlobal(grid_->visualRect(index).bottomLeft())));
     if (chosen == upTo) {
         const QString label =
             QStringLiteral("&Runners in the field of leg %1 (1 to %2):").arg(leg).arg(MaxRunners);
         const std::optional<int> last =
-            ui::KitAskNumber(this, QString::fromLatin1(bb::SelectRunnersCaption), label, 1, MaxRunners,
+            ui::KitAskNumber(this, QString::fromLatin1(ui::SelectRunnersCaption), label, 1, MaxRunners,
                              builder_.fieldSizeSuggestion(leg));
         if (!last) {
             return;
@@ -95,7 +92,7 @@ void WINGRADED::resultsMenu(std::optional<QPoint> at) {
     menu->setObjectName(QStringLiteral("ResultsMenu"));
     menu->setAccessibleName(QStringLiteral("Results"));
     menu->addSeparator();
-    QAction* save = menu->addAction(QString::fromUtf8(bb::SaveTabBetsText));
+    QAction* save = menu->addAction(QString::fromUtf8(ui::SaveTabBetsText));
     save->setObjectName(QStringLiteral("SaveTabBets"));
     if (menu->exec(at.value_or(results_->viewport()->mapToGlobal(local))) == save) {
         saveTabBets();
@@ -112,12 +109,12 @@ void WINGRADED::tallyMenu(std::optional<QPoint> at) {
     menu.setObjectName(QStringLiteral("BetListMenu"));
     menu.setAccessibleName(QStringLiteral("Bet List"));
     QAction* exportAction =
-        menu.addAction(QString::fromUtf8(bb::ExportTallyText), this, &WINGRADED::exportTally);
+        menu.addAction(QString::fromUtf8(ui::ExportTallyText), this, &WINGRADED::exportTally);
     exportAction->setObjectName(QStringLiteral("ExportTally"));
     menu.addSeparator();
-    QAction* whatIfAction = menu.addAction(QString::fromUtf8(bb::WhatIfText), this, &WINGRADED::whatIf);
+    QAction* whatIfAction = menu.addAction(QString::fromUtf8(ui::WhatIfText), this, &WINGRADED::whatIf);
     whatIfAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
-    QAction* coverageAction = menu.addAction(QString::fromUtf8(bb::CoverageText), this, &WINGRADED::coverage);
+    QAction* coverageAction = menu.addAction(QString::fromUtf8(ui::CoverageText), this, &WINGRADED::coverage);
     coverageAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
     const bool any = !builder_.tally().empty();
     whatIfAction->setEnabled(any);
@@ -126,11 +123,11 @@ void WINGRADED::tallyMenu(std::optional<QPoint> at) {
 }
 
 void WINGRADED::saveTabBets() {
-    bb::saveTabBetsText(this, resultsText());
+    ui::saveTabBetsText(this, resultsText());
 }
 
 void WINGRADED::exportTally() {
-    bb::exportTallyBytes(this, QByteArray::fromStdString(tally_->csv()), tally_->rowCount());
+    ui::exportTallyBytes(this, QByteArray::fromStdString(tally_->csv()), tally_->rowCount());
 }
 
 } // namespace norq::graded

@@ -60,7 +60,7 @@ QVariant ForecastModel::data(const QModelIndex& index, int role) const {
         return QStringLiteral("$%1, %2").arg(cost, perc);
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole: { // "Tickets: $15, $15, $5, $5 = $40", as the bet builder's
-        const std::optional<TicketSplit> split = builder_.previewForecastRow(index.row());
+        const std::optional<TicketSplit> split = builder_.previewForecastRow(index.row() + 1);
         return split ? text(ticketPreview(*split)) : QVariant();
     }
     default:
@@ -77,7 +77,7 @@ QVariant ForecastModel::headerData(int section, Qt::Orientation orientation, int
 
 // --- Tickets -----------------------------------------------------------------------------------
 
-TicketModel::TicketModel(const GradedBuilder& builder, QObject* parent) : BuilderTable(builder, parent) {
+TicketModel::TicketModel(const BetSession& builder, QObject* parent) : BuilderTable(builder, parent) {
     refresh();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/graded/gradedbuilder.h"
+#include "engine/betsession.h"
 
 #include <QAbstractTableModel>
 
@@ -12,13 +12,13 @@ namespace norq::graded {
 class BuilderTable : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit BuilderTable(const GradedBuilder& builder, QObject* parent = nullptr)
+    explicit BuilderTable(const BetSession& builder, QObject* parent = nullptr)
         : QAbstractTableModel(parent), builder_(builder) {}
     // Reads the builder afresh.
     void reload();
 
 protected:
-    const GradedBuilder& builder_;
+    const BetSession& builder_;
 };
 
 // "Forecast Costs per $1 Unit": 200 rows of percentage and cost.
@@ -40,7 +40,7 @@ class TicketModel : public BuilderTable {
     Q_OBJECT
 public:
     enum Column { Number, Leg1, Leg2, Leg3, Leg4, Combinations, Stake, Flexi, ColumnCount };
-    explicit TicketModel(const GradedBuilder& builder, QObject* parent = nullptr);
+    explicit TicketModel(const BetSession& builder, QObject* parent = nullptr);
     // Works the tickets and any stake split out again, then reloads.
     void refresh();
 
@@ -48,14 +48,14 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    const StructureSummary& summary() const { return summary_; }
+    const BetSummary& summary() const { return summary_; }
     // One ticket as words: "Ticket 2: 1,3 / 2 / 4,8 / 1; 12 combinations; $10, 83.33%".
     QString ticketWords(int row) const;
 
 private:
     QString cell(int row, int column) const;
 
-    StructureSummary summary_;
+    BetSummary summary_;
     std::optional<Split> split_;
 };
 

@@ -56,7 +56,7 @@ QString GradedReport::report() const {
         text +=
             QStringLiteral("cursor %1 %2 %3\n").arg(grid.objectName()).arg(at.row() + 1).arg(at.column() + 1);
     }
-    for (int leg = 1; leg <= BuilderLegs; ++leg) {
+    for (int leg = 1; leg <= QuaddieLegs; ++leg) {
         for (int runner = 1; runner <= MaxRunners; ++runner) {
             const QModelIndex cell = window_.selectionModel()->cellOf(leg, runner);
             text += QStringLiteral("runnercell %1 %2 %3 %4\n")

@@ -1,7 +1,7 @@
 #include "selectionmodel.h"
 
 #include "gradecolours.h"
-#include "ui/betbuilder/qcolour.h"
+#include "ui/shared/qcolour.h"
 
 #include <QColor>
 
@@ -13,7 +13,7 @@ constexpr int ColumnsPerLeg = 3; // low half, high half, gap
 
 } // namespace
 
-SelectionModel::SelectionModel(const GradedBuilder& builder, QObject* parent)
+SelectionModel::SelectionModel(const BetSession& builder, QObject* parent)
     : QAbstractTableModel(parent), builder_(builder) {}
 
 bool SelectionModel::isGap(int column) {
@@ -31,7 +31,7 @@ std::optional<RunnerCell> SelectionModel::runnerAt(const QModelIndex& index) {
 }
 
 QModelIndex SelectionModel::cellOf(int leg, int runner) const {
-    if (leg < 1 || leg > BuilderLegs || runner < 1 || runner > MaxRunners) {
+    if (leg < 1 || leg > QuaddieLegs || runner < 1 || runner > MaxRunners) {
         return {};
     }
     const bool high = runner > RowCount;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/graded/gradedbuilder.h"
+#include "engine/betsession.h"
 
 #include <QAbstractTableModel>
 
@@ -37,7 +37,7 @@ public:
     };
     static constexpr int RowCount = MaxRunners / 2;
 
-    explicit SelectionModel(const GradedBuilder& builder, QObject* parent = nullptr);
+    explicit SelectionModel(const BetSession& builder, QObject* parent = nullptr);
 
     // The runner a cell stands for; nullopt for a gap or an index outside the grid.
     static std::optional<RunnerCell> runnerAt(const QModelIndex& index);
@@ -57,7 +57,7 @@ public:
 private:
     bool locked(int leg) const { return leg > builder_.legCount(); }
 
-    const GradedBuilder& builder_;
+    const BetSession& builder_;
 };
 
 } // namespace norq::graded

@@ -5,11 +5,11 @@
 #include "gradedmodels.h"
 #include "gradedreport.h"
 #include "selectionmodel.h"
-#include "ui/betbuilder/chooserbox.h"
-#include "ui/betbuilder/qcolour.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/placement.h"
 #include "ui/foundation/windowclasses.h"
+#include "ui/shared/chooserbox.h"
+#include "ui/shared/qcolour.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -83,6 +83,7 @@ WINGRADED::WINGRADED(QWidget* owner) {
     setWindowTitle(QStringLiteral("Graded Quaddie"));
     setAccessibleName(QStringLiteral("Graded Quaddie"));
     setAttribute(Qt::WA_DeleteOnClose);
+    builder_.setTicketType(TicketType::Structure);
     selection_ = new SelectionModel(builder_, this);
     forecast_ = new ForecastModel(builder_, this);
     tickets_ = new TicketModel(builder_, this);
@@ -152,8 +153,8 @@ QWidget* WINGRADED::buildTopRow() {
     layout->addWidget(type);
 
     auto chooser = [&](const char* name, const char* caption, const char* description) {
-        auto* box = named(new ui::betbuilder::ChooserBox, name, QString::fromLatin1(caption),
-                          QString::fromLatin1(description));
+        auto* box =
+            named(new ui::ChooserBox, name, QString::fromLatin1(caption), QString::fromLatin1(description));
         auto* label = new QLabel(QString::fromLatin1(caption));
         label->setBuddy(box);
         auto* column = new QVBoxLayout;
@@ -214,7 +215,7 @@ QWidget* WINGRADED::buildSelections() {
     grid_->installEventFilter(this);
     grid_->viewport()->installEventFilter(this);
 
-    for (int leg = 1; leg <= BuilderLegs; ++leg) {
+    for (int leg = 1; leg <= QuaddieLegs; ++leg) {
         const auto i = static_cast<std::size_t>(leg - 1);
         auto* label = named(new QLabel(QString::fromLatin1(LegCaptions[i])),
                             ("FTLEG" + std::to_string(leg)).c_str(), QString::fromLatin1(LegCaptions[i]));
@@ -227,7 +228,7 @@ QWidget* WINGRADED::buildSelections() {
         layout->addWidget(clear, 2, static_cast<int>(i));
         connect(clear, &QPushButton::clicked, this, [this, leg] { clearLeg(leg); });
     }
-    layout->addWidget(grid_, 1, 0, 1, BuilderLegs);
+    layout->addWidget(grid_, 1, 0, 1, QuaddieLegs);
 
     auto* legendBox = named(new QGroupBox(QStringLiteral("Colour Legend for Selections")), "GBXLEGEND",
                             QStringLiteral("Colour Legend for Selections"));
@@ -237,7 +238,7 @@ QWidget* WINGRADED::buildSelections() {
     legendLayout->addWidget(legend("FTSELECTED", QStringLiteral("Selected: B"), gradeLook(Grade::B)), 0, 1);
     legendLayout->addWidget(legend("FTTOPRATER", QStringLiteral("Top Rater: A"), gradeLook(Grade::A)), 1, 0);
     legendLayout->addWidget(legend("FTROUGHIE", QStringLiteral("Roughie: C"), gradeLook(Grade::C)), 1, 1);
-    layout->addWidget(legendBox, 3, 0, 1, BuilderLegs);
+    layout->addWidget(legendBox, 3, 0, 1, QuaddieLegs);
     return box;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/betbuilder/formcontrols.h"
-#include "ui/graded/gradedbuilder.h"
+#include "engine/betsession.h"
+#include "ui/shared/formcontrols.h"
 
 #include <QElapsedTimer>
 #include <QPoint>
@@ -38,14 +38,14 @@ public:
     explicit WINGRADED(QWidget* owner = nullptr);
     ~WINGRADED() override;
 
-    GradedBuilder& builder() { return builder_; }
+    BetSession& builder() { return builder_; }
     QTableView* selectionGrid() const { return grid_; }
     SelectionModel* selectionModel() const { return selection_; }
     TicketModel* ticketModel() const { return tickets_; }
     QTableView* tallyView() const { return tallyView_; }
     // A control that has the bet builder's name and kind, by that Control.
     template <typename T> T* control(Control c) const {
-        return findChild<T*>(QString::fromLatin1(ui::betbuilder::controlSpec(c).name));
+        return findChild<T*>(QString::fromLatin1(ui::controlSpec(c).name));
     }
     // What the structure panel says of the combinations and tickets, as shown.
     QString coverText() const;
@@ -97,12 +97,14 @@ private:
     void resultsMenu(std::optional<QPoint> at);
     void tallyMenu(std::optional<QPoint> at);
     void deleteTallyBet();
+    // Where the window's host keeps the bets calculated; nullptr when nothing does.
+    BetRecorder* recorder() const;
     const PlacedBet* chosenBet() const;
     void statusNote(const QString& text);
     // What a command wrote and where, in the status bar of the window's host.
     void tellWritten(const QString& note);
 
-    GradedBuilder builder_;
+    BetSession builder_;
     SelectionModel* selection_ = nullptr;
     ForecastModel* forecast_ = nullptr;
     TicketModel* tickets_ = nullptr;

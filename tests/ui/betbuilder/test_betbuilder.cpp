@@ -479,10 +479,8 @@ TEST_F(Builder, TallyTotalGrowsOnlyWithTheTally) {
     // A refused CALC adds nothing.
     b.ONCALC();
     EXPECT_EQ(b.TallyTotal(), 56.0);
-    // Generating tickets alone, outside a CALC, leaves the tally's total as it was.
+    // A forecast alone leaves the tally's total as it was.
     b.ONFORECASTCOSTS();
-    b.engine().ALLWAYS(BetType::Treble, 50, "NSW", "BR");
-    EXPECT_EQ(b.engine().BetTotal(), 50.0);
     EXPECT_EQ(b.TallyTotal(), 56.0);
 }
 

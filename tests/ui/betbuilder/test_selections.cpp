@@ -138,9 +138,8 @@ TEST_F(Selections, CheckSelectionsCountsAndNamesShortLegs) {
     // A check resets nothing: CheckFailed stays set until the forecast's INITIALISE clears it.
     engine.CHECKSELECTIONS(BetType::Quaddie, TicketType::Vexter);
     EXPECT_TRUE(engine.CheckFailed());
-    EXPECT_EQ(engine.CurrentTote(), "");
     host.alerts.clear();
-    engine.INITIALISE("NSW");
+    engine.INITIALISE();
     engine.CHECKSELECTIONS(BetType::Quaddie, TicketType::AllWays); // one runner a leg is enough
     EXPECT_TRUE(host.alerts.empty());
     EXPECT_FALSE(engine.CheckFailed());
@@ -149,16 +148,10 @@ TEST_F(Selections, CheckSelectionsCountsAndNamesShortLegs) {
 TEST_F(Selections, InitialiseResetsTheWorkingStateOnly) {
     mark(1, {1}, 2);
     engine.setCheckFailed(true);
-    engine.INITIALISE("OZBET");
+    engine.INITIALISE();
     EXPECT_FALSE(engine.CheckFailed());
-    EXPECT_EQ(engine.RunnerSeparator(), ".");
-    EXPECT_EQ(engine.LegSeparator(), "..");
-    EXPECT_EQ(engine.CurrentTote(), "OZBET");
     EXPECT_EQ(engine.TopRater(1), 2);
     EXPECT_EQ(engine.MarkedCount(1), 2);
-    engine.INITIALISE("THE TOTE");
-    EXPECT_EQ(engine.RunnerSeparator(), ",");
-    EXPECT_EQ(engine.LegSeparator(), "/");
 }
 
 TEST_F(Selections, OperationsRefuseLegsAndRunnersOutOfRange) {
@@ -168,6 +161,5 @@ TEST_F(Selections, OperationsRefuseLegsAndRunnersOutOfRange) {
     EXPECT_THROW(engine.toggleTopRater(1, 0), std::out_of_range);
     EXPECT_THROW(engine.clearLeg(9), std::out_of_range);
     EXPECT_THROW(engine.TopRater(0), std::out_of_range);
-    EXPECT_THROW(engine.TicketText(5), std::out_of_range);
     EXPECT_EQ(engine.MarkedCount(1), 0); // nothing changed on the way
 }

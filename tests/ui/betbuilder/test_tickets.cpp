@@ -1,5 +1,6 @@
 #include "recordinghost.h"
 
+#include "engine/betsession.h"
 #include "engine/totes.h"
 #include "ui/betbuilder/betengine.h"
 
@@ -29,8 +30,7 @@ struct MarkedBet {
     BetType bet;
     TicketType ticket;
 
-    MarkedBet(std::vector<MarkedLeg> legs, BetType b = BetType::Quaddie, TicketType t = TicketType::Vexter,
-              const std::string& tote = "NSW")
+    MarkedBet(std::vector<MarkedLeg> legs, BetType b = BetType::Quaddie, TicketType t = TicketType::Vexter)
         : bet(b), ticket(t) {
         for (std::size_t k = 0; k < legs.size(); ++k) {
             for (int r : legs[k].runners) {
@@ -41,32 +41,24 @@ struct MarkedBet {
                 }
             }
         }
-        engine.INITIALISE(tote);
+        engine.INITIALISE();
         engine.CHECKTOPRATERS(bet, ticket);
         engine.CHECKSELECTIONS(bet, ticket);
-        if (bet == BetType::Treble) {
-            engine.COSTTREBLE(ticket);
-        } else {
-            engine.COSTQUADDIE(ticket);
-        }
+        engine.countCombinations(bet, ticket);
     }
 
+    // The bet placed as CALC places it; its lines.
     std::vector<std::string> generate(double dollars, const std::string& tote, const std::string& meeting) {
-        if (ticket == TicketType::AllWays) {
-            engine.ALLWAYS(bet, dollars, tote, meeting);
-        } else if (bet == BetType::Quaddie) {
-            engine.VEXTERQUADDIE(dollars, tote, meeting);
-        } else {
-            engine.VEXTERTREBLE(dollars, tote, meeting);
-        }
-        std::vector<std::string> lines;
-        for (int j = 1; j <= 4; ++j) {
-            if (!engine.TicketText(j).empty()) {
-                lines.push_back(engine.TicketText(j));
-            }
-        }
-        return lines;
+        Bet b = engine.bet(bet, ticket);
+        b.tote = tote;
+        b.meeting = meeting;
+        std::vector<Ticket> tickets = betTickets(b);
+        placed = placeBet(std::move(b), std::move(tickets), dollars, 0.0);
+        return placed.lines;
     }
+    double total() const { return static_cast<double>(placed.total()); }
+
+    PlacedBet placed;
 };
 
 MarkedLeg twoRunners() {
@@ -100,12 +92,12 @@ TEST(Tickets, WorkedQuaddieInEveryFormat) {
         b.generate(40, "NSW", "MR"),
         (std::vector<std::string>{"MR-QL-00015.0-F/3/2,7/4,8,13/1,6/", "MR-QL-00015.0-F/1,5/7/4,8,13/1,6/",
                                   "MR-QL-00005.0-F/1,5/2/4/1,6/", "MR-QL-00005.0-F/1,5/2/8,13/1/"}));
-    EXPECT_EQ(b.engine.BetTotal(), 40.0);
+    EXPECT_EQ(b.total(), 40.0);
     for (const char* tote : {"UNI", "VIC", "THE TOTE"}) {
-        MarkedBet other(workedExample(), BetType::Quaddie, TicketType::Vexter, tote);
+        MarkedBet other(workedExample(), BetType::Quaddie, TicketType::Vexter);
         EXPECT_EQ(other.generate(40, tote, "MR").front(), "MR-QL-00015.0-F/3/2,7/4,8,13/1,6/") << tote;
     }
-    MarkedBet oz(workedExample(), BetType::Quaddie, TicketType::Vexter, "OZBET");
+    MarkedBet oz(workedExample(), BetType::Quaddie, TicketType::Vexter);
     const auto lines = oz.generate(40, "OZBET", "MR");
     EXPECT_EQ(lines.front(), "MRH 3..2.7..4.8.13..1.6..15F");
     EXPECT_EQ(lines.back(), "MRH 1.5..2..8.13..1..5F");
@@ -116,12 +108,12 @@ TEST(Tickets, WorkedAllWaysAndTreble) {
     for (MarkedLeg& l : legs) {
         l.topRater = 0;
     }
-    MarkedBet a(legs, BetType::Quaddie, TicketType::AllWays, "OZBET");
+    MarkedBet a(legs, BetType::Quaddie, TicketType::AllWays);
     EXPECT_EQ(a.generate(36, "OZBET", "MR"), std::vector<std::string>{"MRH 1.3.5..2.7..4.8.13..1.6..36F"});
-    MarkedBet an(legs, BetType::Quaddie, TicketType::AllWays, "NSW");
+    MarkedBet an(legs, BetType::Quaddie, TicketType::AllWays);
     EXPECT_EQ(an.generate(36, "NSW", "MR"),
               std::vector<std::string>{"MR-QL-00036.0-F/1,3,5/2,7/4,8,13/1,6/"});
-    MarkedBet at(legs, BetType::Treble, TicketType::AllWays, "NSW");
+    MarkedBet at(legs, BetType::Treble, TicketType::AllWays);
     EXPECT_EQ(at.generate(6, "NSW", "BR"), std::vector<std::string>{"BR-TL-00006.0-F/1,3,5/2,7/4,8,13/"});
 
     const std::vector<MarkedLeg> treble = {{{2, 9}, 2}, {{1, 4, 11}, 4}, {{6, 15}, 6}};
@@ -130,8 +122,8 @@ TEST(Tickets, WorkedAllWaysAndTreble) {
     EXPECT_EQ(t.generate(20, "NSW", "BR"),
               (std::vector<std::string>{"BR-TL-00012.0-F/2/1,4,11/6,15/", "BR-TL-00004.0-F/9/4/6,15/",
                                         "BR-TL-00004.0-F/9/1,11/6/"}));
-    EXPECT_EQ(t.engine.BetTotal(), 20.0);
-    MarkedBet tz(treble, BetType::Treble, TicketType::Vexter, "OZBET");
+    EXPECT_EQ(t.total(), 20.0);
+    MarkedBet tz(treble, BetType::Treble, TicketType::Vexter);
     EXPECT_EQ(tz.generate(20, "OZBET", "BR").front(), "BRT 2..1.4.11..6.15..12F");
 }
 
@@ -151,47 +143,25 @@ TEST(Tickets, StakesRoundHalvesUpAndTotalTheRoundedStakes) {
                      << int(c.stakes[j - 1]) << ".0-F/";
             EXPECT_TRUE(lines[std::size_t(j - 1)].starts_with(expected.str())) << lines[std::size_t(j - 1)];
         }
-        EXPECT_EQ(b.engine.BetTotal(), c.total);
+        EXPECT_EQ(b.total(), c.total);
     }
 }
 
 TEST(Tickets, HeadsAndTailsOfEachTote) {
     MarkedBet b({twoRunners(), twoRunners(), twoRunners()}, BetType::Treble, TicketType::AllWays);
-    b.generate(15.5, "NSW", "MR");
-    EXPECT_EQ(b.engine.TicketPrefix(1), "MR-TL-00016.0-F/");
-    b.generate(15.49, "OZBET", "MR");
-    EXPECT_EQ(b.engine.TicketPrefix(1), "MRT ");
-    EXPECT_EQ(b.engine.TicketSuffix(1), "15F");
-    EXPECT_EQ(b.engine.TicketSuffix(2), "0F"); // an unused slot has a stake of 0
+    EXPECT_TRUE(b.generate(15.5, "NSW", "MR").front().starts_with("MR-TL-00016.0-F/"));
+    const std::string oz = b.generate(15.49, "OZBET", "MR").front();
+    EXPECT_TRUE(oz.starts_with("MRT ") && oz.ends_with("..15F")) << oz;
     // A stake of six digits is written whole.
-    b.generate(123456, "NSW", "MR");
-    EXPECT_EQ(b.engine.TicketPrefix(1), "MR-TL-123456.0-F/");
-    EXPECT_EQ(b.engine.BetTotal(), 123456.0);
+    EXPECT_TRUE(b.generate(123456, "NSW", "MR").front().starts_with("MR-TL-123456.0-F/"));
+    EXPECT_EQ(b.total(), 123456.0);
 }
 
-TEST(Tickets, LegTextsListRunnersInAscendingOrder) {
+TEST(Tickets, LegsListRunnersInAscendingOrder) {
     MarkedBet b({{{20, 14, 2}, 14}, twoRunners(), twoRunners(), twoRunners()});
-    b.generate(15, "NSW", "MR");
-    EXPECT_EQ(b.engine.LegText(1), "2,14,20");
-    EXPECT_EQ(b.engine.OthersText(1), "2,20");
-    EXPECT_EQ(b.engine.TopRaterText(1), "14");
-}
-
-TEST(Tickets, GeneratorsRefuseToRunAgainstTheirPrecondition) {
-    RecordingHost host;
-    BetEngine e(host);
-    EXPECT_THROW(e.VEXTERQUADDIE(10, "NSW", "MR"), std::logic_error); // nothing marked, V = 0
-    EXPECT_THROW(e.ALLWAYS(BetType::Treble, 10, "NSW", "MR"), std::logic_error);
-    // Marked after the last count: the counts are out of date.
-    MarkedBet b({twoRunners(), twoRunners(), twoRunners(), twoRunners()});
-    b.engine.toggleSelected(1, 9);
-    EXPECT_THROW(b.engine.VEXTERQUADDIE(10, "NSW", "MR"), std::logic_error);
-    // A Vexter leg without a Top Rater.
-    MarkedBet noTop({{{1, 2}, 0}, twoRunners(), twoRunners(), twoRunners()}, BetType::Quaddie,
-                    TicketType::AllWays);
-    noTop.engine.COSTQUADDIE(TicketType::Vexter);
-    EXPECT_THROW(noTop.engine.VEXTERQUADDIE(10, "NSW", "MR"), std::logic_error);
-    EXPECT_EQ(noTop.engine.BetTotal(), 0.0); // refused before anything was set
+    const auto lines = b.generate(15, "NSW", "MR");
+    EXPECT_TRUE(lines[0].ends_with("-F/14/1,2/1,2/1,2/")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with("-F/2,20/1/1,2/1,2/")) << lines[1];
 }
 
 TEST(Totes, ListsAndSeparators) {

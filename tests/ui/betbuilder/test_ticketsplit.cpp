@@ -1,6 +1,7 @@
 #include "recordinghost.h"
 
 #include "base/conventions.h"
+#include "engine/betsession.h"
 #include "ui/betbuilder/betbuilder.h"
 #include "ui/betbuilder/stakepreview.h"
 #include "ui/betbuilder/ticketrunners.h"
@@ -41,21 +42,22 @@ TEST(TicketSplit, TheLargeStakeOfTheReviewRoundsExactly) {
     RecordingHost host;
     BetEngine e(host);
     markFirstRunners(e, 24);
-    e.INITIALISE("NSW");
+    e.INITIALISE();
     e.CHECKSELECTIONS(BetType::Quaddie, TicketType::Vexter);
-    e.COSTQUADDIE(TicketType::Vexter);
+    e.countCombinations(BetType::Quaddie, TicketType::Vexter);
     ASSERT_EQ(e.VexterCombinations(), 51935);
-    e.VEXTERQUADDIE(36187693, "NSW", "MR");
-    EXPECT_TRUE(e.TicketText(1).starts_with("MR-QL-9632399.0-F/1/")) << e.TicketText(1);
-    const TicketSplit& s = e.ticketSplit();
+    Bet bet = e.bet(BetType::Quaddie, TicketType::Vexter);
+    bet.tote = "NSW";
+    bet.meeting = "MR";
+    const PlacedBet placed = placeBet(bet, betTickets(bet), 36187693, 0.0);
+    EXPECT_TRUE(placed.lines[0].starts_with("MR-QL-9632399.0-F/1/")) << placed.lines[0];
+    const TicketSplit& s = placed.split.stakes;
     EXPECT_EQ(s.stakes, (std::vector<long long>{9632399, 9231050, 8846422, 8477822}));
     EXPECT_EQ(s.total, 36187693);
     EXPECT_EQ(s.difference, 0.0);
     EXPECT_TRUE(s.zeroTickets.empty());
     EXPECT_EQ(s.oversizeTickets(), (std::vector<int>{1, 2, 3, 4})); // each over a bet slip's 5 digits
-    EXPECT_EQ(e.BetTotal(), 36187693.0);
-    e.INITIALISE("NSW");
-    EXPECT_TRUE(e.ticketSplit().empty());
+    EXPECT_EQ(placed.total(), 36187693);
 }
 
 TEST(TicketSplit, ExactHalvesRoundUpAndTheirNeighboursEachWay) {
@@ -203,8 +205,8 @@ TEST(TicketSplit, APreviewIsWhatCalcWritesAndChangesNothing) {
     b.takeForecastRow(125);
     b.ONCALC();
     ASSERT_EQ(b.BetCounter(), 1);
-    EXPECT_EQ(e.ticketSplit().stakes, row->stakes);
-    EXPECT_EQ(e.ticketSplit().total, 40);
+    EXPECT_EQ(b.lastSplit().stakes, row->stakes);
+    EXPECT_EQ(b.lastSplit().total, 40);
     EXPECT_FALSE(previewForecastRow(b, 125).has_value()); // CALC detached the forecast
 }
 
@@ -229,16 +231,10 @@ TEST(TicketSplit, TicketRunnersAreTheLegsOfEachBetSlipLine) {
                 e.toggleSelected(leg, top == 1 ? 2 : 1);
             }
         }
-        e.INITIALISE("NSW");
-        e.CHECKSELECTIONS(bet, ticket);
-        bet == BetType::Quaddie ? e.COSTQUADDIE(ticket) : e.COSTTREBLE(ticket);
-        if (ticket == TicketType::AllWays) {
-            e.ALLWAYS(bet, 100, "NSW", "MR");
-        } else if (bet == BetType::Quaddie) {
-            e.VEXTERQUADDIE(100, "NSW", "MR");
-        } else {
-            e.VEXTERTREBLE(100, "NSW", "MR");
-        }
+        Bet placing = e.bet(bet, ticket);
+        placing.tote = "NSW";
+        placing.meeting = "MR";
+        const std::vector<std::string> lines = placeBet(placing, betTickets(placing), 100, 0.0).lines;
         const int tickets = ticket == TicketType::AllWays ? 1 : legsOf(bet);
         for (int j = 1; j <= tickets; ++j) {
             std::string legs;
@@ -248,7 +244,8 @@ TEST(TicketSplit, TicketRunnersAreTheLegsOfEachBetSlipLine) {
                 }
                 legs += "/";
             }
-            EXPECT_EQ(e.TicketPrefix(j) + legs, e.TicketText(j));
+            const std::string& line = lines[static_cast<std::size_t>(j - 1)];
+            EXPECT_EQ(line.substr(0, line.find("-F/") + 3) + legs, line);
         }
         EXPECT_THROW(ticketRunners(e, bet, ticket, tickets + 1), std::out_of_range);
     }

@@ -97,7 +97,7 @@ private slots:
             {Control::ONCLEARTALLY, "Clear Tally", R::Button},
         };
         for (const auto& r : rows) {
-            QTest::newRow(ui::betbuilder::controlSpec(r.control).name)
+            QTest::newRow(ui::controlSpec(r.control).name)
                 << static_cast<int>(r.control) << QString::fromLatin1(r.name) << static_cast<int>(r.role);
         }
     }

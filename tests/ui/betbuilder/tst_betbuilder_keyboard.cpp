@@ -278,7 +278,7 @@ private slots:
     // Vexter button, with no stop in between on something that shows no focus.
     void everyTabStopIsAControlOfTheForm() {
         QSet<const QWidget*> controls;
-        for (const ui::betbuilder::ControlSpec& spec : ui::betbuilder::formControls()) {
+        for (const ui::ControlSpec& spec : ui::formControls()) {
             controls.insert(window->control(spec.control));
         }
         QStringList stops;

@@ -3,10 +3,10 @@
 
 #include "app/norqwindow.h"
 #include "base/conventions.h"
-#include "ui/betbuilder/formcontrols.h"
 #include "ui/betbuilder/pictureedit.h"
 #include "ui/foundation/dialogunits.h"
 #include "ui/foundation/messagebox.h"
+#include "ui/shared/formcontrols.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -236,7 +236,7 @@ private slots:
 
     void freshGridShowsRunnersOnGrey() {
         for (int leg = 1; leg <= 4; ++leg) {
-            for (int runner = 1; runner <= RunnerCountPerLeg; ++runner) {
+            for (int runner = 1; runner <= MaxRunners; ++runner) {
                 const GridCell cell = cellOf(leg, runner);
                 QCOMPARE(cellText(*selection, cell.row, cell.column), QString::number(runner));
                 QCOMPARE(background(*selection, cell.row, cell.column), RunnerGrey);
@@ -532,10 +532,10 @@ private slots:
 // The window against the form's table: each control once, on the canvas, of its kind, at its place
 // in dialog units, with its caption; the table's own rows are the form's business.
 void TestWinQuaddie::everyControlStandsWhereTheFormPutsIt() {
-    using ui::betbuilder::ControlKind;
+    using ui::ControlKind;
     const ui::DialogUnits& du = ui::DialogUnits::standard();
-    QCOMPARE(ui::betbuilder::formControls().size(), std::size_t(ControlCount));
-    for (const ui::betbuilder::ControlSpec& spec : ui::betbuilder::formControls()) {
+    QCOMPARE(ui::formControls().size(), std::size_t(ControlCount));
+    for (const ui::ControlSpec& spec : ui::formControls()) {
         QWidget* w = window->control(spec.control);
         QVERIFY(w != nullptr);
         QCOMPARE(window->findChildren<QWidget*>(w->objectName()).size(), 1);
@@ -562,7 +562,7 @@ void TestWinQuaddie::everyControlStandsWhereTheFormPutsIt() {
              qobject_cast<QLabel*>(w) != nullptr)) {
             QCOMPARE(shown, QString::fromLatin1(spec.caption));
         }
-        if ((spec.style & ui::betbuilder::TabStop) != 0 && spec.kind != ControlKind::RadioButton &&
+        if ((spec.style & ui::TabStop) != 0 && spec.kind != ControlKind::RadioButton &&
             spec.kind != ControlKind::Grid) {
             QCOMPARE(w->focusPolicy(), Qt::StrongFocus);
         }

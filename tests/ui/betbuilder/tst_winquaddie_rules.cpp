@@ -4,9 +4,9 @@
 #include "betbuilderdriver.h"
 
 #include "app/norqwindow.h"
-#include "ui/betbuilder/chooserbox.h"
 #include "ui/foundation/dialogunits.h"
 #include "ui/foundation/messagebox.h"
+#include "ui/shared/chooserbox.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -22,8 +22,8 @@
 
 using namespace norq;
 using namespace norq::testing;
+using norq::ui::ChooserBox;
 using norq::ui::MessageBoxHook;
-using norq::ui::betbuilder::ChooserBox;
 
 namespace {
 

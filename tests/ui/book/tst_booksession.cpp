@@ -51,15 +51,6 @@ class TestBookSession : public QObject {
 private slots:
     void init() { norq::ui::MessageBoxHook::resetHistory(); }
 
-    void currentIsTheLiveSession() {
-        QCOMPARE(BookSession::current(), nullptr);
-        {
-            BookSession session;
-            QCOMPARE(BookSession::current(), &session);
-        }
-        QCOMPARE(BookSession::current(), nullptr);
-    }
-
     void recordsAndVoidsDurably() {
         TempFolder folder;
         useBook(folder / "deep" / "bets.sqlite");

@@ -2,8 +2,6 @@
 // cell mapping, grading by keys and by double click, the context menus the bet builder has too, and
 // the tally's payoff dialogs by key and menu.
 #include "engine/ticketsplit.h"
-#include "ui/betbuilder/contextmenus.h"
-#include "ui/betbuilder/legmenu.h"
 #include "ui/foundation/contrast.h"
 #include "ui/foundation/filedialog.h"
 #include "ui/foundation/messagebox.h"
@@ -12,6 +10,7 @@
 #include "ui/graded/selectionmodel.h"
 #include "ui/graded/wingraded.h"
 #include "ui/payoff/payoffdialogs.h"
+#include "ui/shared/commandtexts.h"
 #include "ui/support/modal.h"
 
 #include <QAbstractItemModelTester>
@@ -28,7 +27,6 @@
 
 using namespace norq;
 using namespace norq::graded;
-namespace bb = norq::ui::betbuilder;
 
 class TestWinGraded : public QObject {
     Q_OBJECT
@@ -144,6 +142,7 @@ private slots:
             keyOn(leg, 2, Qt::Key_Space);
         }
         QVERIFY(window_->coverText().contains(QStringLiteral("Combinations covered: 15 of 16")));
+        QVERIFY(window_->coverText().endsWith(QStringLiteral("Tickets: 4, the fewest")));
         QCOMPARE(window_->ticketModel()->rowCount(), 4);
         window_->builder().chooseMeeting(1);
         QTest::mouseClick(button("ONFORECASTCOSTS"), Qt::LeftButton);
@@ -173,7 +172,7 @@ private slots:
 
         ui::CoverageHook::resetHistory();
         ui::CoverageHook::setNextAnswer(true);
-        const QStringList items = menuByKey(window_->tallyView(), QString::fromUtf8(bb::CoverageText));
+        const QStringList items = menuByKey(window_->tallyView(), QString::fromUtf8(norq::ui::CoverageText));
         QTRY_COMPARE(ui::CoverageHook::shownCount(), 1);
         QCOMPARE(items,
                  (QStringList{QStringLiteral("Bet List"), QStringLiteral("Export Tally As CSV…"), QString(),
@@ -189,13 +188,13 @@ private slots:
         keyOn(2, 9, Qt::Key_C);
         ui::NumberDialogHook::resetHistory();
         ui::NumberDialogHook::setNextAnswer(6);
-        QCOMPARE(menuByKey(grid, bb::selectRunnersText()).constFirst(), QStringLiteral("Leg 2"));
+        QCOMPARE(menuByKey(grid, norq::ui::selectRunnersText()).constFirst(), QStringLiteral("Leg 2"));
         QCOMPARE(ui::NumberDialogHook::lastShown()->initial, 9); // the leg's highest marked runner
         // A field of 6: the A keeps its grade, the others up to 6 are B, the C above 6 is gone.
         const Leg& leg2 = window_->builder().leg(2);
         QCOMPARE(runnerList(leg2.runners()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
         QCOMPARE(runnerList(leg2.graded(Grade::A)), std::vector<int>{3});
-        menuByKey(grid, QString::fromLatin1(bb::ClearLegText));
+        menuByKey(grid, QString::fromLatin1(norq::ui::ClearLegText));
         QVERIFY(window_->builder().leg(2).empty());
 
         for (int leg = 1; leg <= 4; ++leg) {
@@ -228,13 +227,13 @@ private slots:
         const QString bets = dir.filePath(QStringLiteral("bets.txt"));
         ui::FileDialogHook::setNextAnswer(bets);
         auto* results = window_->control<QPlainTextEdit>(Control::MLERESULTS);
-        QCOMPARE(menuByKey(results, QString::fromUtf8(bb::SaveTabBetsText)).constFirst(),
+        QCOMPARE(menuByKey(results, QString::fromUtf8(norq::ui::SaveTabBetsText)).constFirst(),
                  QStringLiteral("Results"));
         QCOMPARE(fileBytes(bets), window_->resultsText().toUtf8() + "\r\n");
 
         const QString tally = dir.filePath(QStringLiteral("tally.csv"));
         ui::FileDialogHook::setNextAnswer(tally);
-        menuByKey(window_->tallyView(), QString::fromUtf8(bb::ExportTallyText));
+        menuByKey(window_->tallyView(), QString::fromUtf8(norq::ui::ExportTallyText));
         const QList<QByteArray> lines = fileBytes(tally).split('\n');
         QCOMPARE(lines.size(), 3); // the captions, the bet, and nothing after the last line end
         QVERIFY(lines[1].startsWith("1," + QByteArray::number(window_->builder().tally().total()) + ','));

@@ -4,9 +4,9 @@
 
 #include "ui/betbuilder/betbuilder.h"
 #include "ui/betbuilder/betbuildergrids.h"
-#include "ui/betbuilder/formcontrols.h"
 #include "ui/foundation/dialogunits.h"
 #include "ui/foundation/grid/norqbbrowser.h"
+#include "ui/shared/formcontrols.h"
 
 namespace norq::test {
 
@@ -16,7 +16,7 @@ class SelectionGrid : public BetBuilderObserver {
 public:
     SelectionGrid() {
         // The form's size first, as the window gives it before it sets the grid up.
-        const ui::betbuilder::ControlSpec& spec = ui::betbuilder::controlSpec(Control::BBROWSER1);
+        const ui::ControlSpec& spec = ui::controlSpec(Control::BBROWSER1);
         grid.resize(ui::DialogUnits::standard().rect(spec.x, spec.y, spec.width, spec.height).size());
         builder.setObserver(this);
         grids.SETUPBROWSERVEXTER();

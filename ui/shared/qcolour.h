@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/betbuilder/colours.h"
+#include "ui/shared/colours.h"
 
 #include <QColor>
 

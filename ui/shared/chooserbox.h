@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-namespace norq::ui::betbuilder {
+namespace norq::ui {
 
 // A drop-down list whose dropped-down part stays within the height the form gives it: it shows as
 // many rows as fit below the closed box, with a scroll bar for the rest, whatever the style (some
@@ -25,4 +25,4 @@ private:
     int droppedHeight_ = 0;
 };
 
-} // namespace norq::ui::betbuilder
+} // namespace norq::ui

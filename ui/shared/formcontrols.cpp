@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace norq::ui::betbuilder {
+namespace norq::ui {
 namespace {
 
 using enum ControlKind;
@@ -102,4 +102,4 @@ std::span<const BrushSpec> formBrushes() {
     return Brushes;
 }
 
-} // namespace norq::ui::betbuilder
+} // namespace norq::ui

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace norq::ui::betbuilder {
+namespace norq::ui {
 
 ChooserBox::ChooserBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
@@ -35,4 +35,4 @@ void ChooserBox::showPopup() {
     QComboBox::showPopup();
 }
 
-} // namespace norq::ui::betbuilder
+} // namespace norq::ui

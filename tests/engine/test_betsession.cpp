@@ -1,17 +1,23 @@
-// The graded bet builder without a window: grading, the live counts against a brute-force count of
+// A graded bet built in a session: grading, the live counts against a brute-force count of
 // the combinations, and what the forecast and CALC refuse.
+#include "engine/betsession.h"
 #include "engine/structure.h"
-#include "ui/graded/gradedbuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-namespace norq::graded {
+namespace norq {
 namespace {
 
+BetSession gradedSession() {
+    BetSession session;
+    session.setTicketType(TicketType::Structure);
+    return session;
+}
+
 // Grades the runner with the keys and clicks of the window; each leg gets 1 to 5 runners.
-void gradeAtRandom(GradedBuilder& builder, std::mt19937& random) {
+void gradeAtRandom(BetSession& builder, std::mt19937& random) {
     for (int leg = 1; leg <= builder.legCount(); ++leg) {
         const int runners = std::uniform_int_distribution(1, 5)(random);
         for (int i = 0; i < runners; ++i) {
@@ -23,7 +29,7 @@ void gradeAtRandom(GradedBuilder& builder, std::mt19937& random) {
 }
 
 // Every combination of the marked runners, with the grade of each leg's winner.
-void everyCombination(const GradedBuilder& builder, std::vector<int>& winners, std::vector<Grade>& grades,
+void everyCombination(const BetSession& builder, std::vector<int>& winners, std::vector<Grade>& grades,
                       const std::function<void()>& visit) {
     const auto leg = static_cast<int>(winners.size()) + 1;
     if (leg > builder.legCount()) {
@@ -39,8 +45,8 @@ void everyCombination(const GradedBuilder& builder, std::vector<int>& winners, s
     }
 }
 
-TEST(GradedBuilder, ADoubleClickCyclesBAThenCThenUnmarked) {
-    GradedBuilder builder;
+TEST(GradedSession, ADoubleClickCyclesBAThenCThenUnmarked) {
+    BetSession builder = gradedSession();
     std::vector<std::optional<Grade>> seen;
     for (int click = 0; click < 4; ++click) {
         EXPECT_TRUE(builder.grade(2, 7, GradeAction::Cycle));
@@ -49,8 +55,8 @@ TEST(GradedBuilder, ADoubleClickCyclesBAThenCThenUnmarked) {
     EXPECT_EQ(seen, (std::vector<std::optional<Grade>>{Grade::B, Grade::A, Grade::C, std::nullopt}));
 }
 
-TEST(GradedBuilder, KeysGradeAndSpaceOrDeleteUnmarks) {
-    GradedBuilder builder;
+TEST(GradedSession, KeysGradeAndSpaceOrDeleteUnmarks) {
+    BetSession builder = gradedSession();
     builder.grade(1, 3, GradeAction::C);
     EXPECT_EQ(builder.leg(1).grade(3), Grade::C);
     EXPECT_FALSE(builder.grade(1, 3, GradeAction::C)); // nothing changes
@@ -70,10 +76,10 @@ TEST(GradedBuilder, KeysGradeAndSpaceOrDeleteUnmarks) {
 // The two counts of the form against the combinations themselves: the panel's covered count is the
 // number of combinations with at least k legs won by an A and at most m by a C, every one of them
 // held by exactly one ticket, and the free text with the same terms gives the same tickets.
-TEST(GradedBuilder, LiveCountsMatchEveryCombination) {
+TEST(GradedSession, LiveCountsMatchEveryCombination) {
     std::mt19937 random(20261207);
     for (int round = 0; round < 300; ++round) {
-        GradedBuilder builder;
+        BetSession builder = gradedSession();
         builder.setBetType(round % 2 == 0 ? BetType::Quaddie : BetType::Treble);
         gradeAtRandom(builder, random);
         const int legs = builder.legCount();
@@ -81,7 +87,7 @@ TEST(GradedBuilder, LiveCountsMatchEveryCombination) {
         const int m = std::uniform_int_distribution(0, legs)(random);
         builder.setAtLeastA(k);
         builder.setAtMostC(m);
-        const StructureSummary summary = builder.summary();
+        const BetSummary summary = builder.summary();
 
         long long all = 0;
         long long covered = 0;
@@ -107,8 +113,8 @@ TEST(GradedBuilder, LiveCountsMatchEveryCombination) {
     }
 }
 
-TEST(GradedBuilder, RefusalsNameWhatIsWrong) {
-    GradedBuilder builder;
+TEST(GradedSession, RefusalsNameWhatIsWrong) {
+    BetSession builder = gradedSession();
     builder.grade(1, 1, GradeAction::A);
     EXPECT_EQ(builder.forecastCosts()->kind, RefusalKind::TooFewRunners); // legs 2 to 4 are empty
     for (int leg = 2; leg <= 4; ++leg) {
@@ -124,7 +130,7 @@ TEST(GradedBuilder, RefusalsNameWhatIsWrong) {
     EXPECT_EQ(std::get<Refusal>(builder.calc()).kind, RefusalKind::NoMeeting); // the tote's heading
     builder.chooseMeeting(1);
     EXPECT_EQ(std::get<Refusal>(builder.calc()).kind, RefusalKind::NoAmount);
-    builder.takeForecastRow(99);
+    builder.takeForecastRow(100);
     const auto placed = std::get<PlacedBet>(builder.calc());
     EXPECT_EQ(placed.bet.structure, "a>=1");
     EXPECT_EQ(builder.tally().size(), 1U);
@@ -136,24 +142,24 @@ TEST(GradedBuilder, RefusalsNameWhatIsWrong) {
 
 // Marking a leg's field is one change, and none when the leg already is that field; a forecast
 // row's preview lasts as long as its forecast.
-TEST(GradedBuilder, FieldMarkingKeepsAForecastItDoesNotChange) {
-    GradedBuilder builder;
+TEST(GradedSession, FieldMarkingKeepsAForecastItDoesNotChange) {
+    BetSession builder = gradedSession();
     for (int leg = 1; leg <= 4; ++leg) {
         builder.markField(leg, 3);
     }
     builder.grade(1, 2, GradeAction::A);
     ASSERT_FALSE(builder.forecastCosts());
-    ASSERT_TRUE(builder.previewForecastRow(199));
+    ASSERT_TRUE(builder.previewForecastRow(200));
     builder.markField(1, 3);
     EXPECT_FALSE(builder.selectionsChanged());
     EXPECT_EQ(builder.leg(1).grade(2), Grade::A);
     builder.markField(1, 2);
     EXPECT_TRUE(builder.selectionsChanged());
-    EXPECT_FALSE(builder.previewForecastRow(199));
+    EXPECT_FALSE(builder.previewForecastRow(200));
     builder.setBetType(BetType::Treble);
     builder.markField(4, MaxRunners); // not a leg of a Treble
     EXPECT_EQ(builder.leg(4).count(), 3);
 }
 
 } // namespace
-} // namespace norq::graded
+} // namespace norq

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "norq/version.h"
-#include "ui/betbuilder/colours.h"
-#include "ui/betbuilder/control.h"
-#include "ui/betbuilder/fieldspec.h"
+#include "ui/shared/colours.h"
+#include "ui/shared/control.h"
+#include "ui/shared/fieldspec.h"
 
 #include <span>
 
 // The form WINQUADDIE_QX as data: its template, fonts, brushes and the 41 controls in template
 // order. One loop in winquaddie_qx.cpp builds the form from these tables.
-namespace norq::ui::betbuilder {
+namespace norq::ui {
 
 enum class ControlKind {
     GroupBox,
@@ -67,4 +67,4 @@ const ControlSpec& controlSpec(Control control); // its row of formControls()
 std::span<const FontSpec> formFonts();           // all of the face "Microsoft Sans Serif"
 std::span<const BrushSpec> formBrushes();
 
-} // namespace norq::ui::betbuilder
+} // namespace norq::ui

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The captions of the commands both bet builders offer in their menus, as the punter reads them.
+namespace norq::ui {
+
+// The results box and the tally.
+inline constexpr char SaveTabBetsText[] = "Save TAB Bets As\u2026";
+inline constexpr char ExportTallyText[] = "Export Tally As CSV\u2026";
+inline constexpr char WhatIfText[] = "What If\u2026";
+inline constexpr char CoverageText[] = "Coverage\u2026";
+
+// The selection grid's menu for one leg.
+inline QString selectRunnersText() {
+    return QStringLiteral("Select runners 1 to N\u2026");
+}
+inline constexpr char SelectAllText[] = "Select all 24";
+inline constexpr char ClearLegText[] = "Clear leg";
+inline constexpr char SelectRunnersCaption[] = "Select Runners";
+
+} // namespace norq::ui
