@@ -470,23 +470,6 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
     return o;
 }
 
-// The bet builder's alert on one line: its line breaks and padding blanks folded into single spaces.
-std::string oneLine(std::string_view alert) {
-    std::string line;
-    for (const char c : alert) {
-        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
-        if (!blank) {
-            line += c;
-        } else if (!line.empty() && line.back() != ' ') {
-            line += ' ';
-        }
-    }
-    if (!line.empty() && line.back() == ' ') {
-        line.pop_back();
-    }
-    return line;
-}
-
 } // namespace
 
 void wordFailuresPlainly(CLI::App& app) {
@@ -502,6 +485,22 @@ std::string failureText(const CLI::App& app, const CLI::ParseError& e) {
 std::variant<std::vector<LegEntry>, UsageError> parseLegArgument(std::string_view text, int legNumber,
                                                                  bool graded) {
     return parseLeg(text, legNumber, graded);
+}
+
+std::string oneLine(std::string_view alert) {
+    std::string line;
+    for (const char c : alert) {
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (!blank) {
+            line += c;
+        } else if (!line.empty() && line.back() != ' ') {
+            line += ' ';
+        }
+    }
+    if (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    return line;
 }
 
 int finish(std::string_view text, std::ostream& out, std::ostream& err, int code) {

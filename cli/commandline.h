@@ -71,6 +71,10 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
 std::variant<std::vector<LegEntry>, UsageError> parseLegArgument(std::string_view text, int legNumber,
                                                                  bool graded);
 
+// The bet builder's alert on one line, as norq-bet prints a refusal: its line breaks and padding
+// blanks folded into single spaces.
+std::string oneLine(std::string_view alert);
+
 // Writes the whole of `text` to standard output and returns `code`; a failed write or flush is
 // reported on `err` and gives OutputFailed.
 int finish(std::string_view text, std::ostream& out, std::ostream& err, int code);
