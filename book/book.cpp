@@ -1,6 +1,7 @@
 #include "book.h"
 
 #include "bookcsv.h"
+#include "bookfiles.h"
 
 #include "legstext.h"
 #include "schema.h"
@@ -43,6 +44,12 @@ void execRetryingWhileBusy(sqlite::Database& db, const std::string& sql) {
 
 std::string quoted(const std::filesystem::path& path) {
     return "\"" + path.string() + "\"";
+}
+
+std::string newerReason(const std::filesystem::path& path, std::int64_t version) {
+    return "the bet book " + quoted(path) + " was written by a newer version of the program (schema " +
+           std::to_string(version) + ", this one knows " + std::to_string(currentSchemaVersion()) +
+           "): it is open read-only";
 }
 
 BookError::Kind kindOf(const sqlite::SqliteError& error) {
@@ -284,7 +291,12 @@ int Book::schemaVersion() {
 
 Book::Book(const std::filesystem::path& path) : path_(path) {
     std::error_code error;
-    if (const auto folder = path.parent_path(); !folder.empty()) {
+    if (const auto folder = path.parent_path(); !folder.empty() && !std::filesystem::exists(folder, error)) {
+        // A folder given by mistake is not made: only the usual place is made on first use.
+        if (path != defaultPath()) {
+            throw BookError(BookError::Kind::Unreadable,
+                            "the folder of the bet book " + quoted(path) + " does not exist");
+        }
         std::filesystem::create_directories(folder, error);
         if (error) {
             throw BookError(BookError::Kind::Unreadable, "the folder of the bet book " + quoted(path) +
@@ -296,34 +308,24 @@ Book::Book(const std::filesystem::path& path) : path_(path) {
                         "the bet book " + quoted(path) + " is not a regular file");
     }
     guarded(path_, [&] {
-        db_ = std::make_unique<sqlite::Database>(path_.string(), sqlite::Database::Mode::ReadWriteCreate);
-        db_->setBusyTimeout(BusyTimeoutMs);
-        // Reading the header first: a file that is no database fails here, before anything is written.
-        const auto version = db_->queryInt("PRAGMA user_version");
-        // A database of another program is no book: it is not ours to add tables to. Version and
-        // tables are read in one statement, so that a book another program is making right now
-        // (tables and version committed together) is never seen half made.
-        if (version == 0 && db_->queryInt("SELECT count(*) FROM sqlite_master "
-                                          "WHERE (SELECT user_version FROM pragma_user_version) = 0") > 0) {
-            throw BookError(BookError::Kind::Corrupt,
-                            "the bet book " + quoted(path_) +
-                                " is a database of another program, not a bet book");
+        if (!mayWrite(path_)) {
+            openReadOnly();
+            return;
         }
+        restoreSideFileModes(path_);
+        db_ = std::make_unique<sqlite::Database>(path_.string(), sqlite::Database::Mode::ReadWriteCreate);
+        if (db_->readOnly()) {
+            // SQLite found the file write-protected after all; reading it so would make side files.
+            db_.reset();
+            openReadOnly();
+            return;
+        }
+        db_->setBusyTimeout(BusyTimeoutMs);
+        const auto version = readVersion();
         if (version > currentSchemaVersion()) {
             db_ = std::make_unique<sqlite::Database>(path_.string(), sqlite::Database::Mode::ReadOnly);
             db_->setBusyTimeout(BusyTimeoutMs);
-            readOnlyReason_ = "the bet book " + quoted(path_) +
-                              " was written by a newer version of the program " + "(schema " +
-                              std::to_string(version) + ", this one knows " +
-                              std::to_string(currentSchemaVersion()) + "): it is open read-only";
-            return;
-        }
-        if (db_->readOnly()) {
-            if (version < currentSchemaVersion()) {
-                throw BookError(BookError::Kind::ReadOnly,
-                                "the bet book " + quoted(path_) + " is read-only and holds no book yet");
-            }
-            readOnlyReason_ = "the bet book " + quoted(path_) + " is read-only";
+            readOnlyReason_ = newerReason(path_, version);
             return;
         }
         execRetryingWhileBusy(*db_, "PRAGMA journal_mode = WAL");
@@ -331,6 +333,42 @@ Book::Book(const std::filesystem::path& path) : path_(path) {
         db_->exec("PRAGMA foreign_keys = ON");
         migrate(*db_);
     });
+}
+
+// A book that cannot be written is read as it is, making nothing beside it (no -shm or -wal file
+// that a later writer would trip over): immutable when its log is empty, else through a copy.
+void Book::openReadOnly() {
+    if (logHoldsBets(path_)) {
+        copy_ = std::make_unique<PrivateCopy>(path_);
+        db_ = std::make_unique<sqlite::Database>(copy_->file().string(), sqlite::Database::Mode::ReadOnly);
+    } else {
+        db_ = std::make_unique<sqlite::Database>(path_.string(), sqlite::Database::Mode::Immutable);
+    }
+    db_->setBusyTimeout(BusyTimeoutMs);
+    const auto version = readVersion();
+    if (version > currentSchemaVersion()) {
+        readOnlyReason_ = newerReason(path_, version);
+    } else if (version < currentSchemaVersion()) {
+        throw BookError(BookError::Kind::ReadOnly,
+                        "the bet book " + quoted(path_) + " is read-only and holds no book yet");
+    } else {
+        readOnlyReason_ = "the bet book " + quoted(path_) + " is read-only";
+    }
+}
+
+// The schema version; throws BookError Corrupt for a database of another program.
+std::int64_t Book::readVersion() {
+    // Reading the header first: a file that is no database fails here, before anything is written.
+    const auto version = db_->queryInt("PRAGMA user_version");
+    // A database of another program is no book: it is not ours to add tables to. Version and
+    // tables are read in one statement, so that a book another program is making right now
+    // (tables and version committed together) is never seen half made.
+    if (version == 0 && db_->queryInt("SELECT count(*) FROM sqlite_master "
+                                      "WHERE (SELECT user_version FROM pragma_user_version) = 0") > 0) {
+        throw BookError(BookError::Kind::Corrupt, "the bet book " + quoted(path_) +
+                                                      " is a database of another program, not a bet book");
+    }
+    return version;
 }
 
 Book::~Book() = default;
@@ -527,17 +565,28 @@ void Book::requireChanged(std::int64_t id) {
     }
 }
 
-void Book::settle(std::int64_t id, const std::string& result, const std::string& dividends, Cents returned) {
+// Throws NotFound when no bet has the id, and Settled for a settled bet unless it may be changed.
+Status Book::statusForChange(std::int64_t id, IfSettled ifSettled) {
+    sqlite::Statement row(*db_, "SELECT status, returned FROM bets WHERE id = ?");
+    row.bind(1, id);
+    if (!row.step()) {
+        throw BookError(BookError::Kind::NotFound, "there is no bet " + std::to_string(id) + " in the book");
+    }
+    const Status status = statusFromText(row.text(0)).value_or(Status::Open);
+    if (status == Status::Settled && ifSettled == IfSettled::Refuse) {
+        throw BookError(BookError::Kind::Settled, "bet " + std::to_string(id) +
+                                                      " is settled with a return of " +
+                                                      moneyText(row.optionalInteger(1).value_or(0)));
+    }
+    return status;
+}
+
+void Book::settle(std::int64_t id, const std::string& result, const std::string& dividends, Cents returned,
+                  IfSettled ifSettled) {
     requireWritable();
     guarded(path_, [&] {
         sqlite::Transaction transaction(*db_);
-        sqlite::Statement status(*db_, "SELECT status FROM bets WHERE id = ?");
-        status.bind(1, id);
-        if (!status.step()) {
-            throw BookError(BookError::Kind::NotFound,
-                            "there is no bet " + std::to_string(id) + " in the book");
-        }
-        if (status.text(0) == statusText(Status::Void)) {
+        if (statusForChange(id, ifSettled) == Status::Void) {
             throw BookError(BookError::Kind::InvalidState, "bet " + std::to_string(id) + " is void");
         }
         sqlite::Statement update(
@@ -552,13 +601,16 @@ void Book::settle(std::int64_t id, const std::string& result, const std::string&
     });
 }
 
-void Book::markVoid(std::int64_t id) {
+void Book::markVoid(std::int64_t id, IfSettled ifSettled) {
     requireWritable();
     guarded(path_, [&] {
-        sqlite::Statement update(*db_, "UPDATE bets SET status = 'void' WHERE id = ?");
+        sqlite::Transaction transaction(*db_);
+        statusForChange(id, ifSettled);
+        // The result and dividends stay for the record; a void bet returns nothing.
+        sqlite::Statement update(*db_, "UPDATE bets SET status = 'void', returned = NULL WHERE id = ?");
         update.bind(1, id);
         update.run();
-        requireChanged(id);
+        transaction.commit();
     });
 }
 

@@ -20,11 +20,15 @@ namespace norq::book {
 namespace sqlite {
 class Database;
 }
+class PrivateCopy;
 
 using Cents = std::int64_t;
 using Clock = std::chrono::system_clock;
 
 enum class Status { Open, Settled, Void };
+
+// What a change does to a bet already settled: refuse it, or change it all the same.
+enum class IfSettled { Refuse, Change };
 
 // "open", "settled", "void": the words stored in the file and shown to the punter.
 const char* statusText(Status status);
@@ -95,9 +99,12 @@ public:
     // ${XDG_DATA_HOME:-$HOME/.local/share}/norq-vexter/.
     static std::filesystem::path defaultPath();
 
-    // Opens the book, making its folder and the file when missing. Throws BookError for an
-    // unreadable, corrupt or locked file, which is left exactly as it was. A book written by a
-    // newer version of the program opens read-only, and readOnlyReason() says so.
+    // Opens the book, making the file when missing. Only the folder of defaultPath() is made when
+    // missing; another missing folder is refused. Throws BookError for an unreadable, corrupt or
+    // locked file, which is left exactly as it was. A book this process cannot write (its mode, its
+    // folder's, a read-only mount) or one written by a newer version of the program opens
+    // read-only, and readOnlyReason() says so; a write-protected book is read without making any
+    // file beside it.
     explicit Book(const std::filesystem::path& path);
     ~Book();
     Book(const Book&) = delete;
@@ -128,20 +135,27 @@ public:
     std::int64_t dataVersion();
 
     // Marks the bet settled with the result and dividends as given and the return the payoff
-    // rule computed. Throws BookError NotFound, or InvalidState for a void bet.
-    void settle(std::int64_t id, const std::string& result, const std::string& dividends, Cents returned);
-    // Marks the bet void; a void bet stays in the book. Throws NotFound.
-    void markVoid(std::int64_t id);
+    // rule computed. A settled bet is settled again (the window asks first) unless told to refuse.
+    // Throws BookError NotFound, InvalidState for a void bet, or Settled when refused.
+    void settle(std::int64_t id, const std::string& result, const std::string& dividends, Cents returned,
+                IfSettled ifSettled = IfSettled::Change);
+    // Marks the bet void; a void bet stays in the book. A settled bet keeps its result unless told
+    // to change it. Throws NotFound, or Settled when refused.
+    void markVoid(std::int64_t id, IfSettled ifSettled = IfSettled::Refuse);
     void setNote(std::int64_t id, const std::string& note);
 
     // The schema version this program writes.
     static int schemaVersion();
 
 private:
+    void openReadOnly();
+    std::int64_t readVersion();
     void requireWritable() const;
     void requireChanged(std::int64_t id);
+    Status statusForChange(std::int64_t id, IfSettled ifSettled);
 
     std::filesystem::path path_;
+    std::unique_ptr<PrivateCopy> copy_; // outlives db_, which may read it
     std::unique_ptr<sqlite::Database> db_;
     std::string readOnlyReason_;
 };

@@ -3,6 +3,7 @@
 #include "legstext.h"
 
 #include "base/csv.h"
+#include "engine/payoff.h"
 
 #include <cstdlib>
 
@@ -28,10 +29,23 @@ std::string moneyText(Cents cents) {
     return std::string(cents < 0 ? "-$" : "$") + grouped + plain.substr(point);
 }
 
+std::optional<std::vector<long long>> dividendAmounts(const std::string& dividends) {
+    const Parsed<std::vector<norq::Cents>> parsed = parseDividends(dividends);
+    if (const auto* amounts = std::get_if<std::vector<norq::Cents>>(&parsed)) {
+        return *amounts;
+    }
+    return std::nullopt;
+}
+
+std::string dividendsField(const std::string& dividends) {
+    const auto amounts = dividendAmounts(dividends);
+    return amounts ? dividendsText(*amounts) : dividends;
+}
+
 const std::vector<std::string>& exportColumns() {
     static const std::vector<std::string> columns = {
-        "id",           "time",  "tote",   "meeting", "bet",      "structure", "legs",  "tickets",
-        "combinations", "stake", "status", "result",  "dividend", "return",    "profit"};
+        "id",           "time",  "tote",   "meeting", "bet",      "structure", "legs",   "tickets",
+        "combinations", "stake", "status", "result",  "dividend", "return",    "profit", "note"};
     return columns;
 }
 
@@ -49,9 +63,10 @@ std::vector<std::string> exportFields(const Entry& entry) {
             dollars(entry.stake),
             statusText(entry.status),
             settled ? entry.result : std::string(),
-            settled ? entry.dividends : std::string(),
+            settled ? dividendsField(entry.dividends) : std::string(),
             settled ? dollars(*entry.returned) : std::string(),
-            settled ? dollars(*entry.profit()) : std::string()};
+            settled ? dollars(*entry.profit()) : std::string(),
+            entry.note};
 }
 
 std::string exportCsv(const std::vector<Entry>& entries) {

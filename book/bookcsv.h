@@ -2,6 +2,7 @@
 
 #include "book.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,13 @@ const char* betTypeText(BetType type);
 // The ticket type ("Vexter", "All Ways") or the terms of a graded structure.
 std::string structureText(const Bet& bet);
 
+// The dividends a settled bet keeps, in cents; nullopt for a text that does not read as dividends.
+std::optional<std::vector<long long>> dividendAmounts(const std::string& dividends);
+// "1234.50,8.10": the dividends with two decimals; a text that does not read as dividends as it is.
+std::string dividendsField(const std::string& dividends);
+
 // The columns of the export, in order:
-// id,time,tote,meeting,bet,structure,legs,tickets,combinations,stake,status,result,dividend,return,profit
+// id,time,tote,meeting,bet,structure,legs,tickets,combinations,stake,status,result,dividend,return,profit,note
 const std::vector<std::string>& exportColumns();
 // One bet's fields in the order of the columns; the result, dividend, return and profit of a bet
 // not settled are empty.

@@ -16,6 +16,7 @@ public:
         ReadOnly,     // the book was opened read-only and cannot record
         NotFound,     // no bet has the id
         InvalidState, // the bet's status does not allow the change (settling a void bet)
+        Settled,      // the bet is settled, and the change was not asked to alter a settled bet
         Failed,       // any other failure of the database, with SQLite's reason
     };
     BookError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}

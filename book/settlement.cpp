@@ -3,7 +3,7 @@
 namespace norq::book {
 
 std::optional<PayoffError> settleByResult(Book& book, std::int64_t id, const std::string& result,
-                                          const std::string& dividends) {
+                                          const std::string& dividends, IfSettled ifSettled) {
     const std::optional<PlacedBet> placed = book.placedBet(id);
     if (!placed) {
         throw BookError(BookError::Kind::NotFound, "there is no bet " + std::to_string(id) + " in the book");
@@ -17,7 +17,7 @@ std::optional<PayoffError> settleByResult(Book& book, std::int64_t id, const std
         return PayoffError{PayoffErrorKind::DividendCount,
                            "give the dividend, or one per winning combination"};
     }
-    book.settle(id, result, dividends, static_cast<Cents>(*total));
+    book.settle(id, result, dividends, static_cast<Cents>(*total), ifSettled);
     return std::nullopt;
 }
 

@@ -27,7 +27,9 @@ class Statement;
 
 class Database {
 public:
-    enum class Mode { ReadWriteCreate, ReadOnly };
+    // Immutable reads the file with no locks and makes no -shm or -wal file beside it: only for a
+    // file that nobody writes while it is open (a write-protected file, a read-only mount).
+    enum class Mode { ReadWriteCreate, ReadOnly, Immutable };
     // Throws SqliteError when the file cannot be opened.
     Database(const std::string& path, Mode mode);
     ~Database();

@@ -88,6 +88,10 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetR
         // A result that does not fit the bet is refused before the bet is kept anywhere.
         Parsed<Payoff> paid = payoff(*session.stakeSplit(), *options.result, options.dividends);
         if (const auto* error = std::get_if<PayoffError>(&paid)) {
+            // A return too large to count is refused; the rest does not fit the bet.
+            if (error->kind == PayoffErrorKind::TooLarge) {
+                return Refusal{error->text};
+            }
             return UsageError{error->text};
         }
         report.payoff = std::get<Payoff>(std::move(paid));

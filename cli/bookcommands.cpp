@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
@@ -23,8 +24,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::string_view BookUsage =
     "usage: norq-bet [--book FILE] book list [--format text|csv|json] [--all]\n"
-    "       norq-bet [--book FILE] book settle ID --result R --dividend D[,D...]\n"
-    "       norq-bet [--book FILE] book void ID\n";
+    "       norq-bet [--book FILE] book settle ID --result R --dividend D[,D...] [--force]\n"
+    "       norq-bet [--book FILE] book void ID [--force]\n";
 
 std::filesystem::path bookPath(const std::string& path) {
     return path.empty() ? book::Book::defaultPath() : std::filesystem::path(path);
@@ -47,6 +48,22 @@ Json money(book::Cents cents) {
     return static_cast<double>(cents) / 100.0;
 }
 
+// One dividend as a number, several as a list of numbers; a text that does not read as it is.
+Json dividendsJson(const std::string& dividends) {
+    const auto amounts = book::dividendAmounts(dividends);
+    if (!amounts) {
+        return dividends;
+    }
+    if (amounts->size() == 1) {
+        return money(amounts->front());
+    }
+    Json list = Json::array();
+    for (const long long amount : *amounts) {
+        list.push_back(money(amount));
+    }
+    return list;
+}
+
 Json jsonEntry(const book::Entry& entry) {
     const std::vector<std::string> fields = book::exportFields(entry);
     const std::vector<std::string>& columns = book::exportColumns();
@@ -60,7 +77,7 @@ Json jsonEntry(const book::Entry& entry) {
     object["combinations"] = entry.combinations;
     object["stake"] = money(entry.stake);
     object["result"] = settled ? Json(entry.result) : Json(nullptr);
-    object["dividend"] = settled ? Json(entry.dividends) : Json(nullptr);
+    object["dividend"] = settled ? dividendsJson(entry.dividends) : Json(nullptr);
     object["return"] = settled ? money(*entry.returned) : Json(nullptr);
     object["profit"] = settled ? money(*entry.profit()) : Json(nullptr);
     return object;
@@ -77,10 +94,14 @@ std::string listText(const std::vector<book::Entry>& entries, const std::string&
         }
         return array.dump(2) + "\n";
     }
+    // A note may hold tabs and line breaks: each is one blank here, so a bet stays one line.
     auto line = [](const std::vector<std::string>& fields) {
         std::string text;
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            text += (i == 0 ? "" : "\t") + fields[i];
+            std::string field = fields[i];
+            std::replace_if(
+                field.begin(), field.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+            text += (i == 0 ? "" : "\t") + field;
         }
         return text + "\n";
     };
@@ -98,12 +119,14 @@ struct BookArguments {
     std::string id;
     std::string result;
     std::string dividend;
+    bool force = false; // settle or void a settled bet
     std::string command;
 };
 
 std::variant<BookArguments, std::string> parseBookArguments(const std::vector<std::string>& args) {
     BookArguments a;
     CLI::App app("norq-bet", "norq-bet");
+    wordFailuresPlainly(app);
     app.set_help_flag();
     app.add_option("--book", a.path);
     CLI::App* book = app.add_subcommand("book");
@@ -118,8 +141,10 @@ std::variant<BookArguments, std::string> parseBookArguments(const std::vector<st
     settle->add_option("ID", a.id)->required();
     settle->add_option("--result", a.result)->required();
     settle->add_option("--dividend", a.dividend)->required();
+    settle->add_flag("--force", a.force);
     CLI::App* voiding = book->add_subcommand("void");
     voiding->add_option("ID", a.id)->required();
+    voiding->add_flag("--force", a.force);
     for (CLI::App* command : {list, settle, voiding}) {
         command->fallthrough();
     }
@@ -130,7 +155,7 @@ std::variant<BookArguments, std::string> parseBookArguments(const std::vector<st
         if (!book->parsed() || book->get_subcommands().empty()) {
             return std::string("book: give list, settle ID or void ID");
         }
-        return std::string(e.what());
+        return failureText(app, e);
     }
     for (CLI::App* command : {list, settle, voiding}) {
         if (command->parsed()) {
@@ -140,12 +165,17 @@ std::variant<BookArguments, std::string> parseBookArguments(const std::vector<st
     return a;
 }
 
+book::IfSettled ifSettled(const BookArguments& a) {
+    return a.force ? book::IfSettled::Change : book::IfSettled::Refuse;
+}
+
 // Settles the bet with the return its tickets pay for the result and dividends.
 int settle(book::Book& book, std::int64_t id, const BookArguments& a, std::ostream& out, std::ostream& err) {
-    if (const auto refused = book::settleByResult(book, id, a.result, a.dividend)) {
+    if (const auto refused = book::settleByResult(book, id, a.result, a.dividend, ifSettled(a))) {
         const bool blank = a.dividend.find_first_not_of(" \t") == std::string::npos;
         err << "norq-bet: " << (blank ? "--dividend: " : "") << refused->text << '\n';
-        return Malformed;
+        // A return too large to count is refused; the rest is a result or dividend that is not one.
+        return refused->kind == PayoffErrorKind::TooLarge ? Refused : Malformed;
     }
     const book::Entry entry = *book.find(id);
     return finish("bet " + std::to_string(id) + " settled: return " + book::moneyText(*entry.returned) +
@@ -199,10 +229,14 @@ int bookMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (a.command == "settle") {
             return settle(book, *id, a, out, err);
         }
-        book.markVoid(*id);
+        book.markVoid(*id, ifSettled(a));
         return finish("bet " + std::to_string(*id) + " void\n", out, err, Done);
     } catch (const book::BookError& error) {
-        err << "norq-bet: " << error.what() << '\n';
+        err << "norq-bet: " << error.what();
+        if (error.kind() == book::BookError::Kind::Settled) {
+            err << ": give --force to " << (a.command == "settle" ? "settle it again" : "void it");
+        }
+        err << '\n';
         return Refused;
     }
 }

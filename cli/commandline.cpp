@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cstring>
 #include <ostream>
+#include <sstream>
 
 namespace norq::cli {
 
@@ -29,7 +30,7 @@ constexpr std::string_view Synopsis =
     "                [--format text|json] (--forecast | --stake DOLLARS [--result R\n"
     "                [--dividend D[,D...]]] [--record] [--book FILE]) LEG1 LEG2 LEG3 [LEG4]\n"
     "       norq-bet [--book FILE] book (list [--format text|csv|json] [--all]\n"
-    "                | settle ID --result R --dividend D[,D...] | void ID)\n"
+    "                | settle ID --result R --dividend D[,D...] [--force] | void ID [--force])\n"
     "       norq-bet card FILE [--format text|csv|json]\n"
     "       norq-bet suggest --card FILE --race N --budget DOLLARS [--min-flexi PERCENT]\n"
     "                [--treble] [--all-ways | --structures] [--tote NAME] [--meeting CODE]\n"
@@ -66,15 +67,16 @@ constexpr std::string_view HelpBody =
     "  --meeting CODE          a meeting code of the tote, in any case (see --list-meetings)\n"
     "  --forecast              print the two counts and the 200 forecast rows: row, stake and\n"
     "                          the flexi percentage it buys, separated by tabs\n"
-    "  --stake DOLLARS         calculate the bet for this stake (dollars, at most two decimals)\n"
-    "                          and print its bet-slip lines, one a ticket\n"
+    "  --stake DOLLARS         calculate the bet for this stake (dollars, at most two decimals,\n"
+    "                          up to 999999999.99) and print its bet-slip lines, one a ticket\n"
     "  --result R              with --stake: what the bet pays for the result R, the winners of\n"
     "                          the legs in order separated by /, a dead heat as 3+5 and an\n"
     "                          abandoned leg as all (3/7+9/all/1): one line per winning\n"
     "                          combination with the ticket that holds it and its flexi percentage\n"
     "  --dividend D[,D...]     with --result: the dividend for a $1 unit, one for all winning\n"
     "                          combinations or one for each in their order; adds each return,\n"
-    "                          rounded down to the cent, and the bet's return\n"
+    "                          rounded down to the cent, and the bet's return. A dividend may\n"
+    "                          start with $; a thousands separator is refused: write 1234.50\n"
     "  --format FORMAT         text (the default) or json: one JSON document with the settings,\n"
     "                          the counts, the forecast rows or the tickets, and the warnings\n"
     "  --record                keep the calculated bet in the bet book (with --stake); standard\n"
@@ -93,6 +95,8 @@ constexpr std::string_view HelpBody =
     "                          3+5, an abandoned leg all) and --dividend (one, or one per\n"
     "                          winning combination); the return is what the tickets pay\n"
     "  book void ID            mark the bet void; it stays in the book\n"
+    "  --force                 with book settle or book void: change a bet already settled,\n"
+    "                          which is refused without it\n"
     "\n"
     "the race card:\n"
     "  card FILE               check the race card FILE (JSON, or CSV with the columns race,\n"
@@ -118,9 +122,10 @@ constexpr std::string_view HelpBody =
     "A ticket that rounds to $0, and tickets that do not total the stake, are reported on standard\n"
     "error, one line each starting with \"warning: \".\n"
     "\n"
-    "exit status: 0 done; 1 refused by the bet builder (its message on standard error), or the bet\n"
-    "book cannot be used (unreadable, damaged, locked, no such bet); 2 the command line, a result\n"
-    "or a dividend is not valid; 3 standard output could not be written; 4 an internal error.\n"
+    "exit status: 0 done; 1 refused by the bet builder (its message on standard error), a return\n"
+    "too large to count, or the bet book cannot be used (unreadable, damaged, locked, no such bet,\n"
+    "a settled bet without --force); 2 the command line, a result or a dividend is not valid;\n"
+    "3 standard output could not be written; 4 an internal error.\n"
     "\n"
     "examples:\n"
     "  norq-bet --meeting MR --stake 40 1,3*,5 2,7* 4*,8,13 1*,6\n"
@@ -204,14 +209,24 @@ std::variant<std::vector<LegEntry>, UsageError> parseLeg(std::string_view text, 
                         [&](const LegEntry& e) { return e.runner == *runner; })) {
             return UsageError{leg + ": runner " + std::string(token) + " is given twice"};
         }
+        // With --structure * is grade a, which any number of runners may have.
+        const auto topRater =
+            std::find_if(entries.begin(), entries.end(), [](const LegEntry& e) { return e.topRater; });
+        if (entry.topRater && !graded && topRater != entries.end()) {
+            return UsageError{leg + " has two Top Raters (" + conventions::formatWhole(topRater->runner) +
+                              " and " + conventions::formatWhole(entry.runner) + ")"};
+        }
         entries.push_back(entry);
         start = comma + 1;
     }
     return entries;
 }
 
-// Whole dollars, or dollars and cents: digits, then at most two decimals. Up to a billion.
-std::optional<double> parseStake(std::string_view text) {
+// The largest stake taken, in cents: $999,999,999.99.
+constexpr long long MaxStakeCents = 99'999'999'999;
+
+// Whole dollars, or dollars and cents: digits, then at most two decimals, up to the limit.
+std::variant<double, UsageError> parseStake(std::string_view text) {
     const auto dot = text.find('.');
     const std::string_view whole = text.substr(0, dot);
     const std::string_view cents = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
@@ -220,14 +235,21 @@ std::optional<double> parseStake(std::string_view text) {
     };
     if (whole.empty() || !digitsOnly(whole) || !digitsOnly(cents) || cents.size() > 2 ||
         (dot != std::string_view::npos && cents.empty())) {
-        return std::nullopt;
+        return UsageError{"--stake: '" + std::string(text) +
+                          "' is not a number of dollars (at most two decimals)"};
     }
-    double value = 0.0;
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (res.ec != std::errc() || res.ptr != text.data() + text.size() || value > 1e9) {
-        return std::nullopt;
+    const std::string_view significant = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
+    long long amount = 0;
+    if (significant.size() <= 15) {
+        std::from_chars(significant.data(), significant.data() + significant.size(), amount);
+        amount = amount * 100 +
+                 (cents.empty() ? 0 : (cents[0] - '0') * 10 + (cents.size() > 1 ? cents[1] - '0' : 0));
     }
-    return value;
+    if (significant.size() > 15 || amount > MaxStakeCents) {
+        const std::string given = significant.size() > 15 ? "$" + std::string(text) : centsText(amount);
+        return UsageError{"the stake " + given + " is over the limit of " + centsText(MaxStakeCents)};
+    }
+    return static_cast<double>(amount) / 100.0;
 }
 
 // What CLI11 collected, before the checks that need more than one option.
@@ -267,9 +289,27 @@ const CLI::Validator& notAnOption() {
     return validator;
 }
 
+// "neither text nor json", "none of text, csv and json": the items of CLI11's "{text,csv,json}".
+std::string noneOf(const std::string& set) {
+    std::vector<std::string> items;
+    for (std::size_t at = 0; at <= set.size();) {
+        const std::size_t comma = std::min(set.find(',', at), set.size());
+        items.push_back(set.substr(at, comma - at));
+        at = comma + 1;
+    }
+    if (items.size() == 2) {
+        return "neither " + items[0] + " nor " + items[1];
+    }
+    std::string text = "none of " + items.front();
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        text += (i + 1 == items.size() ? " and " : ", ") + items[i];
+    }
+    return text;
+}
+
 // CLI11's own messages speak of its internals ("1 required TEXT missing"); these say what is wrong in
 // the words of the help.
-std::string reworded(const CLI::ParseError& e) {
+std::string reworded(const CLI::Error& e) {
     std::string what = e.what(); // returned as it stands when no rewording fits
     const std::string name = what.substr(0, what.find_first_of(": "));
     if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
@@ -283,10 +323,11 @@ std::string reworded(const CLI::ParseError& e) {
         if (given.starts_with("--")) {
             return name + " needs a value";
         }
-        if (name == "--format") {
-            return "--format: '" + given + "' is neither text nor json";
+        if (name == "--tote" || name == "--list-meetings") {
+            return "unknown tote '" + given + "'; the totes are " + joined(toteList(), 0);
         }
-        return "unknown tote '" + given + "'; the totes are " + joined(toteList(), 0);
+        const std::size_t set = notIn + 9;
+        return name + ": '" + given + "' is " + noneOf(what.substr(set, what.rfind('}') - set));
     }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
         if (what.find("At Most") != std::string::npos) {
@@ -297,6 +338,13 @@ std::string reworded(const CLI::ParseError& e) {
     }
     if (dynamic_cast<const CLI::RequiresError*>(&e) != nullptr) {
         return name == "--dividend" ? "--dividend goes with --result" : "--result goes with --stake";
+    }
+    if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
+        // Only the bet book's commands have required parts: the bet's number, --result, --dividend.
+        if (name == "ID") {
+            return "give the number of the bet after settle or void";
+        }
+        return "book settle needs " + name + (name == "--result" ? " R" : " D[,D...]");
     }
     if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr) {
         if (what.find("--list-meetings") != std::string::npos) {
@@ -314,6 +362,7 @@ std::string reworded(const CLI::ParseError& e) {
 std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::string>& args) {
     Raw raw;
     CLI::App app("norq-bet", "norq-bet");
+    wordFailuresPlainly(app);
     app.set_help_flag("-h,--help");
     app.add_flag("--treble", raw.treble);
     app.add_flag("--all-ways", raw.allWays);
@@ -341,7 +390,7 @@ std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::str
     } catch (const CLI::CallForHelp&) {
         return Options::Mode::Help;
     } catch (const CLI::ParseError& e) {
-        return UsageError{reworded(e)};
+        return UsageError{failureText(app, e)};
     }
     raw.stakeGiven = stake->count() > 0;
     raw.listGiven = list->count() > 0;
@@ -367,11 +416,10 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
     }
     if (raw.stakeGiven) {
         const auto stake = parseStake(raw.stake);
-        if (!stake) {
-            return UsageError{"--stake: '" + raw.stake +
-                              "' is not a number of dollars (at most two decimals)"};
+        if (const auto* error = std::get_if<UsageError>(&stake)) {
+            return *error;
         }
-        o.stake = *stake;
+        o.stake = std::get<double>(stake);
     }
     o.forecast = raw.forecast;
     if (!o.forecast && !raw.stakeGiven) {
@@ -424,9 +472,35 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
 
 } // namespace
 
+void wordFailuresPlainly(CLI::App& app) {
+    app.failure_message([](const CLI::App*, const CLI::Error& e) { return reworded(e); });
+}
+
+std::string failureText(const CLI::App& app, const CLI::ParseError& e) {
+    std::ostringstream unused, message;
+    app.exit(e, unused, message);
+    return message.str();
+}
+
 std::variant<std::vector<LegEntry>, UsageError> parseLegArgument(std::string_view text, int legNumber,
                                                                  bool graded) {
     return parseLeg(text, legNumber, graded);
+}
+
+std::string oneLine(std::string_view alert) {
+    std::string line;
+    for (const char c : alert) {
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (!blank) {
+            line += c;
+        } else if (!line.empty() && line.back() != ' ') {
+            line += ' ';
+        }
+    }
+    if (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    return line;
 }
 
 int finish(std::string_view text, std::ostream& out, std::ostream& err, int code) {
@@ -529,7 +603,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         }
         auto result = runBet(options, recorder ? &*recorder : nullptr);
         if (auto* refusal = std::get_if<Refusal>(&result)) {
-            err << "norq-bet: " << refusal->alert << '\n';
+            err << "norq-bet: " << oneLine(refusal->alert) << '\n';
             return Refused;
         }
         if (auto* error = std::get_if<UsageError>(&result)) {

@@ -10,6 +10,11 @@
 #include <variant>
 #include <vector>
 
+namespace CLI {
+class App;
+class ParseError;
+} // namespace CLI
+
 namespace norq::cli {
 
 // The exit codes of norq-bet.
@@ -53,6 +58,11 @@ struct UsageError {
     std::string reason;
 };
 
+// Makes the parser word its failures as the help does ("--stake needs a value", "unknown option
+// --x"), not in CLI11's terms; failureText gives that wording of one failure.
+void wordFailuresPlainly(CLI::App& app);
+std::string failureText(const CLI::App& app, const CLI::ParseError& e);
+
 // Parses the arguments after the program name.
 std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string>& args);
 
@@ -60,6 +70,10 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
 // when `graded`, a grade a, b or c after a number; `legNumber` names the leg in the reason.
 std::variant<std::vector<LegEntry>, UsageError> parseLegArgument(std::string_view text, int legNumber,
                                                                  bool graded);
+
+// The bet builder's alert on one line, as norq-bet prints a refusal: its line breaks and padding
+// blanks folded into single spaces.
+std::string oneLine(std::string_view alert);
 
 // Writes the whole of `text` to standard output and returns `code`; a failed write or flush is
 // reported on `err` and gives OutputFailed.

@@ -390,7 +390,7 @@ std::string jsonOutput(const Pool& pool, const Suggestion& suggestion, const Bet
 }
 
 int refuse(std::ostream& err, const std::string& text) {
-    err << "norq-bet: " << text << '\n';
+    err << "norq-bet: " << oneLine(text) << '\n';
     return Refused;
 }
 

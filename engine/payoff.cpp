@@ -30,12 +30,14 @@ PayoffError error(PayoffErrorKind kind, std::string text) {
     return {kind, std::move(text)};
 }
 
-// Splits at every `separator`; an empty text gives one empty piece.
-std::vector<std::string_view> pieces(std::string_view text, char separator) {
+// Splits at every `separator`, trimming each piece unless told not to; an empty text gives one
+// empty piece.
+std::vector<std::string_view> pieces(std::string_view text, char separator, bool trimmed = true) {
     std::vector<std::string_view> out;
     for (;;) {
         const auto at = text.find(separator);
-        out.push_back(conventions::trim(text.substr(0, at)));
+        const std::string_view piece = text.substr(0, at);
+        out.push_back(trimmed ? conventions::trim(piece) : piece);
         if (at == std::string_view::npos) {
             return out;
         }
@@ -45,6 +47,74 @@ std::vector<std::string_view> pieces(std::string_view text, char separator) {
 
 bool allDigits(std::string_view s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool digitCount(std::string_view s, std::size_t fewest, std::size_t most) {
+    return s.size() >= fewest && s.size() <= most && allDigits(s);
+}
+
+std::string_view withoutDollar(std::string_view s) {
+    return s.starts_with('$') ? s.substr(1) : s;
+}
+
+// One amount in dollars with at most two decimals and no grouping ("1234.50"), a leading "$"
+// allowed; `quoted` names it in the messages.
+Parsed<Cents> parseAmount(std::string_view text, const std::string& quoted) {
+    // Twelve whole digits at most: below a trillion dollars, far beyond any pool.
+    constexpr std::size_t MaxWholeDigits = 12;
+    const std::string_view d = withoutDollar(text);
+    if (text.starts_with('-') || d.starts_with('-')) {
+        return error(PayoffErrorKind::NegativeDividend, "the dividend " + quoted + " is negative");
+    }
+    const auto dot = d.find('.');
+    const std::string_view whole = d.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : d.substr(dot + 1);
+    const bool wellFormed = allDigits(whole) && fraction.size() <= 2 &&
+                            (fraction.empty() ? dot == std::string_view::npos : allDigits(fraction));
+    if (!wellFormed) {
+        return error(PayoffErrorKind::Malformed,
+                     "the dividend " + quoted + " is not an amount in dollars with at most two decimals");
+    }
+    const std::string_view significant = whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
+    if (significant.size() > MaxWholeDigits) {
+        return error(PayoffErrorKind::Malformed, "the dividend " + quoted + " is too large");
+    }
+    Cents cents = 0;
+    for (char c : significant) {
+        cents = cents * 10 + (c - '0');
+    }
+    cents *= 100;
+    if (!fraction.empty()) {
+        cents += (fraction[0] - '0') * 10 + (fraction.size() > 1 ? fraction[1] - '0' : 0);
+    }
+    return cents;
+}
+
+std::string_view withoutTrailingBlanks(std::string_view s) {
+    return s.substr(0, s.find_last_not_of(" \t\r\n") + 1);
+}
+
+// How many items from `first` of a list separated by commas read as one amount written with
+// thousands separators ("1", "234.50"): an item of one to three digits without a decimal point,
+// then items of exactly three digits, the last of which may carry decimals. 0 when they do not.
+std::size_t groupedItems(const std::vector<std::string_view>& items, std::size_t first) {
+    if (!digitCount(withoutDollar(conventions::trim(items[first])), 1, 3)) {
+        return 0;
+    }
+    std::size_t n = 1;
+    while (first + n < items.size()) {
+        // A blank after the comma separates dividends: no thousands separator is followed by one.
+        const std::string_view item = withoutTrailingBlanks(items[first + n]);
+        const auto dot = item.find('.');
+        if (!digitCount(item.substr(0, dot), 3, 3)) {
+            break;
+        }
+        ++n;
+        if (dot != std::string_view::npos) {
+            break;
+        }
+    }
+    return n > 1 ? n : 0;
 }
 
 bool isAll(std::string_view s) {
@@ -57,7 +127,11 @@ Parsed<LegResult> parseLeg(std::string_view text, std::size_t leg) {
         return LegResult{{}, true};
     }
     LegResult result;
-    for (std::string_view winner : pieces(text, '+')) {
+    const std::vector<std::string_view> winners = pieces(text, '+');
+    for (std::string_view winner : winners) {
+        if (winners.size() > 1 && isAll(winner)) {
+            return error(PayoffErrorKind::Malformed, where + ": \"all\" cannot be part of a dead heat");
+        }
         const bool negative = winner.starts_with('-');
         const std::string_view digits = winner.substr(negative ? 1 : 0);
         if (!allDigits(digits)) {
@@ -198,40 +272,79 @@ std::string resultText(const Result& result) {
 }
 
 Parsed<std::vector<Cents>> parseDividends(std::string_view text) {
-    // Twelve whole digits at most: below a trillion dollars, far beyond any pool.
-    constexpr std::size_t MaxWholeDigits = 12;
-    std::vector<Cents> dividends;
-    for (std::string_view d : pieces(text, ',')) {
-        const std::string quoted = "\"" + std::string(d) + "\"";
-        if (d.starts_with('-')) {
-            return error(PayoffErrorKind::NegativeDividend, "the dividend " + quoted + " is negative");
-        }
-        const auto dot = d.find('.');
-        const std::string_view whole = d.substr(0, dot);
-        const std::string_view fraction =
-            dot == std::string_view::npos ? std::string_view() : d.substr(dot + 1);
-        const bool wellFormed = allDigits(whole) && fraction.size() <= 2 &&
-                                (fraction.empty() ? dot == std::string_view::npos : allDigits(fraction));
-        if (!wellFormed) {
+    // A thousands separator is never guessed at: "1,234.50" could be one dividend or two.
+    const std::vector<std::string_view> items = pieces(conventions::trim(text), ',', false);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (const std::size_t n = groupedItems(items, i)) {
+            const std::string_view head = conventions::trim(items[i]);
+            std::string given(head), written(withoutDollar(head));
+            for (std::size_t k = 1; k < n; ++k) {
+                const std::string_view group = withoutTrailingBlanks(items[i + k]);
+                given += "," + std::string(group);
+                written += group;
+            }
             return error(PayoffErrorKind::Malformed,
-                         "the dividend " + quoted + " is not an amount in dollars with at most two decimals");
+                         "\"" + given +
+                             "\" looks like one dividend written with a thousands separator: write " +
+                             written);
         }
-        const std::string_view significant =
-            whole.substr(std::min(whole.find_first_not_of('0'), whole.size()));
-        if (significant.size() > MaxWholeDigits) {
-            return error(PayoffErrorKind::TooLarge, "the dividend " + quoted + " is too large");
+    }
+    std::vector<Cents> dividends;
+    for (std::string_view item : items) {
+        const std::string_view d = conventions::trim(item);
+        Parsed<Cents> amount = parseAmount(d, "\"" + std::string(d) + "\"");
+        if (const auto* e = std::get_if<PayoffError>(&amount)) {
+            return *e;
         }
-        Cents cents = 0;
-        for (char c : significant) {
-            cents = cents * 10 + (c - '0');
-        }
-        cents *= 100;
-        if (!fraction.empty()) {
-            cents += (fraction[0] - '0') * 10 + (fraction.size() > 1 ? fraction[1] - '0' : 0);
-        }
-        dividends.push_back(cents);
+        dividends.push_back(std::get<Cents>(amount));
     }
     return dividends;
+}
+
+Parsed<std::vector<Cents>> parseDividendField(std::string_view text) {
+    std::vector<Cents> dividends;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find_first_of(" \t\r\n;", at), text.size());
+        const std::string_view item = text.substr(at, end - at);
+        at = end + 1;
+        if (item.empty()) {
+            continue;
+        }
+        const std::string quoted = "\"" + std::string(item) + "\"";
+        // Commas are thousands separators here, and only where they group thousands.
+        std::string plain(item);
+        if (item.find(',') != std::string_view::npos) {
+            const std::string_view body = withoutDollar(item);
+            const auto dot = std::min(body.find('.'), body.size());
+            const std::vector<std::string_view> groups = pieces(body.substr(0, dot), ',', false);
+            bool grouped = digitCount(groups.front(), 1, 3) && body.find(',', dot) == std::string_view::npos;
+            for (std::size_t k = 1; k < groups.size(); ++k) {
+                grouped = grouped && digitCount(groups[k], 3, 3);
+            }
+            if (!grouped) {
+                return error(PayoffErrorKind::Malformed,
+                             quoted + " is not one dividend: separate several with spaces or semicolons");
+            }
+            std::erase(plain, ',');
+        }
+        Parsed<Cents> amount = parseAmount(plain, quoted);
+        if (const auto* e = std::get_if<PayoffError>(&amount)) {
+            return *e;
+        }
+        dividends.push_back(std::get<Cents>(amount));
+    }
+    return dividends;
+}
+
+std::string dividendsText(const std::vector<Cents>& dividends) {
+    std::string text;
+    for (const Cents d : dividends) {
+        const auto rest = static_cast<int>(d % 100);
+        text += (text.empty() ? "" : ",") + num(d / 100) + conventions::DecimalSeparator +
+                static_cast<char>('0' + rest / 10) + static_cast<char>('0' + rest % 10);
+    }
+    return text;
 }
 
 long long flexiHundredths(long long stake, long long combinations) {

@@ -56,8 +56,16 @@ Parsed<Result> parseResult(std::string_view text);
 // The result written back in the same form.
 std::string resultText(const Result& result);
 
-// "1234.50" or "1234.50,88,12.5": one dividend per $1 unit, in dollars with at most two decimals.
+// "1234.50" or "1234.50,88,12.5": one dividend per $1 unit, in dollars with at most two decimals,
+// a leading "$" allowed. Items that read as one amount written with thousands separators
+// ("1,234.50") are refused, never guessed at.
 Parsed<std::vector<Cents>> parseDividends(std::string_view text);
+// The dividends as a dialog's single field takes them: "$1,234.50" is one dividend (commas group
+// thousands), several are separated by spaces or semicolons ("$1,234.50; 88 12.5"). A blank field
+// gives none.
+Parsed<std::vector<Cents>> parseDividendField(std::string_view text);
+// "1234.50,88.00": the dividends with two decimals, as parseDividends reads them back.
+std::string dividendsText(const std::vector<Cents>& dividends);
 
 // A ticket's flexi percentage: its stake over its combinations, times 100, in hundredths of a
 // percent, rounded down (as the return is, so the figure shown never promises more than is paid).

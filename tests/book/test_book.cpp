@@ -30,8 +30,12 @@ Clock::time_point at(int seconds) {
 TEST(Book, keepsWhatItRecordsAndReadsItBack) {
     TempFolder folder;
     std::mt19937 rng(7);
-    // The folder of the book is made on first use.
-    Book book(folder / "a/b/bets.sqlite");
+    // A missing folder is made for the usual book only; any other is refused and left unmade.
+    EXPECT_THROW(Book(folder / "a/b/bets.sqlite"), BookError);
+    EXPECT_FALSE(std::filesystem::exists(folder / "a"));
+    ASSERT_EQ(setenv("NORQ_BOOK", (folder / "a/b/bets.sqlite").c_str(), 1), 0);
+    Book book(Book::defaultPath());
+    unsetenv("NORQ_BOOK");
     for (int i = 0; i < 30; ++i) {
         const PlacedBet placed = randomPlacedBet(rng);
         const auto id = book.record(placed, at(i));
@@ -137,14 +141,36 @@ TEST(Book, settlesAndVoids) {
     std::mt19937 rng(3);
     const PlacedBet placed = randomPlacedBet(rng);
     const auto id = book.record(placed, at(0));
-    book.settle(id, "3/7+9/all/1", "12.40,8.10", 123456);
+    book.settle(id, "3/7+9/all/1", "12.4,$8.1", 123456);
+    book.setNote(id, "tip");
     Entry entry = *book.find(id);
     EXPECT_EQ(entry.status, Status::Settled);
     EXPECT_EQ(entry.result, "3/7+9/all/1");
-    EXPECT_EQ(entry.dividends, "12.40,8.10");
+    EXPECT_EQ(entry.dividends, "12.4,$8.1");
     EXPECT_EQ(entry.profit(), 123456 - placed.total() * 100);
+    // The export writes the dividends with two decimals and the note last.
+    const std::vector<std::string> fields = exportFields(entry);
+    EXPECT_EQ(fields[12], "12.40,8.10");
+    EXPECT_EQ(fields.back(), "tip");
+    EXPECT_EQ(exportColumns().back(), "note");
 
-    book.markVoid(id);
+    // A settled bet changes only when the change may alter it.
+    for (auto change : {+[](Book&b, std::int64_t i) { b.settle(i, "1/1/1/1", "1", 0, IfSettled::Refuse); },
+                        +[](Book&b, std::int64_t i) {
+                            b.markVoid(i);
+                        }}) {
+        try {
+            change(book, id);
+            FAIL() << "a settled bet was changed";
+        } catch (const BookError& error) {
+            EXPECT_EQ(error.kind(), BookError::Kind::Settled);
+            EXPECT_EQ(std::string(error.what()), "bet 1 is settled with a return of $1,234.56");
+        }
+    }
+    EXPECT_EQ(book.find(id)->returned, 123456);
+    book.settle(id, "1/1/1/1", "1", 100);
+    EXPECT_EQ(book.find(id)->returned, 100);
+    book.markVoid(id, IfSettled::Change);
     EXPECT_EQ(book.find(id)->status, Status::Void);
     EXPECT_TRUE(book.list({}).empty());
     EXPECT_EQ(book.list(withVoid()).size(), 1u);
@@ -237,41 +263,58 @@ TEST(BadBook, aNewerBookOpensReadOnly) {
     EXPECT_EQ(fileBytes(folder / "bets.sqlite"), before);
 }
 
-// A write-protected book is read but never written. Root ignores file modes, so the check runs in
-// a child that gives up root first.
-TEST(BadBook, aReadOnlyFileIsReadButNotWritten) {
+// A write-protected book is read but never written, and reading it makes no file beside it, so that
+// it takes bets again once it may be written; bets still in the log of a writer that has it open
+// are read too. Root ignores file modes, so the check runs in a child that gives up root first.
+TEST(BadBook, aWriteProtectedBookIsReadButNotWritten) {
     TempFolder folder;
-    std::mt19937 rng(13);
-    {
-        Book book(folder / "bets.sqlite");
-        book.record(randomPlacedBet(rng), at(0));
-    }
-    ASSERT_EQ(chmod((folder / "bets.sqlite").c_str(), 0444), 0);
     ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
-    const std::string before = fileBytes(folder / "bets.sqlite");
+    const auto path = folder / "bets.sqlite";
     const pid_t child = fork();
     if (child == 0) {
-        if (geteuid() == 0 && setuid(65534) != 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
             _exit(3);
         }
-        try {
-            Book book(folder / "bets.sqlite");
-            const bool ok = book.readOnly() && book.list({}).size() == 1;
+        std::mt19937 rng(13);
+        auto readsBets = [&](std::size_t bets) {
+            Book reader(path);
+            const bool read = reader.readOnly() && reader.list({}).size() == bets;
             try {
-                book.record(randomPlacedBet(rng));
-                _exit(4);
+                reader.record(randomPlacedBet(rng));
+                return false;
             } catch (const BookError& error) {
-                _exit(ok && error.kind() == BookError::Kind::ReadOnly ? 0 : 5);
+                return read && error.kind() == BookError::Kind::ReadOnly;
             }
+        };
+        try {
+            Book(path).record(randomPlacedBet(rng), at(0));
+            chmod(path.c_str(), 0444);
+            const std::string before = fileBytes(path);
+            if (!readsBets(1) || fileBytes(path) != before) {
+                _exit(4);
+            }
+            if (std::filesystem::exists(path.string() + "-shm") ||
+                std::filesystem::exists(path.string() + "-wal")) {
+                _exit(5);
+            }
+            chmod(path.c_str(), 0644);
+            // A side file left write-protected, as earlier versions did, is given the book's mode.
+            std::ofstream(path.string() + "-shm").close();
+            chmod((path.string() + "-shm").c_str(), 0444);
+            Book(path).record(randomPlacedBet(rng), at(1));
+            Book writer(path);
+            writer.record(randomPlacedBet(rng), at(2));
+            // The third bet is in the log while the writer stays open.
+            chmod(path.c_str(), 0444);
+            _exit(readsBets(3) ? 0 : 6);
         } catch (const BookError&) {
-            _exit(6);
+            _exit(7);
         }
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(fileBytes(folder / "bets.sqlite"), before);
 }
 
 } // namespace

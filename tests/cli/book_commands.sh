@@ -9,6 +9,14 @@ trap 'rm -rf "$dir"' EXIT
 book="$dir/bets.sqlite"
 fail() { echo "FAIL: $*"; failed=1; }
 legs="1,3*,5 2,7* 4*,8,13 1*,6"
+# expect CODE DESCRIPTION ARGS...: runs norq-bet, standard error to $dir/err.
+expect() {
+    code=$1 what=$2
+    shift 2
+    "$bet" "$@" >/dev/null 2>"$dir/err"
+    got=$?
+    [ "$got" -eq "$code" ] || { fail "$what: exit code $got, wanted $code"; cat "$dir/err"; }
+}
 
 # Recording leaves standard output as it was and says the id on standard error.
 # shellcheck disable=SC2086
@@ -27,28 +35,34 @@ tr -d ' \n' <"$dir/json" | grep -q '"book":{"id":2}}$' || fail "JSON without the
 
 # Settling takes the return from the tickets: ticket 1 ($15 on 12 combinations) holds 3/7/4/1 and
 # pays 125% of the $100 dividend.
-"$bet" --book "$book" book settle 1 --result 3/7/4/1 --dividend 100 >"$dir/out" || fail "settle"
+"$bet" --book "$book" book settle 1 --result 3/7/4/1 --dividend 90 >"$dir/out" || fail "settle"
 "$bet" --book "$book" book void 2 >/dev/null || fail "void"
+# A settled bet is settled again or voided only with --force.
+expect 1 "settle a settled bet" --book "$book" book settle 1 --result 3/7/4/1 --dividend '$100'
+[ "$(cat "$dir/err")" = 'norq-bet: bet 1 is settled with a return of $112.50: give --force to settle it again' ] ||
+    fail "settle again: $(cat "$dir/err")"
+expect 1 "void a settled bet" --book "$book" book void 1
+[ "$(cat "$dir/err")" = 'norq-bet: bet 1 is settled with a return of $112.50: give --force to void it' ] ||
+    fail "void settled: $(cat "$dir/err")"
+expect 0 "settle again with --force" --book "$book" book settle 1 --result 3/7/4/1 --dividend '$100' --force
+# Dividends with two decimals, and the note last.
+command -v sqlite3 >/dev/null && sqlite3 "$book" "UPDATE bets SET note = 'tip, \"MR\"' WHERE id = 1"
 "$bet" --book "$book" book list --format csv >"$dir/csv" || fail "list"
-printf 'id,time,tote,meeting,bet,structure,legs,tickets,combinations,stake,status,result,dividend,return,profit\r\n' >"$dir/header"
+printf 'id,time,tote,meeting,bet,structure,legs,tickets,combinations,stake,status,result,dividend,return,profit,note\r\n' >"$dir/header"
 head -n 1 "$dir/csv" | cmp -s - "$dir/header" || fail "CSV header"
 [ "$(wc -l <"$dir/csv")" -eq 2 ] || fail "a void bet was listed"
-tail -n 1 "$dir/csv" | grep -q ',NSW,MR,Quaddie,Vexter,"1,3\*,5/2,7\*/4\*,8,13/1\*,6",4,32,40.00,settled,3/7/4/1,100,125.00,85.00'"$(printf '\r')"'$' ||
+tail -n 1 "$dir/csv" | grep -q ',NSW,MR,Quaddie,Vexter,"1,3\*,5/2,7\*/4\*,8,13/1\*,6",4,32,40.00,settled,3/7/4/1,100.00,125.00,85.00,.*'"$(printf '\r')"'$' ||
     fail "CSV row: $(tail -n 1 "$dir/csv")"
-[ "$("$bet" --book "$book" book list --all --format json | grep -c '"status"')" -eq 2 ] || fail "--all"
+"$bet" --book "$book" book list --all --format json >"$dir/json"
+[ "$(grep -c '"status"' "$dir/json")" -eq 2 ] || fail "--all"
+tr -d ' \n' <"$dir/json" | grep -q '"dividend":100,"return":125,"profit":85,"note":"' || fail "JSON: $(cat "$dir/json")"
 
 # Refusals: an unknown bet, a result or dividend that is not one.
-expect() {
-    code=$1 what=$2
-    shift 2
-    "$bet" "$@" >/dev/null 2>"$dir/err"
-    got=$?
-    [ "$got" -eq "$code" ] || { fail "$what: exit code $got, wanted $code"; cat "$dir/err"; }
-}
 expect 1 "unknown bet" --book "$book" book void 99
-expect 1 "settle a void bet" --book "$book" book settle 2 --result 3/7/4/1 --dividend 100
+expect 1 "settle a void bet" --book "$book" book settle 2 --result 3/7/4/1 --dividend 100 --force
 expect 2 "bad result" --book "$book" book settle 1 --result 3/7 --dividend 100
 expect 2 "bad dividend" --book "$book" book settle 1 --result 3/7/4/1 --dividend -5
+expect 2 "thousands separator" --book "$book" book settle 1 --result 3/7/4/1 --dividend 1,234.50 --force
 expect 2 "bad id" --book "$book" book void one
 
 # A damaged book is refused with the reason and left byte for byte.
@@ -59,6 +73,27 @@ grep -q 'damaged' "$dir/err" || fail "damaged: $(cat "$dir/err")"
 # shellcheck disable=SC2086
 expect 1 "record into a damaged book" --record --book "$dir/damaged.sqlite" --meeting MR --stake 40 $legs
 cmp -s "$dir/damaged.sqlite" "$dir/before" || fail "the damaged book was written"
+
+# A folder that does not exist is refused, not made.
+expect 1 "missing folder" --book "$dir/nowhere/bets.sqlite" book list
+[ -e "$dir/nowhere" ] && fail "the missing folder was made"
+
+# A book that cannot be written is listed, and nothing is made beside it: as another user for a
+# write-protected book, and on a read-only mount. Both need root to set up.
+if [ "$(id -u)" -eq 0 ]; then
+    ro="$dir/ro"
+    mkdir "$ro" && cp "$book" "$ro/bets.sqlite" && chmod 755 "$dir" && chmod 777 "$ro" &&
+        chmod 444 "$ro/bets.sqlite"
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$bet" --book "$ro/bets.sqlite" book list >"$dir/out" 2>"$dir/err" ||
+        fail "list a write-protected book: $(cat "$dir/err")"
+    [ "$(wc -l <"$dir/out")" -eq 2 ] || fail "write-protected book: $(cat "$dir/out")"
+    [ "$(ls "$ro")" = "bets.sqlite" ] || fail "files made beside a write-protected book: $(ls "$ro")"
+    if mount -t tmpfs -o size=1m tmpfs "$ro" 2>/dev/null; then
+        cp "$book" "$ro/bets.sqlite" && mount -o remount,ro "$ro" &&
+            expect 0 "list on a read-only mount" --book "$ro/bets.sqlite" book list
+        umount "$ro"
+    fi
+fi
 
 # A locked book: wait for the busy timeout, then give up.
 if command -v sqlite3 >/dev/null; then

@@ -29,7 +29,7 @@ grep -q '^examples:' "$out" || { echo "FAIL: help without examples"; failed=1; }
 expect 0 "version" -- --version
 grep -q '^NORQ Quaddie Vexter [0-9]' "$out" || { echo "FAIL: version line"; failed=1; }
 expect 1 "refused" -- --stake 40 1,3*,5 2,7* 4*,8,13 1*,6
-[ "$(cat "$err")" = "norq-bet: PLEASE SELECT MEETING  " ] || { echo "FAIL: refusal text"; failed=1; }
+[ "$(cat "$err")" = "norq-bet: PLEASE SELECT MEETING" ] || { echo "FAIL: refusal text"; failed=1; }
 expect 2 "malformed" -- --stake 40 1,3*,5
 expect 0 "warnings" -- --meeting MR --stake 3 1*,2,3,4,5,6,7,8 1*,2 1*,2,3 1*,2
 [ "$(wc -l <"$out")" -eq 4 ] || { echo "FAIL: warnings changed the output"; failed=1; }

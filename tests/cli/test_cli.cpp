@@ -49,23 +49,58 @@ TEST(NorqBet, ForecastPrintsCountsAndTwoHundredRows) {
     EXPECT_EQ(rows, 200);
 }
 
-TEST(NorqBet, RefusalsPrintTheAlertAndExitOne) {
-    const Outcome noTop = run({"--forecast", "1,3,5", "2,7*", "4*,8", "1*,6"});
-    EXPECT_EQ(noTop.code, 1);
-    EXPECT_EQ(noTop.out, "");
-    EXPECT_EQ(noTop.err, "norq-bet: You have NOT selected a TOP RATER in Leg/s [ 1 ]   \r\n\r\n"
-                         "                       PLEASE TRY AGAIN!\r\n\n");
-    const Outcome twice = run({"--forecast", "1*,3*", "2,7*", "4*,8", "1*,6"});
-    EXPECT_EQ(twice.code, 1);
-    EXPECT_TRUE(twice.err.starts_with("norq-bet: You have already selected Number ( 1 ) ")) << twice.err;
-    const Outcome heading = run({"--stake", "40", "1,3*,5", "2,7*", "4*,8,13", "1*,6"});
-    EXPECT_EQ(heading.code, 1);
-    EXPECT_EQ(heading.err, "norq-bet: PLEASE SELECT MEETING  \n");
-    EXPECT_EQ(heading.out, "");
-    const Outcome zero = run({"--meeting", "MR", "--stake", "0", "1,3*,5", "2,7*", "4*,8,13", "1*,6"});
-    EXPECT_EQ(zero.err, "norq-bet: PLEASE ENTER AMOUNT to INVEST  \n");
-    const Outcome half = run({"--meeting", "MR", "--stake", "0.5", "1,3*,5", "2,7*", "4*,8,13", "1*,6"});
-    EXPECT_EQ(half.err, "norq-bet: PLEASE ENTER THE TOTAL AMOUNT YOU WANT TO BET  \n");
+// The messages are the interface: each is one line on standard error starting "norq-bet: ", with
+// the exit code for its kind: 1 for a bet the bet builder refuses (its alert on one line, blanks and
+// line breaks folded) or a return too large to count, 2 for a malformed command line.
+TEST(NorqBet, EachFaultHasItsMessageAndExitCode) {
+    struct Case {
+        int code;
+        std::string message;
+        std::vector<std::string> args;
+    };
+    const std::string mr = "--meeting=MR";
+    const std::vector<Case> cases = {
+        {1,
+         "You have NOT selected a TOP RATER in Leg/s [ 1 ] PLEASE TRY AGAIN!",
+         {"--forecast", "1,3,5", "2,7*", "4*,8", "1*,6"}},
+        {1,
+         "You have NOT selected enough Runners in Leg/s [ 1, 3 ] PLEASE TRY AGAIN!",
+         {mr, "--stake", "40", "1*", "2,7*", "3*", "1*,6"}},
+        {1, "PLEASE SELECT MEETING", {"--stake", "40", "1,3*,5", "2,7*", "4*,8,13", "1*,6"}},
+        {1, "PLEASE ENTER AMOUNT to INVEST", {mr, "--stake", "0", "1,3*,5", "2,7*", "4*,8,13", "1*,6"}},
+        {1,
+         "PLEASE ENTER THE TOTAL AMOUNT YOU WANT TO BET",
+         {mr, "--stake", "0.01", "1,3*,5", "2,7*", "4*,8,13", "1*,6"}},
+        {1,
+         "the return is too large to count",
+         {mr, "--stake", "400000000", "--result", "3/7/4/1", "--dividend", "999999999999", "1,3*,5", "2,7*",
+          "4*,8,13", "1*,6"}},
+        {2,
+         "the stake $1,000,000,000.01 is over the limit of $999,999,999.99",
+         {mr, "--stake", "1000000000.01", "1,3*,5", "2,7*", "4*,8,13", "1*,6"}},
+        {2, "leg 1 has two Top Raters (1 and 2)", {"--forecast", "1*,2*", "2,7*", "4*,8", "1*,6"}},
+        {2,
+         "leg 4 of the result: \"all\" cannot be part of a dead heat",
+         {mr, "--stake", "40", "--result", "3/7/4/all+1", "1,3*,5", "2,7*", "4*,8,13", "1*,6"}},
+        {2,
+         "\"1,234.50\" looks like one dividend written with a thousands separator: write 1234.50",
+         {mr, "--stake", "40", "--result", "3/7/4/1", "--dividend", "1,234.50", "1,3*,5", "2,7*", "4*,8,13",
+          "1*,6"}},
+        {2, "--format: 'xml' is neither text nor json", {"--format", "xml"}},
+        {2, "--format: 'xml' is none of text, csv and json", {"book", "list", "--format", "xml"}},
+        {2, "book settle needs --result R", {"book", "settle", "1", "--dividend", "5"}},
+        {2, "give the number of the bet after settle or void", {"book", "void"}},
+        {2, "unknown option --bogus", {"book", "void", "1", "--bogus"}},
+        {2, "unexpected argument extra", {"book", "list", "extra"}},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.message;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "norq-bet: " + c.message);
+        // A refusal is the whole of standard error; a malformed line is followed by the usage.
+        EXPECT_EQ(r.err.size() == c.message.size() + 11, c.code == 1) << r.err;
+    }
 }
 
 TEST(NorqBet, MalformedCommandLinesExitTwoWithReasonAndUsage) {
@@ -153,8 +188,8 @@ TEST(NorqBet, HelpListsEveryOptionAndItsExamplesRun) {
     for (const char* option :
          {"--treble", "--all-ways", "--tote NAME", "--meeting CODE", "--forecast", "--stake DOLLARS",
           "--format FORMAT", "--result R", "--dividend D[,D...]", "--structure TERMS", "--record",
-          "--book FILE", "--list-meetings [TOTE]", "-h, --help", "--version", "exit status: 0 done",
-          "3 standard output could not be written"}) {
+          "--book FILE", "--force", "--list-meetings [TOTE]", "-h, --help", "--version",
+          "exit status: 0 done", "3 standard output could not be written"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     // Every example after "examples:" is a command line that runs.

@@ -17,7 +17,7 @@ key ctrl+i
 settle
 xdotool type --delay 50 '1+3/7/4/1'
 key Tab
-xdotool type --delay 50 '12.40,3.10'
+xdotool type --delay 50 '12.40; 3.10'
 settle
 
 expected=$("$norq_bet" --meeting MR --stake 40 1,3*,5 2,7* 4*,8,13 1*,6 --result 1+3/7/4/1 \

@@ -163,7 +163,7 @@ TEST(Payoff, DeadHeatPaysEachCombinationOnItsOwnTicket) {
     // Tickets of 8, 8, 4 and 2 combinations at $11, $11, $5 and $3.
     const Split split = sampleSplit();
     ASSERT_EQ(split.stakes.stakes, (std::vector<long long>{11, 11, 5, 3}));
-    const Payoff p = ok(payoff(split, ok(parseResult("1+2/5/7/9")), ok(parseDividends("100,200"))));
+    const Payoff p = ok(payoff(split, ok(parseResult("1+2/5/7/9")), ok(parseDividends("100.00,200"))));
     ASSERT_EQ(p.combinations.size(), 2U);
     EXPECT_EQ(p.combinations[0].runners, (std::vector<int>{1, 5, 7, 9}));
     EXPECT_EQ(p.combinations[0].ticket, 1);
@@ -204,7 +204,8 @@ TEST(Payoff, BadResultsAndDividendsAreRefusedByKind) {
     EXPECT_EQ(kindOf(parseResult("1/0/1/1")), PayoffErrorKind::RunnerOutOfRange);
     EXPECT_EQ(kindOf(parseResult("1/-3/1/1")), PayoffErrorKind::RunnerOutOfRange);
     EXPECT_EQ(kindOf(parseResult("1/99999999999/1/1")), PayoffErrorKind::RunnerOutOfRange);
-    for (const char* bad : {"", "1//1/1", "1/3+/1/1", "1/3+3/1/1", "1/x/1/1", "1/3.5/1/1", "alle/1/1/1"}) {
+    for (const char* bad :
+         {"", "1//1/1", "1/3+/1/1", "1/3+3/1/1", "1/x/1/1", "1/3.5/1/1", "alle/1/1/1", "1/all+3/1/1"}) {
         EXPECT_EQ(kindOf(parseResult(bad)), PayoffErrorKind::Malformed) << bad;
     }
     EXPECT_EQ(kindOf(payoff(split, ok(parseResult("1/4/6")))), PayoffErrorKind::LegCount);
@@ -215,7 +216,7 @@ TEST(Payoff, BadResultsAndDividendsAreRefusedByKind) {
 
     EXPECT_EQ(ok(parseDividends("1234.5, 0.07,12")), (std::vector<Cents>{123450, 7, 1200}));
     EXPECT_EQ(kindOf(parseDividends("-1.50")), PayoffErrorKind::NegativeDividend);
-    for (const char* bad : {"", "1,,2", "1.234", "1.", ".5", "1e3", "$5", "1,234.50x"}) {
+    for (const char* bad : {"", "1,,2", "1.234", "1.", ".5", "1e3", "$$5", "5$", "1,234.50x"}) {
         EXPECT_EQ(kindOf(parseDividends(bad)), PayoffErrorKind::Malformed) << bad;
     }
     // Three winning combinations take one dividend or three.
@@ -225,6 +226,74 @@ TEST(Payoff, BadResultsAndDividendsAreRefusedByKind) {
     EXPECT_EQ(kindOf(payoff(split, heat, {100, -1, 300})), PayoffErrorKind::NegativeDividend);
     // $1, $2 and $3 at 137.5% each: $1.375, $2.75 and $4.125, each rounded down.
     EXPECT_EQ(ok(payoff(split, heat, {100, 200, 300})).total, 137 + 275 + 412);
+}
+
+// Dividends written plainly or as the program writes money ("$1,234.50"): the command line's list
+// refuses exactly the lists that a thousands separator could have written, naming the amount meant,
+// and a dialog's field takes each written amount as one.
+TEST(Payoff, DividendsAreNeverGuessedFromAThousandsSeparator) {
+    EXPECT_EQ(std::get<PayoffError>(parseDividends("1,234.50")).text,
+              "\"1,234.50\" looks like one dividend written with a thousands separator: write 1234.50");
+    EXPECT_EQ(std::get<PayoffError>(parseDividends("8.10, $12,500,000")).text,
+              "\"$12,500,000\" looks like one dividend written with a thousands separator: write 12500000");
+    EXPECT_EQ(std::get<PayoffError>(parseDividendField("12.40,8.10")).text,
+              "\"12.40,8.10\" is not one dividend: separate several with spaces or semicolons");
+    for (const char* bad : {"1,23", "1234,567", ",123", "$1,234,5.00"}) {
+        EXPECT_EQ(kindOf(parseDividendField(bad)), PayoffErrorKind::Malformed) << bad;
+    }
+    EXPECT_EQ(ok(parseDividendField(" ; ")), std::vector<Cents>{});
+
+    // A list looks grouped when a run of two or more of its items, less a "$", is its own digits
+    // grouped in threes from the decimal point.
+    auto looksGrouped = [](const std::vector<std::string>& items) {
+        for (std::size_t first = 0; first < items.size(); ++first) {
+            std::string run = items[first].starts_with('$') ? items[first].substr(1) : items[first];
+            for (std::size_t last = first + 1; last < items.size(); ++last) {
+                run += "," + items[last];
+                const std::string whole = run.substr(0, run.find('.'));
+                std::string digits = whole, regrouped;
+                std::erase(digits, ',');
+                for (std::size_t i = 0; i < digits.size(); ++i) {
+                    regrouped += (i > 0 && (digits.size() - i) % 3 == 0 ? "," : "") + digits.substr(i, 1);
+                }
+                if (whole.find(',') != std::string::npos && regrouped == whole &&
+                    std::all_of(digits.begin(), digits.end(), ::isdigit)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    std::mt19937 rng(31);
+    int refused = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::vector<Cents> values(1 + rng() % 4);
+        std::vector<std::string> items;
+        std::string list, field;
+        for (Cents& v : values) {
+            v = rng() % 2 ? static_cast<Cents>(rng() % 1200) * 100 : static_cast<Cents>(rng() % 200'000'000);
+            const std::string digits = std::to_string(v / 100);
+            std::string plain = v % 100 == 0 && rng() % 2 ? digits : centsText(v).substr(1);
+            std::erase(plain, ',');
+            items.push_back(std::string(rng() % 4 == 0 ? "$" : "") + plain);
+            list += (list.empty() ? "" : ",") + items.back();
+            const char* separators[] = {" ", "; ", ";", "  "};
+            field += (field.empty() ? "" : separators[rng() % 4]) + (rng() % 2 ? centsText(v) : plain);
+        }
+        EXPECT_EQ(ok(parseDividendField(field)), values) << field;
+        EXPECT_EQ(ok(parseDividends(dividendsText(values))), values);
+        if (looksGrouped(items)) {
+            ++refused;
+            const Parsed<std::vector<Cents>> parsed = parseDividends(list);
+            const auto* e = std::get_if<PayoffError>(&parsed);
+            ASSERT_NE(e, nullptr) << list;
+            EXPECT_NE(e->text.find("written with a thousands separator"), std::string::npos) << list;
+        } else {
+            EXPECT_EQ(ok(parseDividends(list)), values) << list;
+        }
+    }
+    EXPECT_GT(refused, 200); // both ways are taken often
+    EXPECT_LT(refused, 3000);
 }
 
 TEST(Payoff, MoneyAndPercentagesAreWrittenWithTheConventions) {

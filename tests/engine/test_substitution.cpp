@@ -251,7 +251,7 @@ TEST(Substitution, KnownCases) {
               "2/4/6/8: ticket 1, 137.50% of $100.00 = $137.50 (2 for 1 in leg 1)");
     EXPECT_EQ(payoffLine(both.combinations[1]), "2/4/6/8: ticket 2, 137.50% of $100.00 = $137.50");
     EXPECT_EQ(twice.timesPaid({2, 4, 6, 8}), 2);
-    const Payoff heatTwice = ok(payoff(twice, "2/4+5/6/8", "100,200")); // a dividend per combination
+    const Payoff heatTwice = ok(payoff(twice, "2/4+5/6/8", "100.00,200")); // a dividend per combination
     ASSERT_EQ(heatTwice.combinations.size(), 4U);
     EXPECT_EQ(heatTwice.combinations[1].dividend, 10000);
     EXPECT_EQ(heatTwice.combinations[2].dividend, 20000);
@@ -264,7 +264,8 @@ TEST(Substitution, KnownCases) {
 
     // The substitute winning a dead heat, and in an abandoned leg: 7 scratched for 6 in leg 3.
     const std::vector<LegScratchings> leg3 = {none, none, scratch({7}, 6), none};
-    const Payoff heat = ok(payoff(vexter, leg3, ok(parseResult("1+2/4/6/8")), ok(parseDividends("100,200"))));
+    const Payoff heat =
+        ok(payoff(vexter, leg3, ok(parseResult("1+2/4/6/8")), ok(parseDividends("100.00,200"))));
     ASSERT_EQ(heat.combinations.size(), 2U);
     EXPECT_EQ(heat.combinations[0].payout, 27500); // $100 x 11 x 2 / 8
     EXPECT_EQ(heat.combinations[1].payout, 55000);

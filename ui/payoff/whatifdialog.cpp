@@ -33,9 +33,13 @@ QString betHeading(const PlacedBet& bet) {
              qs(centsText(bet.total() * 100)));
 }
 
-// The text a view holds as UTF-8, trimmed.
+// The text as UTF-8, trimmed.
+std::string entry(const QString& text) {
+    return text.trimmed().toStdString();
+}
+
 std::string entry(const QLineEdit* edit) {
-    return edit->text().trimmed().toStdString();
+    return entry(edit->text());
 }
 
 } // namespace
@@ -63,8 +67,8 @@ WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent, Kind kind, con
     const bool settling = kind == Kind::Settle;
     dividends_->setAccessibleDescription(
         (settling ? QStringLiteral("Required for settling") : QStringLiteral("Optional")) +
-        QStringLiteral(": one dividend for a $1 unit, or one per winning combination, several separated by "
-                       "spaces or semicolons"));
+        QStringLiteral(": one dividend for a $1 unit, such as $1,234.50, or one per winning combination, "
+                       "several separated by spaces or semicolons"));
     dividends_->setPlaceholderText((settling ? QStringLiteral("required: ") : QStringLiteral("optional: ")) +
                                    QStringLiteral("$1,234.50, or several separated by spaces or ;"));
     dividends_->setToolTip(dividends_->accessibleDescription());
@@ -152,7 +156,18 @@ void WhatIfDialog::workOut() {
         showProblem("enter the winners of each leg.");
         return;
     }
-    Parsed<Payoff> answer = payoff(bet_.split, entry(winners_), entry(dividends_));
+    const Parsed<Result> result = parseResult(entry(winners_));
+    if (const auto* e = std::get_if<PayoffError>(&result)) {
+        showProblem(e->text);
+        return;
+    }
+    const Parsed<std::vector<Cents>> dividends = parseDividendField(entry(dividends_));
+    if (const auto* e = std::get_if<PayoffError>(&dividends)) {
+        showProblem(e->text);
+        return;
+    }
+    Parsed<Payoff> answer =
+        payoff(bet_.split, std::get<Result>(result), std::get<std::vector<Cents>>(dividends));
     if (const auto* e = std::get_if<PayoffError>(&answer)) {
         showProblem(e->text);
         return;
@@ -213,7 +228,18 @@ std::optional<WhatIfAnswer> askSettlement(QWidget* parent, const PlacedBet& bet,
     }
     const WhatIfShown shown = dialog.shown();
     SettleHook::recordShown(shown);
-    return settled ? std::optional<WhatIfAnswer>(shown.entered) : std::nullopt;
+    if (!settled) {
+        return std::nullopt;
+    }
+    // The book takes the dividends as a list separated by commas: "$1,234.50" or "12.40 8.10" goes
+    // to it as 1234.50 or 12.40,8.10; what the list reads the same way goes as typed.
+    WhatIfAnswer answer = shown.entered;
+    const Parsed<std::vector<Cents>> field = parseDividendField(entry(answer.dividends));
+    const auto* typed = std::get_if<std::vector<Cents>>(&field);
+    if (typed != nullptr && parseDividends(entry(answer.dividends)) != Parsed<std::vector<Cents>>(*typed)) {
+        answer.dividends = qs(dividendsText(*typed));
+    }
+    return answer;
 }
 
 } // namespace norq::ui

@@ -90,12 +90,13 @@ private slots:
     // The window shows the domain's answer, line for line, and its problems by name.
     void whatIfAnsweredInAdvanceShowsTheDomainsAnswer() {
         const PlacedBet bet = placedBet();
-        WhatIfHook::setNextAnswer({QStringLiteral("3/7+9/all/1"), QStringLiteral("12.40")});
+        // One dividend written as the program writes money.
+        WhatIfHook::setNextAnswer({QStringLiteral("3/7+9/all/1"), QStringLiteral("$1,234.50")});
         ui::showWhatIf(nullptr, bet);
         const auto shown = WhatIfHook::lastShown();
         QVERIFY(shown);
         const Payoff p =
-            std::get<Payoff>(payoff(bet.split, std::get<Result>(parseResult("3/7+9/all/1")), {1240}));
+            std::get<Payoff>(payoff(bet.split, std::get<Result>(parseResult("3/7+9/all/1")), {123450}));
         QCOMPARE(shown->lines.size(), static_cast<qsizetype>(p.combinations.size()));
         for (std::size_t i = 0; i < p.combinations.size(); ++i) {
             QCOMPARE(shown->lines[static_cast<qsizetype>(i)],
@@ -114,6 +115,12 @@ private slots:
             QVERIFY(WhatIfHook::lastShown()->total.isEmpty());
         }
         QCOMPARE(WhatIfHook::shownCount(), 5);
+
+        // Settling hands the book the dividends as its list reads them.
+        ui::SettleHook::setNextAnswer(
+            ui::WhatIfAnswer{QStringLiteral("3/7+9/all/1"), QStringLiteral("$1,234.50")});
+        const auto settled = ui::askSettlement(nullptr, bet, QStringLiteral("Settle"));
+        QCOMPARE(settled ? settled->dividends : QString(), QStringLiteral("1234.50"));
     }
 
     // The real dialog from the keyboard: type the winners, Tab, type the dividend, read, Escape.
