@@ -19,7 +19,7 @@
 namespace norq::app {
 namespace {
 
-NORQWINDOW* theShell = nullptr;
+ShellWindow* theShell = nullptr;
 
 // Runs what start-up leaves for after the shell's first frame is drawn, once: the application
 // icon and the bet book. The icon comes from the theme or the bundled SVG, and the SVG icon engine
@@ -51,7 +51,7 @@ private:
 
 } // namespace
 
-NORQWINDOW* App::shell() {
+ShellWindow* App::shell() {
     return theShell;
 }
 
@@ -72,7 +72,7 @@ int App::Start() {
     applyConventions();
 
     // The shell has the application as its owner: no parent widget.
-    auto window = std::make_unique<NORQWINDOW>();
+    auto window = std::make_unique<ShellWindow>();
     theShell = window.get();
     // Owned by the shell, gone with it.
     new AfterFirstFrame(*window, [shell = window.get()] {

@@ -2,7 +2,7 @@
 
 namespace norq::app {
 
-class NORQWINDOW;
+class ShellWindow;
 
 // The application object: fixes the process-wide conventions, creates the shell and runs the
 // event loop until the shell has closed. The QApplication must exist before Start is called.
@@ -13,7 +13,7 @@ public:
     int Start();
 
     // The one shell window while Start runs; nullptr before and after.
-    static NORQWINDOW* shell();
+    static ShellWindow* shell();
 
     // Numbers, dates, times and string comparison never follow the user's locale: the C library's
     // numeric, time and collation categories and Qt's default locale are set to the fixed "C"

@@ -39,7 +39,7 @@ QKeySequence keyOf(const QKeyEvent& key) {
 
 } // namespace
 
-NORQWINDOW::NORQWINDOW(QWidget* owner) : QMainWindow(owner) {
+ShellWindow::ShellWindow(QWidget* owner) : QMainWindow(owner) {
     setObjectName(QStringLiteral("NORQWINDOW"));
     setWindowTitle(text(Caption));
     move(15, 543);
@@ -50,13 +50,13 @@ NORQWINDOW::NORQWINDOW(QWidget* owner) : QMainWindow(owner) {
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
-    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &NORQWINDOW::updateWindowMenu);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &ShellWindow::updateWindowMenu);
 
     statusBar_ = new ShellStatusBar(this);
     setStatusBar(statusBar_);
 
     bookSession_ = new norq::ui::BookSession(this);
-    connect(bookSession_, &norq::ui::BookSession::problemFound, this, &NORQWINDOW::bookProblem);
+    connect(bookSession_, &norq::ui::BookSession::problemFound, this, &ShellWindow::bookProblem);
 
     buildMenu();
     buildAccelerators();
@@ -64,7 +64,7 @@ NORQWINDOW::NORQWINDOW(QWidget* owner) : QMainWindow(owner) {
     PostInit();
 }
 
-NORQWINDOW::~NORQWINDOW() {
+ShellWindow::~ShellWindow() {
     qApp->removeEventFilter(this);
     // The children die with the MDI area after this body has run; neither they nor the area's
     // activation notices may call back into a shell half gone.
@@ -78,7 +78,7 @@ NORQWINDOW::~NORQWINDOW() {
     children_.clear();
 }
 
-void NORQWINDOW::PostInit() {
+void ShellWindow::PostInit() {
     children_.clear();
     statusBar_->start();
     // The whole screen where nothing else claims a part of it; under a window manager the frame
@@ -86,11 +86,11 @@ void NORQWINDOW::PostInit() {
     setGeometry(norq::ui::FullWinArea());
 }
 
-void NORQWINDOW::showOnScreen() {
+void ShellWindow::showOnScreen() {
     showMaximized();
 }
 
-void NORQWINDOW::buildMenu() {
+void ShellWindow::buildMenu() {
     QHash<int, QMenu*> popups;
     for (const ShellMenuItem& item : EmptyShellMenu) {
         QMenu* parentMenu = item.parent == 0 ? nullptr : popups.value(item.parent);
@@ -118,10 +118,10 @@ void NORQWINDOW::buildMenu() {
         items_.insert(item.id, action);
     }
     windowMenu_ = popups.value(WindowPopupId);
-    connect(windowMenu_, &QMenu::aboutToShow, this, &NORQWINDOW::updateWindowMenu);
+    connect(windowMenu_, &QMenu::aboutToShow, this, &ShellWindow::updateWindowMenu);
 }
 
-void NORQWINDOW::buildAccelerators() {
+void ShellWindow::buildAccelerators() {
     closeChildKey_ = QKeySequence(text(CloseChildKey));
     // Window-wide, so they also work while a child window has the focus.
     for (const ShellAccelerator& accelerator : EmptyShellMenu_Accelerator) {
@@ -144,7 +144,7 @@ void NORQWINDOW::buildAccelerators() {
 // make it ambiguous, and the platform may give Close another key), and no control of a child
 // (a grid, a button, a chooser) may keep it. Its override is taken here, so that it arrives as a
 // key press, which this filter sees before the control does.
-bool NORQWINDOW::eventFilter(QObject* watched, QEvent* event) {
+bool ShellWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
     if (!key || !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) {
         return QMainWindow::eventFilter(watched, event);
@@ -164,7 +164,7 @@ bool NORQWINDOW::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void NORQWINDOW::closeActiveChild() {
+void ShellWindow::closeActiveChild() {
     if (QMdiSubWindow* active = mdiArea_->activeSubWindow()) {
         active->close();
     }
@@ -172,7 +172,7 @@ void NORQWINDOW::closeActiveChild() {
 
 // The focus must not stay with a window that is gone: it goes to the child that is active now
 // (or the first one left), to the control in it that last had the focus, else to the shell.
-void NORQWINDOW::focusAfterChildClosed() {
+void ShellWindow::focusAfterChildClosed() {
     if (!isActiveWindow() && QApplication::activeWindow() != nullptr) {
         return; // a modal box or another window has it
     }
@@ -195,7 +195,7 @@ void NORQWINDOW::focusAfterChildClosed() {
 }
 
 // The Window popup lists the open child windows after its own items, the active one checked.
-void NORQWINDOW::updateWindowMenu() {
+void ShellWindow::updateWindowMenu() {
     if (windowMenu_ == nullptr) {
         return;
     }
@@ -227,27 +227,27 @@ void NORQWINDOW::updateWindowMenu() {
     }
 }
 
-QAction* NORQWINDOW::menuItem(int id) const {
+QAction* ShellWindow::menuItem(int id) const {
     return items_.value(id);
 }
 
-HelpWindow* NORQWINDOW::helpWindow() const {
+HelpWindow* ShellWindow::helpWindow() const {
     return helpWindow_.data();
 }
 
-bool NORQWINDOW::RunCommand(const QString& command) {
-    using Method = void (NORQWINDOW::*)();
+bool ShellWindow::RunCommand(const QString& command) {
+    using Method = void (ShellWindow::*)();
     static const QHash<QString, Method> methods{
-        {QStringLiteral("FileExit"), &NORQWINDOW::FileExit},
-        {QStringLiteral("FileClose"), &NORQWINDOW::FileClose},
-        {QStringLiteral("BetBook"), &NORQWINDOW::BetBook},
-        {QStringLiteral("HelpIndex"), &NORQWINDOW::HelpIndex},
-        {QStringLiteral("HelpContents"), &NORQWINDOW::HelpContents},
-        {QStringLiteral("HelpUsingHelp"), &NORQWINDOW::HelpUsingHelp},
-        {QStringLiteral("WindowCascade"), &NORQWINDOW::WindowCascade},
-        {QStringLiteral("WindowTile"), &NORQWINDOW::WindowTile},
-        {QStringLiteral("WindowArrangeIcons"), &NORQWINDOW::WindowArrangeIcons},
-        {QStringLiteral("WindowIcon"), &NORQWINDOW::WindowIcon},
+        {QStringLiteral("FileExit"), &ShellWindow::FileExit},
+        {QStringLiteral("FileClose"), &ShellWindow::FileClose},
+        {QStringLiteral("BetBook"), &ShellWindow::BetBook},
+        {QStringLiteral("HelpIndex"), &ShellWindow::HelpIndex},
+        {QStringLiteral("HelpContents"), &ShellWindow::HelpContents},
+        {QStringLiteral("HelpUsingHelp"), &ShellWindow::HelpUsingHelp},
+        {QStringLiteral("WindowCascade"), &ShellWindow::WindowCascade},
+        {QStringLiteral("WindowTile"), &ShellWindow::WindowTile},
+        {QStringLiteral("WindowArrangeIcons"), &ShellWindow::WindowArrangeIcons},
+        {QStringLiteral("WindowIcon"), &ShellWindow::WindowIcon},
     };
     if (const auto found = methods.constFind(command); found != methods.constEnd()) {
         (this->*found.value())();
@@ -265,7 +265,7 @@ bool NORQWINDOW::RunCommand(const QString& command) {
     return false;
 }
 
-void NORQWINDOW::openWindowOfClass(const QString& name) {
+void ShellWindow::openWindowOfClass(const QString& name) {
     QWidget* window = norq::ui::createWindowOfClass(name, this);
     if (window == nullptr) {
         return;
@@ -283,7 +283,7 @@ void NORQWINDOW::openWindowOfClass(const QString& name) {
     window->show();
 }
 
-QMdiSubWindow* NORQWINDOW::HostChildWindow(QWidget* child) {
+QMdiSubWindow* ShellWindow::HostChildWindow(QWidget* child) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()); sub && sub->widget() == child) {
         return sub;
     }
@@ -291,39 +291,39 @@ QMdiSubWindow* NORQWINDOW::HostChildWindow(QWidget* child) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // Once the sub-window is gone and the area has chosen the next active one.
     connect(sub, &QObject::destroyed, this,
-            [this] { QTimer::singleShot(0, this, &NORQWINDOW::focusAfterChildClosed); });
+            [this] { QTimer::singleShot(0, this, &ShellWindow::focusAfterChildClosed); });
     return sub;
 }
 
-void NORQWINDOW::AddChildWindow(QWidget* child) {
+void ShellWindow::AddChildWindow(QWidget* child) {
     if (child == nullptr) {
         return;
     }
     children_.append(child);
-    connect(child, &QObject::destroyed, this, &NORQWINDOW::childDestroyed, Qt::UniqueConnection);
+    connect(child, &QObject::destroyed, this, &ShellWindow::childDestroyed, Qt::UniqueConnection);
 }
 
-void NORQWINDOW::DeleteChildWindow(QWidget* child) {
+void ShellWindow::DeleteChildWindow(QWidget* child) {
     const qsizetype index = children_.indexOf(child);
     if (index < 0) {
         return;
     }
     children_.removeAt(index);
     if (!children_.contains(child)) {
-        disconnect(child, &QObject::destroyed, this, &NORQWINDOW::childDestroyed);
+        disconnect(child, &QObject::destroyed, this, &ShellWindow::childDestroyed);
     }
 }
 
 // A child destroyed without unregistering must not stay in the list as a dangling pointer.
-void NORQWINDOW::childDestroyed(QObject* child) {
+void ShellWindow::childDestroyed(QObject* child) {
     children_.removeIf([child](const QWidget* entry) { return static_cast<const QObject*>(entry) == child; });
 }
 
-const QList<QWidget*>& NORQWINDOW::GetChildWindows() const {
+const QList<QWidget*>& ShellWindow::GetChildWindows() const {
     return children_;
 }
 
-bool NORQWINDOW::CloseAllChildren() {
+bool ShellWindow::CloseAllChildren() {
     // Children take themselves off the real list while they close, so walk a copy. Each entry is
     // guarded: closing one child may destroy another.
     QList<QPointer<QWidget>> copy;
@@ -344,7 +344,7 @@ bool NORQWINDOW::CloseAllChildren() {
     return children_.isEmpty();
 }
 
-bool NORQWINDOW::IsChildOpen(const QWidget* window) const {
+bool ShellWindow::IsChildOpen(const QWidget* window) const {
     if (window == nullptr) {
         return false;
     }
@@ -353,32 +353,32 @@ bool NORQWINDOW::IsChildOpen(const QWidget* window) const {
                        [&caption](const QWidget* child) { return child->windowTitle() == caption; });
 }
 
-void NORQWINDOW::ShowStatusNote(const QString& text) {
+void ShellWindow::ShowStatusNote(const QString& text) {
     statusBar_->setNote(text);
 }
 
-void NORQWINDOW::ShowStatusMessage(const QString& text) {
+void ShellWindow::ShowStatusMessage(const QString& text) {
     // It passes, and the note under it shows again.
     statusBar_->showMessage(text, StatusMessageMs);
 }
 
-norq::BetRecorder* NORQWINDOW::betRecorder() {
+norq::BetRecorder* ShellWindow::betRecorder() {
     return bookSession_;
 }
 
-void NORQWINDOW::FileExit() {
+void ShellWindow::FileExit() {
     close();
 }
 
-void NORQWINDOW::FileClose() {
+void ShellWindow::FileClose() {
     close();
 }
 
-bool NORQWINDOW::QueryClose() {
+bool ShellWindow::QueryClose() {
     return norq::ui::KitMessageYesNo(text(LeaveQuestion), text(Caption), norq::ui::YesNoDefaultYes, this);
 }
 
-void NORQWINDOW::closeEvent(QCloseEvent* event) {
+void ShellWindow::closeEvent(QCloseEvent* event) {
     if (QueryClose()) {
         event->accept();
     } else {
@@ -386,7 +386,7 @@ void NORQWINDOW::closeEvent(QCloseEvent* event) {
     }
 }
 
-void NORQWINDOW::showHelp(const QString& keyword) {
+void ShellWindow::showHelp(const QString& keyword) {
     if (!helpWindow_) {
         helpWindow_ = new HelpWindow(text(HelpFile), this);
         // Beside the work rather than over the menu: the top-right corner of the shell.
@@ -395,23 +395,23 @@ void NORQWINDOW::showHelp(const QString& keyword) {
     helpWindow_->showKeyword(keyword);
 }
 
-void NORQWINDOW::HelpIndex() {
+void ShellWindow::HelpIndex() {
     showHelp(QStringLiteral("Index"));
 }
 
-void NORQWINDOW::HelpContents() {
+void ShellWindow::HelpContents() {
     showHelp(QStringLiteral("HelpIndex"));
 }
 
-void NORQWINDOW::HelpUsingHelp() {
+void ShellWindow::HelpUsingHelp() {
     showHelp(QStringLiteral("HelpOnHelp"));
 }
 
-norq::ui::book::BetBookWindow* NORQWINDOW::betBookWindow() const {
+norq::ui::book::BetBookWindow* ShellWindow::betBookWindow() const {
     return betBook_.data();
 }
 
-void NORQWINDOW::BetBook() {
+void ShellWindow::BetBook() {
     if (betBook_) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(betBook_->parentWidget())) {
             mdiArea_->setActiveSubWindow(sub);
@@ -441,21 +441,21 @@ void NORQWINDOW::BetBook() {
 
 // Once per session, in a box and in the status bar, where it stays: the program goes on without
 // recording.
-void NORQWINDOW::bookProblem(const QString& why) {
+void ShellWindow::bookProblem(const QString& why) {
     statusBar_->setNote(why);
     norq::ui::KitMessageAlert(why, text(Caption), this);
 }
 
-void NORQWINDOW::WindowCascade() {
+void ShellWindow::WindowCascade() {
     mdiArea_->cascadeSubWindows();
 }
 
-void NORQWINDOW::WindowTile() {
+void ShellWindow::WindowTile() {
     mdiArea_->tileSubWindows();
 }
 
 // Lines the minimised children up along the bottom of the client area.
-void NORQWINDOW::WindowArrangeIcons() {
+void ShellWindow::WindowArrangeIcons() {
     int x = 0;
     for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
         if (window->isMinimized()) {
@@ -466,7 +466,7 @@ void NORQWINDOW::WindowArrangeIcons() {
     }
 }
 
-void NORQWINDOW::WindowIcon() {
+void ShellWindow::WindowIcon() {
     WindowArrangeIcons();
 }
 

@@ -31,7 +31,7 @@ class ShellStatusBar;
 // a status bar with the keyboard state and a clock, and the link to the help file. It holds no
 // business logic; the bet builder windows and the Bet Book open inside it. It owns the program's
 // bet book session.
-class NORQWINDOW : public QMainWindow, public norq::ui::ChildWindowHost {
+class ShellWindow : public QMainWindow, public norq::ui::ChildWindowHost {
     Q_OBJECT
 
 public:
@@ -43,8 +43,8 @@ public:
 
     // Builds the window with its properties (first at (15, 543), 423 x 287), then PostInit puts it
     // over the screen's available area (the full screen where nothing else claims a part of it).
-    explicit NORQWINDOW(QWidget* owner = nullptr);
-    ~NORQWINDOW() override;
+    explicit ShellWindow(QWidget* owner = nullptr);
+    ~ShellWindow() override;
 
     // The child list (see ChildWindowHost for the contract with children).
     QMdiSubWindow* HostChildWindow(QWidget* child) override;
@@ -129,4 +129,4 @@ private:
 
 } // namespace norq::app
 
-using norq::app::NORQWINDOW;
+using norq::app::ShellWindow;

@@ -38,10 +38,10 @@ void WholeBetLargestField(benchmark::State& state) {
         b->meetingSelected("MR");
         state.ResumeTiming();
         markEveryRunner(*b);
-        b->ONFORECASTCOSTS();
+        b->forecastCosts();
         b->takeForecastRow(100);
-        b->ONCALC();
-        benchmark::DoNotOptimize(b->MLERESULTS().size());
+        b->calculate();
+        benchmark::DoNotOptimize(b->resultsText().size());
         state.PauseTiming();
         if (host.alerts != 0 || b->BetCounter() != 1) {
             state.SkipWithError("the bet was refused");
@@ -65,9 +65,9 @@ void TenThousandBets(benchmark::State& state) {
         double last = 0;
         for (int i = 0; i < 10000; ++i) {
             const auto t0 = Clock::now();
-            b.ONFORECASTCOSTS();
+            b.forecastCosts();
             b.takeForecastRow(1 + i % 200);
-            b.ONCALC();
+            b.calculate();
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
             if (i < 1000) {
                 first += us;
@@ -81,7 +81,7 @@ void TenThousandBets(benchmark::State& state) {
         state.counters["first_1000_ms"] = first / 1000.0;
         state.counters["last_1000_ms"] = last / 1000.0;
         state.counters["last_over_first"] = last / first;
-        state.counters["results_kib"] = double(b.MLERESULTS().size()) / 1024.0;
+        state.counters["results_kib"] = double(b.resultsText().size()) / 1024.0;
     }
 }
 BENCHMARK(TenThousandBets)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -94,13 +94,13 @@ void MemoryPerTallyRecord(benchmark::State& state) {
         BetBuilder b(host);
         b.meetingSelected("MR");
         markEveryRunner(b);
-        b.ONFORECASTCOSTS();
+        b.forecastCosts();
         b.takeForecastRow(100);
-        b.ONCALC();
+        b.calculate();
         const PlacedBet placed = b.tally().bet(1).placed;
         const auto before = mallinfo2().uordblks;
         for (int i = 0; i < 10000; ++i) {
-            b.UPDATEBETLIST(placed, 0);
+            b.appendToTally(placed, 0);
         }
         const auto after = mallinfo2().uordblks;
         state.counters["bytes_per_record"] = double(after - before) / 10000.0;

@@ -35,7 +35,8 @@ namespace {
 int runShell(int argc, char** argv) {
     // The same start as main: the application, the window classes, then App::Start.
     QApplication application(argc, argv);
-    FirstPaint probe([](QWidget* window) { return qobject_cast<norq::app::NORQWINDOW*>(window) != nullptr; });
+    FirstPaint probe(
+        [](QWidget* window) { return qobject_cast<norq::app::ShellWindow*>(window) != nullptr; });
     application.installEventFilter(&probe);
     norq::app::registerWindowClasses();
     return norq::app::App().Start();

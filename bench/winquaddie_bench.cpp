@@ -14,15 +14,15 @@
 #include <chrono>
 #include <memory>
 
-using norq::ui::betbuilder::WINQUADDIE;
+using norq::ui::betbuilder::BetBuilderWindow;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // The worked example's runners and the meeting MR, so that every CALC is accepted.
-std::unique_ptr<WINQUADDIE> readyWindow() {
-    auto window = std::make_unique<WINQUADDIE>();
+std::unique_ptr<BetBuilderWindow> readyWindow() {
+    auto window = std::make_unique<BetBuilderWindow>();
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     norq::BetBuilder& b = window->builder();
@@ -40,7 +40,7 @@ std::unique_ptr<WINQUADDIE> readyWindow() {
     return window;
 }
 
-QPushButton* button(WINQUADDIE& window, const char* name) {
+QPushButton* button(BetBuilderWindow& window, const char* name) {
     return window.findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
@@ -83,7 +83,7 @@ BENCHMARK(CalcGrowth)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisec
 void ForecastCosts(benchmark::State& state) {
     auto window = readyWindow();
     QPushButton* forecast = button(*window, "ONFORECASTCOSTS");
-    auto* grid = window->findChild<norq::ui::NORQBBROWSER*>(QStringLiteral("BBFORECASTCOSTS"));
+    auto* grid = window->findChild<norq::ui::CursorGrid*>(QStringLiteral("BBFORECASTCOSTS"));
     for (auto _ : state) {
         forecast->click();
         grid->repaint(); // the 200 rows shown

@@ -44,7 +44,7 @@ private:
     protected:
         bool eventFilter(QObject* object, QEvent* event) override {
             if (seen_ && event->type() == QEvent::Paint && object->isWidgetType() &&
-                qobject_cast<NORQWINDOW*>(static_cast<QWidget*>(object)->window()) != nullptr) {
+                qobject_cast<ShellWindow*>(static_cast<QWidget*>(object)->window()) != nullptr) {
                 std::exchange(seen_, nullptr)();
             }
             return false;

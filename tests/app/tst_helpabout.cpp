@@ -47,7 +47,7 @@ private slots:
     // which starts below the menu bar.
     void placedFromTheShellsClientArea() {
         norq::app::registerWindowClasses();
-        NORQWINDOW shell;
+        ShellWindow shell;
         shell.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shell));
         shell.activateWindow();

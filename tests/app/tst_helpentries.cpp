@@ -230,7 +230,7 @@ private slots:
 
 private:
     void readProgram() {
-        shell_ = new NORQWINDOW;
+        shell_ = new ShellWindow;
         shell_->show();
         QVERIFY(QTest::qWaitForWindowExposed(shell_));
         for (QAction* top : shell_->menuBar()->actions()) {
@@ -292,7 +292,7 @@ private:
     Help help_;
     QString man_;
     Offered offered_;
-    NORQWINDOW* shell_ = nullptr;
+    ShellWindow* shell_ = nullptr;
 };
 
 QTEST_MAIN(TestHelpEntries)

@@ -44,7 +44,7 @@ namespace {
 // construction and unregisters when it accepts to close. It may refuse to close.
 class TestChild : public QWidget {
 public:
-    TestChild(NORQWINDOW* shell, const QString& caption, bool refuses = false)
+    TestChild(ShellWindow* shell, const QString& caption, bool refuses = false)
         : refuses_(refuses), shell_(shell) {
         setWindowTitle(caption);
         shell_->HostChildWindow(this)->show();
@@ -63,7 +63,7 @@ protected:
     }
 
 private:
-    NORQWINDOW* shell_;
+    ShellWindow* shell_;
 };
 
 // The menu as the user sees it: one row per item, popups and separators included.
@@ -101,7 +101,7 @@ private slots:
     void init() {
         MessageBoxHook::clearNextAnswer();
         MessageBoxHook::resetHistory();
-        shell_ = new NORQWINDOW;
+        shell_ = new ShellWindow;
         shell_->show();
         QVERIFY(QTest::qWaitForWindowExposed(shell_));
         shell_->activateWindow();
@@ -128,7 +128,7 @@ private slots:
     // Shown as start-up shows it, on a platform that gives windows a frame (as a window manager
     // does): maximised, the whole frame on the screen's available area, the status bar on screen.
     void shownAtStartWithItsFrameOnTheScreen() {
-        NORQWINDOW shell;
+        ShellWindow shell;
         shell.showOnScreen();
         QVERIFY(QTest::qWaitForWindowExposed(&shell));
         QVERIFY(shell.isMaximized());
@@ -272,7 +272,7 @@ private slots:
         QFETCH(norq::Control, field);
         norq::ui::betbuilder::registerBetBuilderWindow();
         QVERIFY(shell_->RunCommand(QStringLiteral("WINQUADDIE")));
-        auto* window = shell_->findChild<norq::ui::betbuilder::WINQUADDIE*>();
+        auto* window = shell_->findChild<norq::ui::betbuilder::BetBuilderWindow*>();
         QVERIFY(window != nullptr);
         QWidget* edit = window->control(field);
         QVERIFY(edit != nullptr);
@@ -352,13 +352,13 @@ private slots:
     }
     void ctrlF4ClosesTheActiveBetBuilderFromEveryControl() {
         QFETCH(norq::Control, control);
-        using norq::ui::betbuilder::WINQUADDIE;
+        using norq::ui::betbuilder::BetBuilderWindow;
         norq::ui::betbuilder::registerBetBuilderWindow();
         QVERIFY(shell_->RunCommand(QStringLiteral("WINQUADDIE")));
         QVERIFY(shell_->RunCommand(QStringLiteral("WINQUADDIE")));
         QCOMPARE(shell_->GetChildWindows().size(), 2);
         for (int left = 1; left >= 0; --left) {
-            auto* window = qobject_cast<WINQUADDIE*>(shell_->GetChildWindows().constLast());
+            auto* window = qobject_cast<BetBuilderWindow*>(shell_->GetChildWindows().constLast());
             QVERIFY(window != nullptr);
             shell_->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
             shell_->activateWindow();
@@ -366,7 +366,7 @@ private slots:
             QWidget* focused = window->control(control);
             focused->setFocus();
             QVERIFY(focused->hasFocus());
-            const QPointer<WINQUADDIE> closing = window;
+            const QPointer<BetBuilderWindow> closing = window;
 
             QTest::keyClick(focused, Qt::Key_F4, Qt::ControlModifier);
             QTRY_VERIFY(closing.isNull());
@@ -432,7 +432,7 @@ private slots:
         shell_->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
         QVERIFY(shell_->mdiArea()->activeSubWindow() != nullptr);
         delete shell_; // the children go with it and must not call back into a shell half gone
-        shell_ = new NORQWINDOW;
+        shell_ = new ShellWindow;
         shell_->show();
         QVERIFY(shell_->GetChildWindows().isEmpty());
     }
@@ -632,7 +632,7 @@ private slots:
     }
 
 private:
-    NORQWINDOW* shell_ = nullptr;
+    ShellWindow* shell_ = nullptr;
 };
 
 QTEST_MAIN(TestShell)

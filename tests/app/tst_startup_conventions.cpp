@@ -34,7 +34,7 @@ private slots:
 
     void datesAreDayMonthYear() {
         QCOMPARE(norq::conventions::formatDate(2010, 3, 5), std::string("05/03/2010"));
-        NORQWINDOW shell;
+        ShellWindow shell;
         shell.shellStatusBar()->setClock([] { return QDateTime(QDate(2010, 3, 5), QTime(21, 7, 9)); });
         QCOMPARE(shell.shellStatusBar()->clockText(), QStringLiteral("05/03/2010 21:07:09"));
     }

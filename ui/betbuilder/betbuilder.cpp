@@ -72,22 +72,22 @@ CellColours stateColours(SelectionState state) {
 // --- Construction ------------------------------------------------------------------------------
 
 BetBuilder::BetBuilder(BetHost& host) : host_(host), engine_(host) {
-    SETUP();
+    setUp();
 }
 
 void BetBuilder::setResultsText(ResultsText* results) {
     results_ = results != nullptr ? results : &ownResults_;
 }
 
-const std::vector<std::string>& BetBuilder::FILLTOTESINIT() {
+const std::vector<std::string>& BetBuilder::initialTotes() {
     return toteList();
 }
 
-const std::vector<std::string>& BetBuilder::FILLMEETINGSINIT() {
+const std::vector<std::string>& BetBuilder::initialMeetings() {
     return *meetingList("NSW");
 }
 
-void BetBuilder::FILLMEETINGS(std::string_view tote) {
+void BetBuilder::fillMeetings(std::string_view tote) {
     if (const auto* meetings = meetingList(tote)) {
         meeting_.fill(*meetings);
     }
@@ -95,18 +95,18 @@ void BetBuilder::FILLMEETINGS(std::string_view tote) {
     tell(Aspect::Form);
 }
 
-void BetBuilder::SETUP() {
+void BetBuilder::setUp() {
     bet_ = BetType::Quaddie;
     ticket_ = TicketType::Vexter;
-    tote_.fill(FILLTOTESINIT());
+    tote_.fill(initialTotes());
     tote_.selectItem(1);
-    meeting_.fill(FILLMEETINGSINIT());
+    meeting_.fill(initialMeetings());
     meeting_.selectItem(1);
     engine_.setSelectionsChanged(true);
     tell(Aspect::Form);
 }
 
-void BetBuilder::INITAFTERCHANGE() {
+void BetBuilder::resetAfterChange() {
     forecastBound_ = false;
     dollars_ = 0.0;
     units_ = 0.0;
@@ -127,20 +127,20 @@ void BetBuilder::setBetType(BetType bet) {
     // A Treble locks the fourth leg (drawn locked grey); a Quaddie draws it in its state colours.
     tell(Aspect::SelectionGrid);
     if (bet == BetType::Treble) {
-        ONCLEARFOURTH();
+        clearFourthLeg();
     }
-    INITAFTERCHANGE();
+    resetAfterChange();
 }
 
 void BetBuilder::setTicketType(TicketType ticket) {
     ticket_ = ticket;
-    INITAFTERCHANGE();
+    resetAfterChange();
 }
 
 void BetBuilder::toteSelected(std::string_view tote) {
     tote_.selectText(tote);
-    FILLMEETINGS(tote);
-    INITAFTERCHANGE();
+    fillMeetings(tote);
+    resetAfterChange();
 }
 
 void BetBuilder::meetingSelected(std::string_view meeting) {
@@ -200,7 +200,7 @@ Rgb BetBuilder::highlightColour() const {
 void BetBuilder::clearLeg(int leg) {
     engine_.clearLeg(leg);
     tell(Aspect::SelectionGrid);
-    INITAFTERCHANGE();
+    resetAfterChange();
 }
 
 ColumnLook BetBuilder::columnLook(int leg, bool high) const {
@@ -212,7 +212,7 @@ ColumnLook BetBuilder::columnLook(int leg, bool high) const {
     return {false, colours::LockedGrey, high ? colours::LockedGrey : colours::White};
 }
 
-bool BetBuilder::ONEXIT() {
+bool BetBuilder::confirmExit() {
     return host_.KitMessageYesNo(AreYouSure, CloseProgramCaption, 1);
 }
 
@@ -221,7 +221,7 @@ bool BetBuilder::holdsBets() const {
 }
 
 bool BetBuilder::confirmClose() {
-    return !holdsBets() || ONEXIT();
+    return !holdsBets() || confirmExit();
 }
 
 } // namespace norq

@@ -106,16 +106,16 @@ public:
     const BetEngine& engine() const { return engine_; }
 
     // --- Set-up and the reset after a change --------------------------------------------------
-    static const std::vector<std::string>& FILLTOTESINIT();
-    static const std::vector<std::string>& FILLMEETINGSINIT();
+    static const std::vector<std::string>& initialTotes();
+    static const std::vector<std::string>& initialMeetings();
     // Refills the meeting chooser with the tote's list (a name that is no tote keeps the items)
     // and chooses its first item.
-    void FILLMEETINGS(std::string_view tote);
+    void fillMeetings(std::string_view tote);
     // Quaddie, Vexter, no Top Raters, the first tote and meeting; marks the selections changed.
-    void SETUP();
+    void setUp();
     // The reset after a change: detaches the forecast and sets both stake fields to 0. Leaves
     // SelectionsChanged, the units caption and the units field spec as they are.
-    void INITAFTERCHANGE();
+    void resetAfterChange();
 
     // --- Bet and ticket type, tote and meeting -------------------------------------------------
     // Each choice, even of the type already chosen, ends with the reset after a change. A Treble
@@ -150,29 +150,29 @@ public:
     bool legLocked(int leg) const;
 
     // --- Push buttons ---------------------------------------------------------------------------
-    void ONCLEARFIRST() { clearLeg(1); }
-    void ONCLEARSECOND() { clearLeg(2); }
-    void ONCLEARTHIRD() { clearLeg(3); }
-    void ONCLEARFOURTH() { clearLeg(4); }
-    // INITIALISE, the two checks, then (when both pass) both stake fields to 0, the counts and
-    // DISPLAYFORECASTS; a failed check leaves the forecast as it was and gives the focus to the
+    void clearFirstLeg() { clearLeg(1); }
+    void clearSecondLeg() { clearLeg(2); }
+    void clearThirdLeg() { clearLeg(3); }
+    void clearFourthLeg() { clearLeg(4); }
+    // resetChecks(), the two checks, then (when both pass) both stake fields to 0, the counts and
+    // showForecasts(); a failed check leaves the forecast as it was and gives the focus to the
     // selection grid.
-    void ONFORECASTCOSTS();
+    void forecastCosts();
     // Clears CheckFailed; refuses with an alert and a focus, or records the bet (results, tally)
     // and ends with the reset after a change.
-    void ONCALC();
-    void ONCOPYBETS();
-    void ONCLEARBETS();
-    void ONCLEARTALLY();
+    void calculate();
+    void copyBets();
+    void clearBets();
+    void clearTally();
     // Asks before closing; true when the window is to close.
-    bool ONEXIT();
+    bool confirmExit();
 
     // --- Forecast and stake ---------------------------------------------------------------------
     // Replaces and binds the forecast table, sets the units caption to "Perc To Invest" and the
     // percentage field spec, and marks the selections unchanged. Needs the counts first.
-    void DISPLAYFORECASTS();
-    void SETFSPERCENT();
-    void SETFSUNITS();
+    void showForecasts();
+    void usePercentSpec();
+    void useUnitsSpec();
     // Takes forecast row `row` (1 to 200) as the stake, as a double click on it does (CheckFailed
     // cleared first); any other row takes nothing.
     void takeForecastRow(int row);
@@ -180,33 +180,33 @@ public:
     // forecast for the selections as they stand; throws std::logic_error otherwise.
     void takeStake(double dollars);
     // Adds the bet just calculated (and, when the book recorded it, its id there) to the tally.
-    void UPDATEBETLIST(PlacedBet placed, std::int64_t bookId);
+    void appendToTally(PlacedBet placed, std::int64_t bookId);
     // A double click on the bet list: asks, then deletes record `row` (or the current one when
     // `row` is no record); the bets after it move up a number. A bet the book recorded is marked
     // void there. CheckFailed is cleared first, as every double click does.
     void deleteTallyRecord(int row);
 
     // --- What the window shows ------------------------------------------------------------------
-    bool RBTTVEXTER() const { return ticket_ == TicketType::Vexter; }
-    bool RBTTALLWAYS() const { return ticket_ == TicketType::AllWays; }
-    bool RBTQQUADDIE() const { return bet_ == BetType::Quaddie; }
-    bool RBTQTREBLE() const { return bet_ == BetType::Treble; }
+    bool vexterChosen() const { return ticket_ == TicketType::Vexter; }
+    bool allWaysChosen() const { return ticket_ == TicketType::AllWays; }
+    bool quaddieChosen() const { return bet_ == BetType::Quaddie; }
+    bool trebleChosen() const { return bet_ == BetType::Treble; }
     BetType betType() const { return bet_; }
     TicketType ticketType() const { return ticket_; }
-    const Chooser& CBXTOTE() const { return tote_; }
-    const Chooser& CBXMEETING() const { return meeting_; }
-    long long SLEAFTERVEXTER() const { return engine_.VexterCombinations(); }
-    long long SLEALLWAYS() const { return engine_.AllWaysCombinations(); }
+    const Chooser& toteChooser() const { return tote_; }
+    const Chooser& meetingChooser() const { return meeting_; }
+    long long afterVexterCombinations() const { return engine_.VexterCombinations(); }
+    long long allWaysCombinations() const { return engine_.AllWaysCombinations(); }
     // The combinations the stake buys a share of: the After Vexter count, or the All Ways count.
     long long baseCombinations() const {
-        return ticket_ == TicketType::Vexter ? SLEAFTERVEXTER() : SLEALLWAYS();
+        return ticket_ == TicketType::Vexter ? afterVexterCombinations() : allWaysCombinations();
     }
-    double SLEDOLLARS2INVEST() const { return dollars_; }
-    double SLEUNITS2INVEST() const { return units_; }
+    double dollarsToInvest() const { return dollars_; } // the stake CALC takes
+    double unitsToInvest() const { return units_; }
     const std::optional<FieldSpec>& unitsFieldSpec() const { return unitsSpec_; }
-    const std::string& FTUNITS2INVEST() const { return unitsCaption_; }
+    const std::string& unitsCaption() const { return unitsCaption_; }
     bool fourthLegShown() const { return !legLocked(QuaddieLegs); } // FTLEG4 and ONCLEARFOURTH
-    std::string MLERESULTS() const { return results_->text(); }
+    std::string resultsText() const { return results_->text(); }
     ResultsText& results() { return *results_; }
 
     // The forecast shown by BBFORECASTCOSTS, 200 rows; nullptr while the grid is detached.
@@ -230,8 +230,6 @@ public:
 
     int BetCounter() const { return static_cast<int>(tally_.size()); }
     int TicketCount() const { return ticketCount_; }
-    // The stake CALC takes: the value of SLEDOLLARS2INVEST.
-    double DollarsToInvest() const { return dollars_; }
     // The running total of the bets in the tally, in whole dollars.
     double TallyTotal() const { return static_cast<double>(tally_.total()); }
     // The bets calculated, in the order of the bet list.

@@ -25,26 +25,26 @@ constexpr int ForecastColumnWidth = 75; // in the grid library's units (DialogUn
 constexpr int RowPadding = 4;           // DialogUnits::gridY, above and below the text together
 
 // Rows as high as the cells' font needs, whatever font the machine has.
-void fitRowsToFont(NORQBBROWSER& grid, const QFont& cells) {
+void fitRowsToFont(CursorGrid& grid, const QFont& cells) {
     setRowHeight(grid, QFontMetrics(cells).height() + DialogUnits::standard().gridY(RowPadding));
 }
 
 } // namespace
 
-void setRowHeight(NORQBBROWSER& grid, int pixels) {
+void setRowHeight(CursorGrid& grid, int pixels) {
     QHeaderView* rows = grid.verticalHeader();
     rows->setMinimumSectionSize(1);
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(pixels);
 }
 
-BetBuilderGrids::BetBuilderGrids(BetBuilder& builder, NORQBBROWSER& selection, NORQBBROWSER& forecast,
-                                 NORQBBROWSER& betList)
+BetBuilderGrids::BetBuilderGrids(BetBuilder& builder, CursorGrid& selection, CursorGrid& forecast,
+                                 CursorGrid& betList)
     : builder_(builder), selection_(selection), forecast_(forecast), betList_(betList),
       selectionModel_(builder), forecastModel_(builder), tally_(builder) {
-    for (NORQBBROWSER* grid : {&selection_, &forecast_, &betList_}) {
-        connect(grid, &NORQBBROWSER::cellSelected, this, &BetBuilderGrids::cellSelected);
-        connect(grid, &NORQBBROWSER::cellDoubleClicked, this, &BetBuilderGrids::cellDoubleClicked);
+    for (CursorGrid* grid : {&selection_, &forecast_, &betList_}) {
+        connect(grid, &CursorGrid::cellSelected, this, &BetBuilderGrids::cellSelected);
+        connect(grid, &CursorGrid::cellDoubleClicked, this, &BetBuilderGrids::cellDoubleClicked);
     }
     selection_.setGridModel(&selectionModel_);
     forecast_.setGridModel(&forecastModel_);
@@ -55,7 +55,7 @@ BetBuilderGrids::BetBuilderGrids(BetBuilder& builder, NORQBBROWSER& selection, N
 
 BetBuilderGrids::~BetBuilderGrids() {
     unregisterEventHandler();
-    for (NORQBBROWSER* grid : {&selection_, &forecast_, &betList_}) {
+    for (CursorGrid* grid : {&selection_, &forecast_, &betList_}) {
         grid->setGridModel(nullptr);
     }
 }
@@ -64,8 +64,8 @@ void BetBuilderGrids::unregisterEventHandler() {
     selection_.unregisterEventHandler(this);
 }
 
-void BetBuilderGrids::SETUPBROWSERFORECASTS() {
-    NORQBBROWSER& grid = forecast_;
+void BetBuilderGrids::setUpForecastGrid() {
+    CursorGrid& grid = forecast_;
     if (forecastModel_.columnCount() > 0 || builder_.forecastRows() == nullptr) {
         forecastModel_.follow(); // no columns until the first forecast
         return;
@@ -88,8 +88,8 @@ void BetBuilderGrids::SETUPBROWSERFORECASTS() {
     fitRowsToFont(grid, cells);
 }
 
-void BetBuilderGrids::SETUPBROWSERBETLIST() {
-    NORQBBROWSER& grid = betList_;
+void BetBuilderGrids::setUpBetList() {
+    CursorGrid& grid = betList_;
     const QFont cells = fixedFont(SansSerifFontFamily, 8, false);
     std::vector<GridColumn> columns;
     for (const BetListColumn& spec : BetListColumns) {
@@ -121,24 +121,24 @@ void BetBuilderGrids::refreshInvestedFooter() {
     tally_.setFooter(TallyModel::Invested + 1, QString::fromStdString(builder_.investedFooter()));
 }
 
-Grid BetBuilderGrids::whichGrid(const NORQBBROWSER* grid) const {
+Grid BetBuilderGrids::whichGrid(const CursorGrid* grid) const {
     if (grid == &forecast_) {
         return Grid::BBFORECASTCOSTS;
     }
     return grid == &betList_ ? Grid::BBBETLIST : Grid::BBROWSER1;
 }
 
-void BetBuilderGrids::cellSelected(NORQBBROWSER* grid, int row, int column) {
-    CELLSELECT(builder_, whichGrid(grid), grid->CurrentAction(), row, column);
+void BetBuilderGrids::cellSelected(CursorGrid* grid, int row, int column) {
+    gridCursorMoved(builder_, whichGrid(grid), grid->CurrentAction(), row, column);
 }
 
-void BetBuilderGrids::cellDoubleClicked(NORQBBROWSER* grid, int row, int column) {
+void BetBuilderGrids::cellDoubleClicked(CursorGrid* grid, int row, int column) {
     const Grid which = whichGrid(grid);
     // A double click anywhere in the bet list acts on the record under the cursor.
     if (which == Grid::BBBETLIST && row == 0) {
         row = grid->currentRow();
     }
-    CELLDOUBLECLICK(builder_, which, row, column);
+    gridDoubleClicked(builder_, which, row, column);
 }
 
 } // namespace norq::ui::betbuilder

@@ -14,7 +14,7 @@ namespace norq::ui::betbuilder {
 inline constexpr int GridFooterHeight = 20;
 
 // Every row of the grid the given number of pixels high, whatever its contents.
-void setRowHeight(NORQBBROWSER& grid, int pixels);
+void setRowHeight(CursorGrid& grid, int pixels);
 
 // The three grids of the bet builder over their typed models: the selection grid BBROWSER1, the
 // forecast grid BBFORECASTCOSTS and the bet list BBBETLIST. It lays them out, shows the builder's
@@ -23,22 +23,21 @@ void setRowHeight(NORQBBROWSER& grid, int pixels);
 class BetBuilderGrids : public QObject, private GridEventHandler {
     Q_OBJECT
 public:
-    BetBuilderGrids(BetBuilder& builder, NORQBBROWSER& selection, NORQBBROWSER& forecast,
-                    NORQBBROWSER& betList);
+    BetBuilderGrids(BetBuilder& builder, CursorGrid& selection, CursorGrid& forecast, CursorGrid& betList);
     // The grids let go of the models.
     ~BetBuilderGrids() override;
 
-    void SETUPBROWSERVEXTER();
-    void SETUPBROWSERBETLIST();
+    void setUpSelectionGrid();
+    void setUpBetList();
     // Shows the builder's forecast in the forecast grid, or empties it when there is none.
-    void SETUPBROWSERFORECASTS();
+    void setUpForecastGrid();
 
     // Footers (each leg's MarkedCount), cursor colour and column looks of the selection grid.
     void refreshSelectionGrid();
     void refreshInvestedFooter();
     void tallyEdited(const TallyEdit& edit) { tally_.edited(edit); }
     // Sets the footer under the leg's first runner column to `value`.
-    void CALCFOOTER(int leg, int value);
+    void setLegFooter(int leg, int value);
 
     // The grids' tables, each a typed model over the builder.
     const SelectionModel& SelectionServer() const { return selectionModel_; }
@@ -48,15 +47,15 @@ public:
     void unregisterEventHandler();
 
 private:
-    bool gridEvent(NORQBBROWSER& grid, QEvent& event) override;
-    void cellSelected(NORQBBROWSER* grid, int row, int column);
-    void cellDoubleClicked(NORQBBROWSER* grid, int row, int column);
-    Grid whichGrid(const NORQBBROWSER* grid) const;
+    bool gridEvent(CursorGrid& grid, QEvent& event) override;
+    void cellSelected(CursorGrid* grid, int row, int column);
+    void cellDoubleClicked(CursorGrid* grid, int row, int column);
+    Grid whichGrid(const CursorGrid* grid) const;
 
     BetBuilder& builder_;
-    NORQBBROWSER& selection_;
-    NORQBBROWSER& forecast_;
-    NORQBBROWSER& betList_;
+    CursorGrid& selection_;
+    CursorGrid& forecast_;
+    CursorGrid& betList_;
     SelectionModel selectionModel_;
     ForecastModel forecastModel_;
     TallyModel tally_;

@@ -24,7 +24,7 @@ int BetEngine::legIndex(int leg) {
 
 BetEngine::BetEngine(BetHost& host) : host_(host) {}
 
-void BetEngine::INITIALISE() {
+void BetEngine::resetChecks() {
     checkFailed_ = false;
     runnerCount_ = {};
 }
@@ -74,8 +74,8 @@ void BetEngine::clearLeg(int leg) {
     legs_[legIndex(leg)].clear();
 }
 
-void BetEngine::CHECKTOPRATERS(BetType bet, TicketType ticket) {
-    if (const auto refusal = checkTopRaters(this->bet(bet, ticket))) {
+void BetEngine::checkTopRaters(BetType bet, TicketType ticket) {
+    if (const auto refusal = norq::checkTopRaters(this->bet(bet, ticket))) {
         host_.KitMessageAlert(refusal->text, refusal->title);
         checkFailed_ = true;
     }
@@ -89,7 +89,7 @@ Bet BetEngine::bet(BetType type, TicketType ticket) const {
     return b;
 }
 
-void BetEngine::CHECKSELECTIONS(BetType bet, TicketType ticket) {
+void BetEngine::checkSelections(BetType bet, TicketType ticket) {
     for (int k = 0; k < QuaddieLegs; ++k) {
         runnerCount_[k] = legs_[k].count();
     }

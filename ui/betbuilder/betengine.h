@@ -32,7 +32,7 @@ public:
 
     // --- Selections ---------------------------------------------------------------------------
     // Clears CheckFailed and the runner counts of the last check, as every forecast does first.
-    void INITIALISE();
+    void resetChecks();
     SelectionState state(int leg, int runner) const;
     // Space bar: Not Selected -> Selected, Selected -> Not Selected, Top Rater -> Selected (the
     // leg loses its Top Rater). Returns the new state.
@@ -43,11 +43,11 @@ public:
     std::optional<SelectionState> toggleTopRater(int leg, int runner);
     void clearLeg(int leg);
     // Sets CheckFailed (and alerts) when a Vexter leg has no Top Rater; resets nothing.
-    void CHECKTOPRATERS(BetType bet, TicketType ticket);
+    void checkTopRaters(BetType bet, TicketType ticket);
     // Counts RunnerCount afresh from the marks (all four legs); sets CheckFailed and alerts
-    // when a leg of the bet has too few runners. Resets nothing else: the forecast runs INITIALISE
+    // when a leg of the bet has too few runners. Resets nothing else: the forecast runs resetChecks()
     // before its checks.
-    void CHECKSELECTIONS(BetType bet, TicketType ticket);
+    void checkSelections(BetType bet, TicketType ticket);
     // The legs of the bet as marked, the Top Raters graded A.
     Bet bet(BetType type, TicketType ticket) const;
 

@@ -18,12 +18,12 @@ constexpr std::string_view CRLF = "\r\n";
 
 // --- Forecast ----------------------------------------------------------------------------------
 
-void BetBuilder::ONFORECASTCOSTS() {
-    engine_.INITIALISE();
+void BetBuilder::forecastCosts() {
+    engine_.resetChecks();
     lastSplit_ = TicketSplit{};
-    engine_.CHECKTOPRATERS(bet_, ticket_);
+    engine_.checkTopRaters(bet_, ticket_);
     if (!engine_.CheckFailed()) {
-        engine_.CHECKSELECTIONS(bet_, ticket_);
+        engine_.checkSelections(bet_, ticket_);
     }
     if (!engine_.CheckFailed()) {
         // A stake taken from an earlier forecast never outlives it: the next CALC needs a row of
@@ -31,7 +31,7 @@ void BetBuilder::ONFORECASTCOSTS() {
         dollars_ = 0.0;
         units_ = 0.0;
         count();
-        DISPLAYFORECASTS();
+        showForecasts();
     }
     if (engine_.CheckFailed()) {
         host_.focus(Control::BBROWSER1);
@@ -43,7 +43,7 @@ void BetBuilder::count() {
     tell(Aspect::Form);
 }
 
-void BetBuilder::DISPLAYFORECASTS() {
+void BetBuilder::showForecasts() {
     const long long base = baseCombinations();
     if (base < 1) {
         throw StateFailure("DISPLAYFORECASTS: the base cost is " + std::to_string(base) +
@@ -53,18 +53,18 @@ void BetBuilder::DISPLAYFORECASTS() {
     forecastBound_ = true;
     ++forecastNumber_;
     unitsCaption_ = "Perc To Invest";
-    SETFSPERCENT();
+    usePercentSpec();
     engine_.setSelectionsChanged(false);
     tell(Aspect::Forecast);
     tell(Aspect::Form);
 }
 
-void BetBuilder::SETFSPERCENT() {
+void BetBuilder::usePercentSpec() {
     unitsSpec_ = percentEntrySpec();
     tell(Aspect::Form);
 }
 
-void BetBuilder::SETFSUNITS() {
+void BetBuilder::useUnitsSpec() {
     unitsSpec_ = unitsEntrySpec();
     tell(Aspect::Form);
 }
@@ -114,7 +114,7 @@ void BetBuilder::refuseCalc(const Refusal& refusal) {
     }
 }
 
-void BetBuilder::ONCALC() {
+void BetBuilder::calculate() {
     engine_.setCheckFailed(false);
     const std::string tote = tote_.text();
     const std::string meeting = meeting_.text();
@@ -141,15 +141,15 @@ void BetBuilder::ONCALC() {
     // The book keeps the bet before its lines are shown, so no bet the punter saw is lost.
     const std::int64_t bookId = host_.recordBet(placed);
     results_->append(added);
-    UPDATEBETLIST(std::move(placed), bookId);
-    INITAFTERCHANGE();
+    appendToTally(std::move(placed), bookId);
+    resetAfterChange();
 }
 
-void BetBuilder::ONCOPYBETS() {
+void BetBuilder::copyBets() {
     host_.setClipboardText(results_->text());
 }
 
-void BetBuilder::ONCLEARBETS() {
+void BetBuilder::clearBets() {
     if (host_.KitMessageYesNo(AreYouSure, ClearBetsCaption, 1)) {
         results_->setText("");
     }

@@ -32,8 +32,8 @@ bool isKey(const QEvent& event, const QKeySequence& sequence) {
 
 } // namespace
 
-ContextMenus::ContextMenus(BetBuilder& builder, NORQBBROWSER& selection, QPlainTextEdit& results,
-                           NORQBBROWSER& betList, QWidget& window)
+ContextMenus::ContextMenus(BetBuilder& builder, CursorGrid& selection, QPlainTextEdit& results,
+                           CursorGrid& betList, QWidget& window)
     : QObject(&window), builder_(builder), selection_(selection), results_(results), betList_(betList),
       window_(window) {
     // A right click reaches a scroll area's viewport; the keyboard reaches the focused control.

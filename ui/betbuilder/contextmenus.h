@@ -15,7 +15,7 @@ struct PlacedBet;
 } // namespace norq
 
 namespace norq::ui {
-class NORQBBROWSER;
+class CursorGrid;
 }
 
 namespace norq::ui::betbuilder {
@@ -29,7 +29,7 @@ namespace norq::ui::betbuilder {
 class ContextMenus : public QObject {
     Q_OBJECT
 public:
-    ContextMenus(BetBuilder& builder, NORQBBROWSER& selection, QPlainTextEdit& results, NORQBBROWSER& betList,
+    ContextMenus(BetBuilder& builder, CursorGrid& selection, QPlainTextEdit& results, CursorGrid& betList,
                  QWidget& window);
 
 protected:
@@ -46,9 +46,9 @@ private:
     void showBetDialog(BetDialog dialog);
 
     BetBuilder& builder_;
-    NORQBBROWSER& selection_;
+    CursorGrid& selection_;
     QPlainTextEdit& results_;
-    NORQBBROWSER& betList_;
+    CursorGrid& betList_;
     QWidget& window_;
 };
 

@@ -39,7 +39,7 @@ QString oneLine(QString caption) {
 
 } // namespace
 
-QString accessibleNameOf(const WINQUADDIE_QX& form, Control control) {
+QString accessibleNameOf(const BetBuilderForm& form, Control control) {
     for (const Labelled& l : LabelledControls) {
         if (l.control == control) {
             return oneLine(form.control<QLabel>(l.label)->text());
@@ -55,7 +55,7 @@ QString accessibleNameOf(const WINQUADDIE_QX& form, Control control) {
     return caption != nullptr ? oneLine(QString::fromLatin1(caption)) : QString();
 }
 
-void nameControls(WINQUADDIE_QX& form) {
+void nameControls(BetBuilderForm& form) {
     for (const ControlSpec& spec : formControls()) {
         form.control(spec.control)->setAccessibleName(accessibleNameOf(form, spec.control));
     }
@@ -64,7 +64,7 @@ void nameControls(WINQUADDIE_QX& form) {
     }
 }
 
-void renameLabelledControls(WINQUADDIE_QX& form) {
+void renameLabelledControls(BetBuilderForm& form) {
     for (const Labelled& l : LabelledControls) {
         QWidget* control = form.control(l.control);
         const QString name = accessibleNameOf(form, l.control);

@@ -29,14 +29,14 @@ QString rectLine(const QString& name, const QWidget& widget) {
 
 } // namespace
 
-void GeometryReport::attachIfAsked(WINQUADDIE& window) {
+void GeometryReport::attachIfAsked(BetBuilderWindow& window) {
     const QString path = qEnvironmentVariable("NORQ_GEOMETRY_REPORT");
     if (!path.isEmpty()) {
         new GeometryReport(window, path);
     }
 }
 
-GeometryReport::GeometryReport(WINQUADDIE& window, QString path)
+GeometryReport::GeometryReport(BetBuilderWindow& window, QString path)
     : QObject(&window), window_(window), path_(std::move(path)), timer_(new QTimer(this)) {
     connect(timer_, &QTimer::timeout, this, &GeometryReport::write);
     timer_->start(IntervalMs);
@@ -54,7 +54,7 @@ QString GeometryReport::report() const {
         }
     }
     for (const Control c : {Control::BBROWSER1, Control::BBFORECASTCOSTS, Control::BBBETLIST}) {
-        auto* grid = window_.control<NORQBBROWSER>(c);
+        auto* grid = window_.control<CursorGrid>(c);
         const QString name = grid->objectName();
         const QRect visible = grid->viewport()->rect();
         for (int row = 1; row <= grid->model()->rowCount(); ++row) {
@@ -112,7 +112,7 @@ QString GeometryReport::report() const {
     if (focus != nullptr && window_.isAncestorOf(focus)) {
         text += QStringLiteral("focus %1\n").arg(focus->objectName());
     }
-    for (const NORQBBROWSER* grid : window_.findChildren<NORQBBROWSER*>()) {
+    for (const CursorGrid* grid : window_.findChildren<CursorGrid*>()) {
         text += QStringLiteral("cursor %1 %2 %3\n")
                     .arg(grid->objectName())
                     .arg(grid->currentRow())

@@ -7,7 +7,7 @@ class QTimer;
 
 namespace norq::ui::betbuilder {
 
-class WINQUADDIE;
+class BetBuilderWindow;
 
 // Where the window's controls and visible grid cells are on the screen, written to a file for
 // tools that drive the program from outside (the end-to-end test). Only made when the environment
@@ -22,14 +22,14 @@ class WINQUADDIE;
 class GeometryReport : public QObject {
     Q_OBJECT
 public:
-    static void attachIfAsked(WINQUADDIE& window);
+    static void attachIfAsked(BetBuilderWindow& window);
 
 private:
-    GeometryReport(WINQUADDIE& window, QString path);
+    GeometryReport(BetBuilderWindow& window, QString path);
     QString report() const;
     void write();
 
-    WINQUADDIE& window_;
+    BetBuilderWindow& window_;
     QString path_;
     QString last_;
     QString lastFailure_; // the reason the last write failed; empty when it succeeded

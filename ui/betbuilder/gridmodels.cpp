@@ -64,7 +64,7 @@ CellLook SelectionModel::look(int row, int column) const {
         return look;
     }
     // Each runner in the colours of its state; the fourth leg greyed while a Treble is chosen.
-    const CellColours colours = CHECKCONDITIONINIT(builder_, *runner);
+    const CellColours colours = runnerCellColours(builder_, *runner);
     look.text = qcolour(*colours[0]);
     look.background = qcolour(*colours[1]);
     look.currentText = qcolour(*colours[2]);

@@ -11,7 +11,7 @@ class BetBuilder;
 }
 
 namespace norq::ui {
-class NORQBBROWSER;
+class CursorGrid;
 }
 
 namespace norq::ui::betbuilder {
@@ -20,6 +20,6 @@ namespace norq::ui::betbuilder {
 
 // Shows the leg's menu at `where` (global coordinates) and carries out what is chosen. Nothing is
 // shown for a leg that takes no marking. The cursor keeps the colour of the runner under it.
-void execLegMenu(BetBuilder& builder, NORQBBROWSER& grid, int leg, const QPoint& where);
+void execLegMenu(BetBuilder& builder, CursorGrid& grid, int leg, const QPoint& where);
 
 } // namespace norq::ui::betbuilder

@@ -2,7 +2,7 @@
 
 namespace norq::ui::betbuilder {
 
-bool BUTTONCLICK(BetBuilder& builder, Control control) {
+bool radioClicked(BetBuilder& builder, Control control) {
     switch (control) {
     case Control::RBTTVEXTER:
         builder.setTicketType(TicketType::Vexter);
@@ -21,7 +21,7 @@ bool BUTTONCLICK(BetBuilder& builder, Control control) {
     }
 }
 
-void EVENTHANDLER_SPACE(BetBuilder& builder, int row, int gridColumn) {
+void spacePressed(BetBuilder& builder, int row, int gridColumn) {
     if (const auto runner = runnerAt(row, gridColumn)) {
         builder.toggleSelected(runner->leg, runner->runner);
     } else {
@@ -29,7 +29,7 @@ void EVENTHANDLER_SPACE(BetBuilder& builder, int row, int gridColumn) {
     }
 }
 
-void CELLSELECT(BetBuilder& builder, Grid grid, CurrentAction /*action*/, int row, int gridColumn) {
+void gridCursorMoved(BetBuilder& builder, Grid grid, CurrentAction /*action*/, int row, int gridColumn) {
     // Every move counts, the program's too (a Treble moves the cursor off the fourth leg): the
     // cursor must always show the state of the runner it rests on.
     if (grid != Grid::BBROWSER1) {
@@ -40,7 +40,7 @@ void CELLSELECT(BetBuilder& builder, Grid grid, CurrentAction /*action*/, int ro
     }
 }
 
-void CELLDOUBLECLICK(BetBuilder& builder, Grid grid, int row, int gridColumn) {
+void gridDoubleClicked(BetBuilder& builder, Grid grid, int row, int gridColumn) {
     switch (grid) {
     case Grid::BBROWSER1:
         if (const auto runner = runnerAt(row, gridColumn)) {
@@ -62,7 +62,7 @@ void CELLDOUBLECLICK(BetBuilder& builder, Grid grid, int row, int gridColumn) {
     }
 }
 
-CellColours CHECKCONDITIONINIT(const BetBuilder& builder, Runner runner) {
+CellColours runnerCellColours(const BetBuilder& builder, Runner runner) {
     return stateColours(builder.engine().state(runner.leg, runner.runner));
 }
 

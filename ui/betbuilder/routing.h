@@ -17,16 +17,16 @@ enum class Grid { BBROWSER1, BBFORECASTCOSTS, BBBETLIST };
 // --- Routing translators: one typed builder call each -------------------------------------------
 
 // A click on a radio button; false for any other control.
-bool BUTTONCLICK(BetBuilder& builder, Control control);
+bool radioClicked(BetBuilder& builder, Control control);
 // The space bar on the selection grid's current cell. Off a runner it only marks the selections
 // changed.
-void EVENTHANDLER_SPACE(BetBuilder& builder, int row, int gridColumn);
+void spacePressed(BetBuilder& builder, int row, int gridColumn);
 // A grid's cursor moved, by the punter or the program; on the selection grid the cursor takes the
 // colour of the runner it rests on.
-void CELLSELECT(BetBuilder& builder, Grid grid, CurrentAction action, int row, int gridColumn);
+void gridCursorMoved(BetBuilder& builder, Grid grid, CurrentAction action, int row, int gridColumn);
 // A double click on a grid's cell (0 and 0 when not on a data cell).
-void CELLDOUBLECLICK(BetBuilder& builder, Grid grid, int row, int gridColumn);
+void gridDoubleClicked(BetBuilder& builder, Grid grid, int row, int gridColumn);
 // The colours of a runner's cell.
-CellColours CHECKCONDITIONINIT(const BetBuilder& builder, Runner runner);
+CellColours runnerCellColours(const BetBuilder& builder, Runner runner);
 
 } // namespace norq::ui::betbuilder

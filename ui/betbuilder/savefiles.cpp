@@ -11,7 +11,7 @@ QByteArray tallyCsvBytes(const GridModel& betList) {
 }
 
 QString saveTabBetsAs(QWidget* owner, const BetBuilder& builder) {
-    return saveTabBetsText(owner, QString::fromStdString(builder.MLERESULTS()));
+    return saveTabBetsText(owner, QString::fromStdString(builder.resultsText()));
 }
 
 QString exportTallyAsCsv(QWidget* owner, const GridModel& betList) {

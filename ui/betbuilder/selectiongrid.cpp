@@ -17,8 +17,8 @@ constexpr int SeparatorWidth = 10;
 
 } // namespace
 
-void BetBuilderGrids::SETUPBROWSERVEXTER() {
-    NORQBBROWSER& grid = selection_;
+void BetBuilderGrids::setUpSelectionGrid() {
+    CursorGrid& grid = selection_;
     grid.registerEventHandler(this);
     const DialogUnits& du = DialogUnits::standard();
     std::vector<GridColumn> columns(SelectionModel::ColumnCount);
@@ -53,7 +53,7 @@ void BetBuilderGrids::SETUPBROWSERVEXTER() {
     refreshSelectionGrid();
 }
 
-void BetBuilderGrids::CALCFOOTER(int leg, int value) {
+void BetBuilderGrids::setLegFooter(int leg, int value) {
     const int column = SelectionModel::columnOf(leg, false);
     const QString footer = QString::number(value);
     if (selectionModel_.column(column).footer != footer) {
@@ -63,7 +63,7 @@ void BetBuilderGrids::CALCFOOTER(int leg, int value) {
 
 void BetBuilderGrids::refreshSelectionGrid() {
     for (int leg = 1; leg <= QuaddieLegs; ++leg) {
-        CALCFOOTER(leg, builder_.engine().MarkedCount(leg));
+        setLegFooter(leg, builder_.engine().MarkedCount(leg));
     }
     // A locked leg takes no cursor.
     for (int column = 1; column <= SelectionModel::ColumnCount; ++column) {
@@ -77,7 +77,7 @@ void BetBuilderGrids::refreshSelectionGrid() {
     selection_.setHighlightColour(qcolour(builder_.highlightColour()));
 }
 
-bool BetBuilderGrids::gridEvent(NORQBBROWSER& grid, QEvent& event) {
+bool BetBuilderGrids::gridEvent(CursorGrid& grid, QEvent& event) {
     // The space bar toggles Selected on the runner under the cursor.
     if (&grid != &selection_ || event.type() != QEvent::KeyPress) {
         return false;
@@ -87,7 +87,7 @@ bool BetBuilderGrids::gridEvent(NORQBBROWSER& grid, QEvent& event) {
         return false;
     }
     // The selections count as changed even when no runner is under the cursor.
-    EVENTHANDLER_SPACE(builder_, grid.currentRow(), grid.currentColumn());
+    spacePressed(builder_, grid.currentRow(), grid.currentColumn());
     return true;
 }
 

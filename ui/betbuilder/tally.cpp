@@ -45,12 +45,12 @@ void BetBuilder::tellTally(TallyEdit edit) {
     tell(Aspect::BetListFooter);
 }
 
-void BetBuilder::UPDATEBETLIST(PlacedBet placed, std::int64_t bookId) {
+void BetBuilder::appendToTally(PlacedBet placed, std::int64_t bookId) {
     const std::size_t number = tally_.add(std::move(placed), bookId);
     tellTally({TallyEdit::Appended, static_cast<int>(number)});
 }
 
-void BetBuilder::ONCLEARTALLY() {
+void BetBuilder::clearTally() {
     if (!host_.KitMessageYesNo(AreYouSure, ClearTallyCaption, 1)) {
         return;
     }

@@ -32,19 +32,19 @@ namespace {
 // Each push button and the window's method that it calls.
 struct PushButtonHandler {
     Control control;
-    void (WINQUADDIE::*handler)();
+    void (BetBuilderWindow::*handler)();
 };
 constexpr PushButtonHandler PushButtonHandlers[] = {
-    {Control::ONCLEARFIRST, &WINQUADDIE::ONCLEARFIRST},
-    {Control::ONCLEARSECOND, &WINQUADDIE::ONCLEARSECOND},
-    {Control::ONCLEARTHIRD, &WINQUADDIE::ONCLEARTHIRD},
-    {Control::ONCLEARFOURTH, &WINQUADDIE::ONCLEARFOURTH},
-    {Control::ONFORECASTCOSTS, &WINQUADDIE::ONFORECASTCOSTS},
-    {Control::ONCALC, &WINQUADDIE::ONCALC},
-    {Control::ONCOPYBETS, &WINQUADDIE::ONCOPYBETS},
-    {Control::ONCLEARBETS, &WINQUADDIE::ONCLEARBETS},
-    {Control::ONEXIT, &WINQUADDIE::ONEXIT},
-    {Control::ONCLEARTALLY, &WINQUADDIE::ONCLEARTALLY},
+    {Control::ONCLEARFIRST, &BetBuilderWindow::clearFirstLeg},
+    {Control::ONCLEARSECOND, &BetBuilderWindow::clearSecondLeg},
+    {Control::ONCLEARTHIRD, &BetBuilderWindow::clearThirdLeg},
+    {Control::ONCLEARFOURTH, &BetBuilderWindow::clearFourthLeg},
+    {Control::ONFORECASTCOSTS, &BetBuilderWindow::forecastCosts},
+    {Control::ONCALC, &BetBuilderWindow::calculate},
+    {Control::ONCOPYBETS, &BetBuilderWindow::copyBets},
+    {Control::ONCLEARBETS, &BetBuilderWindow::clearBets},
+    {Control::ONEXIT, &BetBuilderWindow::exitWindow},
+    {Control::ONCLEARTALLY, &BetBuilderWindow::clearTally},
 };
 
 QString fromUtf8(std::string_view text) {
@@ -69,15 +69,15 @@ void showChooser(QComboBox& box, const Chooser& chooser) {
 
 } // namespace
 
-WINQUADDIE::WINQUADDIE(QWidget* owner) : WINQUADDIE_QX(nullptr), builder_(*this) {
-    PREINIT();
+BetBuilderWindow::BetBuilderWindow(QWidget* owner) : BetBuilderForm(nullptr), builder_(*this) {
+    preInit();
     buildForm();
     setObjectName(QStringLiteral("WINQUADDIE"));
     setAttribute(Qt::WA_DeleteOnClose);
-    POSTINIT(owner);
+    postInit(owner);
 }
 
-WINQUADDIE::~WINQUADDIE() {
+BetBuilderWindow::~BetBuilderWindow() {
     builder_.setObserver(nullptr);
     builder_.setResultsText(nullptr);
     // The grids let go of the builder's tables and unregister as their event handler. The shell
@@ -85,11 +85,11 @@ WINQUADDIE::~WINQUADDIE() {
     grids_.reset();
 }
 
-void WINQUADDIE::PREINIT() {
+void BetBuilderWindow::preInit() {
     // The tote and meeting tables are the builder's, made with it.
 }
 
-void WINQUADDIE::POSTINIT(QWidget* owner) {
+void BetBuilderWindow::postInit(QWidget* owner) {
     results_ = std::make_unique<ResultsBox>(*resultsEdit());
     builder_.setResultsText(results_.get());
     host_ = ChildWindowHost::of(owner);
@@ -105,9 +105,9 @@ void WINQUADDIE::POSTINIT(QWidget* owner) {
     }
     grids_ = std::make_unique<BetBuilderGrids>(builder_, *grid(Control::BBROWSER1),
                                                *grid(Control::BBFORECASTCOSTS), *grid(Control::BBBETLIST));
-    grids_->SETUPBROWSERVEXTER();
-    grids_->SETUPBROWSERBETLIST();
-    builder_.SETUP();
+    grids_->setUpSelectionGrid();
+    grids_->setUpBetList();
+    builder_.setUp();
     builder_.setObserver(this);
     connectControls();
     refreshForm();
@@ -115,93 +115,93 @@ void WINQUADDIE::POSTINIT(QWidget* owner) {
     GeometryReport::attachIfAsked(*this);
 }
 
-void WINQUADDIE::connectControls() {
+void BetBuilderWindow::connectControls() {
     for (const PushButtonHandler& b : PushButtonHandlers) {
         connect(button(b.control), &QPushButton::clicked, this, b.handler);
     }
     for (const Control c :
          {Control::RBTTVEXTER, Control::RBTTALLWAYS, Control::RBTQQUADDIE, Control::RBTQTREBLE}) {
-        connect(radio(c), &QRadioButton::clicked, this, [this, c] { BUTTONCLICK(builder_, c); });
+        connect(radio(c), &QRadioButton::clicked, this, [this, c] { radioClicked(builder_, c); });
     }
-    connect(chooser(Control::CBXTOTE), &QComboBox::activated, this, &WINQUADDIE::toteChosen);
-    connect(chooser(Control::CBXMEETING), &QComboBox::activated, this, &WINQUADDIE::meetingChosen);
+    connect(chooser(Control::CBXTOTE), &QComboBox::activated, this, &BetBuilderWindow::toteChosen);
+    connect(chooser(Control::CBXMEETING), &QComboBox::activated, this, &BetBuilderWindow::meetingChosen);
 }
 
-NORQBBROWSER* WINQUADDIE::BBROWSER1() const {
+CursorGrid* BetBuilderWindow::selectionGrid() const {
     return grid(Control::BBROWSER1);
 }
 
-void WINQUADDIE::ONCLEARFIRST() {
-    builder_.ONCLEARFIRST();
+void BetBuilderWindow::clearFirstLeg() {
+    builder_.clearFirstLeg();
 }
-void WINQUADDIE::ONCLEARSECOND() {
-    builder_.ONCLEARSECOND();
+void BetBuilderWindow::clearSecondLeg() {
+    builder_.clearSecondLeg();
 }
-void WINQUADDIE::ONCLEARTHIRD() {
-    builder_.ONCLEARTHIRD();
+void BetBuilderWindow::clearThirdLeg() {
+    builder_.clearThirdLeg();
 }
-void WINQUADDIE::ONCLEARFOURTH() {
-    builder_.ONCLEARFOURTH();
+void BetBuilderWindow::clearFourthLeg() {
+    builder_.clearFourthLeg();
 }
-void WINQUADDIE::ONFORECASTCOSTS() {
+void BetBuilderWindow::forecastCosts() {
     // A new forecast replaces the builder's table; the old one closes as it goes, which lets the
     // grid go, and the builder's notice binds the new one.
-    builder_.ONFORECASTCOSTS();
+    builder_.forecastCosts();
 }
-void WINQUADDIE::ONCALC() {
+void BetBuilderWindow::calculate() {
     // The note on the tickets lasts until the next CALC.
     const int bets = builder_.BetCounter();
-    builder_.ONCALC();
+    builder_.calculate();
     showStatusNote(builder_.BetCounter() != bets ? calcNote(builder_) : QString());
 }
 
-void WINQUADDIE::showStatusNote(const QString& text) {
+void BetBuilderWindow::showStatusNote(const QString& text) {
     if (host_ != nullptr && (noteShown_ || !text.isEmpty())) {
         host_->ShowStatusNote(text);
     }
     noteShown_ = !text.isEmpty();
 }
-void WINQUADDIE::ONCOPYBETS() {
-    builder_.ONCOPYBETS();
+void BetBuilderWindow::copyBets() {
+    builder_.copyBets();
 }
-void WINQUADDIE::ONCLEARBETS() {
-    builder_.ONCLEARBETS();
+void BetBuilderWindow::clearBets() {
+    builder_.clearBets();
 }
-void WINQUADDIE::ONCLEARTALLY() {
-    builder_.ONCLEARTALLY();
+void BetBuilderWindow::clearTally() {
+    builder_.clearTally();
 }
 
-void WINQUADDIE::ONEXIT() {
-    if (!builder_.ONEXIT()) {
+void BetBuilderWindow::exitWindow() {
+    if (!builder_.confirmExit()) {
         return;
     }
     exitConfirmed_ = true; // the question is not asked a second time as the window closes
     ui::closeWindow(this);
 }
 
-void WINQUADDIE::toteChosen(int index) {
+void BetBuilderWindow::toteChosen(int index) {
     builder_.toteSelected(chooser(Control::CBXTOTE)->itemText(index).toStdString());
 }
 
-void WINQUADDIE::meetingChosen(int index) {
+void BetBuilderWindow::meetingChosen(int index) {
     builder_.meetingSelected(chooser(Control::CBXMEETING)->itemText(index).toStdString());
 }
 
 // --- What the builder asks of its host ---------------------------------------------------------
 
-void WINQUADDIE::KitMessageAlert(std::string_view text, std::string_view caption) {
+void BetBuilderWindow::KitMessageAlert(std::string_view text, std::string_view caption) {
     ui::KitMessageAlert(text, caption, nullptr);
 }
 
-bool WINQUADDIE::KitMessageYesNo(std::string_view text, std::string_view caption, int defaultButton) {
+bool BetBuilderWindow::KitMessageYesNo(std::string_view text, std::string_view caption, int defaultButton) {
     return ui::KitMessageYesNo(text, caption, defaultButton, nullptr);
 }
 
-void WINQUADDIE::focus(Control c) {
+void BetBuilderWindow::focus(Control c) {
     control(c)->setFocus(Qt::OtherFocusReason);
 }
 
-void WINQUADDIE::setClipboardText(std::string_view text) {
+void BetBuilderWindow::setClipboardText(std::string_view text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(fromUtf8(text));
@@ -211,12 +211,12 @@ void WINQUADDIE::setClipboardText(std::string_view text) {
     }
 }
 
-std::int64_t WINQUADDIE::recordBet(const PlacedBet& bet) {
+std::int64_t BetBuilderWindow::recordBet(const PlacedBet& bet) {
     BetRecorder* recorder = host_ != nullptr ? host_->betRecorder() : nullptr;
     return recorder != nullptr ? recorder->recordBet(bet) : 0;
 }
 
-void WINQUADDIE::voidBet(std::int64_t bookId) {
+void BetBuilderWindow::voidBet(std::int64_t bookId) {
     if (BetRecorder* recorder = host_ != nullptr ? host_->betRecorder() : nullptr) {
         recorder->voidBet(bookId);
     }
@@ -224,13 +224,13 @@ void WINQUADDIE::voidBet(std::int64_t bookId) {
 
 // --- Showing the builder's state ---------------------------------------------------------------
 
-void WINQUADDIE::changed(Aspect aspect) {
+void BetBuilderWindow::changed(Aspect aspect) {
     switch (aspect) {
     case Aspect::Form:
         refreshForm();
         break;
     case Aspect::Forecast:
-        grids_->SETUPBROWSERFORECASTS();
+        grids_->setUpForecastGrid();
         break;
     case Aspect::SelectionGrid:
         grids_->refreshSelectionGrid();
@@ -241,25 +241,26 @@ void WINQUADDIE::changed(Aspect aspect) {
     }
 }
 
-void WINQUADDIE::tallyEdited(const TallyEdit& edit) {
+void BetBuilderWindow::tallyEdited(const TallyEdit& edit) {
     grids_->tallyEdited(edit);
 }
 
-void WINQUADDIE::refreshForm() {
-    radio(Control::RBTTVEXTER)->setChecked(builder_.RBTTVEXTER());
-    radio(Control::RBTTALLWAYS)->setChecked(builder_.RBTTALLWAYS());
-    radio(Control::RBTQQUADDIE)->setChecked(builder_.RBTQQUADDIE());
-    radio(Control::RBTQTREBLE)->setChecked(builder_.RBTQTREBLE());
-    showChooser(*chooser(Control::CBXTOTE), builder_.CBXTOTE());
-    showChooser(*chooser(Control::CBXMEETING), builder_.CBXMEETING());
+void BetBuilderWindow::refreshForm() {
+    radio(Control::RBTTVEXTER)->setChecked(builder_.vexterChosen());
+    radio(Control::RBTTALLWAYS)->setChecked(builder_.allWaysChosen());
+    radio(Control::RBTQQUADDIE)->setChecked(builder_.quaddieChosen());
+    radio(Control::RBTQTREBLE)->setChecked(builder_.trebleChosen());
+    showChooser(*chooser(Control::CBXTOTE), builder_.toteChooser());
+    showChooser(*chooser(Control::CBXMEETING), builder_.meetingChooser());
     edit(Control::SLEAFTERVEXTER)
-        ->show(static_cast<double>(builder_.SLEAFTERVEXTER()), formFieldSpec(Control::SLEAFTERVEXTER));
+        ->show(static_cast<double>(builder_.afterVexterCombinations()),
+               formFieldSpec(Control::SLEAFTERVEXTER));
     edit(Control::SLEALLWAYS)
-        ->show(static_cast<double>(builder_.SLEALLWAYS()), formFieldSpec(Control::SLEALLWAYS));
+        ->show(static_cast<double>(builder_.allWaysCombinations()), formFieldSpec(Control::SLEALLWAYS));
     edit(Control::SLEDOLLARS2INVEST)
-        ->show(builder_.SLEDOLLARS2INVEST(), formFieldSpec(Control::SLEDOLLARS2INVEST));
-    edit(Control::SLEUNITS2INVEST)->show(builder_.SLEUNITS2INVEST(), builder_.unitsFieldSpec());
-    fixedText(Control::FTUNITS2INVEST)->setText(QString::fromStdString(builder_.FTUNITS2INVEST()));
+        ->show(builder_.dollarsToInvest(), formFieldSpec(Control::SLEDOLLARS2INVEST));
+    edit(Control::SLEUNITS2INVEST)->show(builder_.unitsToInvest(), builder_.unitsFieldSpec());
+    fixedText(Control::FTUNITS2INVEST)->setText(QString::fromStdString(builder_.unitsCaption()));
     renameLabelledControls(*this);
     const bool fourth = builder_.fourthLegShown();
     fixedText(Control::FTLEG4)->setVisible(fourth);
@@ -268,13 +269,13 @@ void WINQUADDIE::refreshForm() {
 
 // --- Lifecycle ---------------------------------------------------------------------------------
 
-void WINQUADDIE::showEvent(QShowEvent* event) {
+void BetBuilderWindow::showEvent(QShowEvent* event) {
     focusPending_ = true;
-    WINQUADDIE_QX::showEvent(event);
+    BetBuilderForm::showEvent(event);
 }
 
-void WINQUADDIE::paintEvent(QPaintEvent* event) {
-    WINQUADDIE_QX::paintEvent(event);
+void BetBuilderWindow::paintEvent(QPaintEvent* event) {
+    BetBuilderForm::paintEvent(event);
     if (focusPending_) {
         // The first paint after a show puts the keyboard focus on the Vexter button, once.
         focusPending_ = false;
@@ -282,18 +283,18 @@ void WINQUADDIE::paintEvent(QPaintEvent* event) {
     }
 }
 
-void WINQUADDIE::closeEvent(QCloseEvent* event) {
+void BetBuilderWindow::closeEvent(QCloseEvent* event) {
     // Closed by the platform (close box, Ctrl+F4, Close All) with bets in it: nothing saves them,
     // so ask as Exit does. A refusal keeps the window open and registered.
     if (!closed_ && !exitConfirmed_ && !builder_.confirmClose()) {
         event->ignore();
         return;
     }
-    CLOSE();
+    finishClose();
     event->accept();
 }
 
-void WINQUADDIE::CLOSE() {
+void BetBuilderWindow::finishClose() {
     if (closed_) {
         return;
     }
@@ -309,7 +310,7 @@ void WINQUADDIE::CLOSE() {
 
 void registerBetBuilderWindow() {
     registerWindowClass(QStringLiteral("WINQUADDIE"),
-                        [](QWidget* owner) -> QWidget* { return new WINQUADDIE(owner); });
+                        [](QWidget* owner) -> QWidget* { return new BetBuilderWindow(owner); });
 }
 
 } // namespace norq::ui::betbuilder

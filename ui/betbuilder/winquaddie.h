@@ -19,27 +19,27 @@ class BetBuilderGrids;
 // The bet builder window. It owns one BetBuilder, which holds every rule and value; the window turns
 // key presses and clicks into calls on it and shows what it holds. It also serves the builder as its
 // host: message boxes, keyboard focus and the clipboard.
-class WINQUADDIE : public WINQUADDIE_QX, public BetHost, public BetBuilderObserver {
+class BetBuilderWindow : public BetBuilderForm, public BetHost, public BetBuilderObserver {
     Q_OBJECT
 public:
-    explicit WINQUADDIE(QWidget* owner = nullptr);
-    ~WINQUADDIE() override;
+    explicit BetBuilderWindow(QWidget* owner = nullptr);
+    ~BetBuilderWindow() override;
 
     BetBuilder& builder() { return builder_; }
     const BetBuilder& builder() const { return builder_; }
-    NORQBBROWSER* BBROWSER1() const;
+    CursorGrid* selectionGrid() const;
 
     // Push buttons call the method of their own name (connected by member pointer).
-    void ONCLEARFIRST();
-    void ONCLEARSECOND();
-    void ONCLEARTHIRD();
-    void ONCLEARFOURTH();
-    void ONFORECASTCOSTS();
-    void ONCALC();
-    void ONCOPYBETS();
-    void ONCLEARBETS();
-    void ONCLEARTALLY();
-    void ONEXIT();
+    void clearFirstLeg();
+    void clearSecondLeg();
+    void clearThirdLeg();
+    void clearFourthLeg();
+    void forecastCosts();
+    void calculate();
+    void copyBets();
+    void clearBets();
+    void clearTally();
+    void exitWindow();
 
     // BetHost
     void KitMessageAlert(std::string_view text, std::string_view caption) override;
@@ -60,13 +60,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void PREINIT();
-    void POSTINIT(QWidget* owner);
+    void preInit();
+    void postInit(QWidget* owner);
     void connectControls();
     void refreshForm();
     void toteChosen(int index);
     void meetingChosen(int index);
-    void CLOSE();
+    void finishClose();
     // The line in the shell's status bar about the last CALC's tickets; empty removes it.
     void showStatusNote(const QString& text);
 

@@ -82,7 +82,7 @@ constexpr LegendSample LegendSamples[] = {
 
 } // namespace
 
-WINQUADDIE_QX::WINQUADDIE_QX(QWidget* parent) : QWidget(parent) {
+BetBuilderForm::BetBuilderForm(QWidget* parent) : QWidget(parent) {
     // The controls sit on a canvas of the template's size. A window smaller than the template
     // scrolls it instead of hiding controls; a larger one shows it at its size, top left.
     auto* area = new QScrollArea(this);
@@ -103,7 +103,7 @@ WINQUADDIE_QX::WINQUADDIE_QX(QWidget* parent) : QWidget(parent) {
     layout->addWidget(area);
 }
 
-void WINQUADDIE_QX::buildForm() {
+void BetBuilderForm::buildForm() {
     setObjectName(QStringLiteral("WINQUADDIE_QX"));
     setFont(templateFont());
     const DialogUnits& du = DialogUnits::standard();
@@ -183,7 +183,7 @@ void WINQUADDIE_QX::buildForm() {
     nameControls(*this);
 }
 
-QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
+QWidget* BetBuilderForm::createControl(const ControlSpec& spec) {
     const QString caption = latin1(spec.caption);
     switch (spec.kind) {
     case ControlKind::GroupBox: {
@@ -215,7 +215,7 @@ QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
         return new ChooserBox(canvas_);
     }
     case ControlKind::Grid: {
-        auto* grid = new NORQBBROWSER(canvas_);
+        auto* grid = new CursorGrid(canvas_);
         grid->setFocusPolicy(Qt::ClickFocus);
         return grid;
     }
@@ -249,50 +249,50 @@ QWidget* WINQUADDIE_QX::createControl(const ControlSpec& spec) {
     return new QWidget(canvas_);
 }
 
-QSize WINQUADDIE_QX::sizeHint() const {
+QSize BetBuilderForm::sizeHint() const {
     return DialogUnits::standard().size(TemplateWidth, TemplateHeight);
 }
 
-const QFont& WINQUADDIE_QX::formFont(int number) const {
+const QFont& BetBuilderForm::formFont(int number) const {
     return fonts_.at(static_cast<std::size_t>(number - 1));
 }
 
-QColor WINQUADDIE_QX::brushColour(int number) const {
+QColor BetBuilderForm::brushColour(int number) const {
     return brushes_.at(static_cast<std::size_t>(number - 1));
 }
 
-QRadioButton* WINQUADDIE_QX::radio(Control c) const {
+QRadioButton* BetBuilderForm::radio(Control c) const {
     return control<QRadioButton>(c);
 }
-QPushButton* WINQUADDIE_QX::button(Control c) const {
+QPushButton* BetBuilderForm::button(Control c) const {
     return control<QPushButton>(c);
 }
-QComboBox* WINQUADDIE_QX::chooser(Control c) const {
+QComboBox* BetBuilderForm::chooser(Control c) const {
     return control<QComboBox>(c);
 }
-QLabel* WINQUADDIE_QX::fixedText(Control c) const {
+QLabel* BetBuilderForm::fixedText(Control c) const {
     return control<QLabel>(c);
 }
-QPlainTextEdit* WINQUADDIE_QX::resultsEdit() const {
+QPlainTextEdit* BetBuilderForm::resultsEdit() const {
     return control<QPlainTextEdit>(Control::MLERESULTS);
 }
-PictureEdit* WINQUADDIE_QX::edit(Control c) const {
+PictureEdit* BetBuilderForm::edit(Control c) const {
     return control<PictureEdit>(c);
 }
-NORQBBROWSER* WINQUADDIE_QX::grid(Control c) const {
-    return control<NORQBBROWSER>(c);
+CursorGrid* BetBuilderForm::grid(Control c) const {
+    return control<CursorGrid>(c);
 }
 
-QString WINQUADDIE_QX::CBXTOTE() const {
+QString BetBuilderForm::toteText() const {
     return chooser(Control::CBXTOTE)->currentText();
 }
-QString WINQUADDIE_QX::CBXMEETING() const {
+QString BetBuilderForm::meetingText() const {
     return chooser(Control::CBXMEETING)->currentText();
 }
-QString WINQUADDIE_QX::MLERESULTS() const {
+QString BetBuilderForm::resultsText() const {
     return resultsEdit()->toPlainText();
 }
-std::optional<FieldSpec> WINQUADDIE_QX::formFieldSpec(Control c) {
+std::optional<FieldSpec> BetBuilderForm::formFieldSpec(Control c) {
     for (const ControlSpec& spec : formControls()) {
         if (spec.control == c && spec.fieldSpec != nullptr) {
             return spec.fieldSpec();

@@ -15,7 +15,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace norq::ui {
-class NORQBBROWSER;
+class CursorGrid;
 }
 
 namespace norq::ui::betbuilder {
@@ -27,10 +27,10 @@ class PictureEdit;
 // the window reaches it by its Control. The controls sit on a canvas of the template's size inside
 // a scroll area, so a window smaller than the form scrolls rather than hiding controls. The form holds no
 // behaviour beyond building itself and the value properties of its data-bearing controls.
-class WINQUADDIE_QX : public QWidget {
+class BetBuilderForm : public QWidget {
     Q_OBJECT
 public:
-    explicit WINQUADDIE_QX(QWidget* parent = nullptr);
+    explicit BetBuilderForm(QWidget* parent = nullptr);
 
     // The template's size: the form has no layout to tell it.
     QSize sizeHint() const override;
@@ -43,9 +43,9 @@ public:
     QColor brushColour(int number) const;
 
     // Value properties of the data-bearing controls.
-    QString CBXTOTE() const;
-    QString CBXMEETING() const;
-    QString MLERESULTS() const;
+    QString toteText() const;
+    QString meetingText() const;
+    QString resultsText() const;
     // The field spec the form gives an edit; nothing for a control without one.
     static std::optional<FieldSpec> formFieldSpec(Control c);
 
@@ -59,7 +59,7 @@ protected:
     QComboBox* chooser(Control c) const;
     PictureEdit* edit(Control c) const;
     QLabel* fixedText(Control c) const;
-    NORQBBROWSER* grid(Control c) const;
+    CursorGrid* grid(Control c) const;
     QPlainTextEdit* resultsEdit() const;
 
 private:

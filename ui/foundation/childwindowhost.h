@@ -12,7 +12,7 @@ class BetRecorder;
 
 namespace norq::ui {
 
-// What the shell offers its child windows. The shell (NORQWINDOW) implements it; a child reaches
+// What the shell offers its child windows. The shell (ShellWindow) implements it; a child reaches
 // it through its owner with ChildWindowHost::of(owner) and so needs nothing of the app layer.
 //
 // The contract with a child that the Close All command should reach:

@@ -22,7 +22,7 @@ namespace norq::ui {
 //
 // Register before the shell's menu is used, for example in main:
 //   norq::ui::registerWindowClass(QStringLiteral("WINQUADDIE"),
-//                                 [](QWidget* owner) { return new WINQUADDIE(owner); });
+//                                 [](QWidget* owner) { return new BetBuilderWindow(owner); });
 using WindowFactory = std::function<QWidget*(QWidget* owner)>;
 
 // Registers or replaces the factory of a class name (names compare case-sensitively).

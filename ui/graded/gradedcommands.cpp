@@ -74,7 +74,7 @@ QString dollarsField(double dollars) {
 
 } // namespace
 
-void WINGRADED::connectControls() {
+void GradedWindow::connectControls() {
     connect(quaddie_, &QRadioButton::clicked, this, [this] {
         builder_.setBetType(BetType::Quaddie);
         selection_->allChanged();
@@ -110,12 +110,12 @@ void WINGRADED::connectControls() {
         builder_.takeForecastRow(index.row() + 1);
         refreshStake();
     });
-    connect(dollars_, &QLineEdit::editingFinished, this, &WINGRADED::stakeEdited);
+    connect(dollars_, &QLineEdit::editingFinished, this, &GradedWindow::stakeEdited);
 }
 
 // --- Grading -----------------------------------------------------------------------------------
 
-void WINGRADED::gradeCurrent(GradeAction action) {
+void GradedWindow::gradeCurrent(GradeAction action) {
     const std::optional<RunnerCell> cell = SelectionModel::runnerAt(grid_->currentIndex());
     if (!cell || !builder_.grade(cell->leg, cell->runner, action)) {
         return;
@@ -124,7 +124,7 @@ void WINGRADED::gradeCurrent(GradeAction action) {
     selectionsChanged();
 }
 
-bool WINGRADED::eventFilter(QObject* watched, QEvent* event) {
+bool GradedWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         if (watched == grid_) {
@@ -182,7 +182,7 @@ bool WINGRADED::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool WINGRADED::forecastTypeAhead(const QKeyEvent& key) {
+bool GradedWindow::forecastTypeAhead(const QKeyEvent& key) {
     const QString digit = key.text();
     if (digit.size() != 1 || !digit.front().isDigit() || digit.front().unicode() > u'9' ||
         (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
@@ -204,7 +204,7 @@ bool WINGRADED::forecastTypeAhead(const QKeyEvent& key) {
 
 // --- What the window shows ---------------------------------------------------------------------
 
-void WINGRADED::selectionsChanged() {
+void GradedWindow::selectionsChanged() {
     const int legs = builder_.legCount();
     for (int leg = 1; leg <= QuaddieLegs; ++leg) {
         const auto i = static_cast<qsizetype>(leg - 1);
@@ -237,7 +237,7 @@ void WINGRADED::selectionsChanged() {
     cover_->setAccessibleDescription(cover_->text());
 }
 
-QString WINGRADED::coverText() const {
+QString GradedWindow::coverText() const {
     const BetSummary& s = tickets_->summary();
     QString text = QStringLiteral("Terms: %1\nCombinations covered: %2 of %3\nTickets: %4")
                        .arg(QString::fromStdString(s.terms.empty() ? builder_.structureTerms() : s.terms))
@@ -253,7 +253,7 @@ QString WINGRADED::coverText() const {
     return text;
 }
 
-void WINGRADED::refreshStake() {
+void GradedWindow::refreshStake() {
     forecast_->reload();
     forecastView_->setEnabled(!builder_.selectionsChanged());
     if (!dollars_->hasFocus() || builder_.dollars() > 0.0) {
@@ -263,7 +263,7 @@ void WINGRADED::refreshStake() {
     tickets_->refresh();
 }
 
-void WINGRADED::stakeEdited() {
+void GradedWindow::stakeEdited() {
     const QByteArray typed = dollars_->text().toLatin1();
     double dollars = 0.0;
     const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), dollars);
@@ -274,19 +274,19 @@ void WINGRADED::stakeEdited() {
     refreshStake();
 }
 
-void WINGRADED::refreshTally() {
+void GradedWindow::refreshTally() {
     tally_->reload();
     tallyTotal_->setText(tally_->totalText());
     tallyTotal_->setAccessibleDescription(tallyTotal_->text());
 }
 
-void WINGRADED::tellWritten(const QString& note) {
+void GradedWindow::tellWritten(const QString& note) {
     if (host_ != nullptr) {
         host_->ShowStatusMessage(note);
     }
 }
 
-void WINGRADED::statusNote(const QString& text) {
+void GradedWindow::statusNote(const QString& text) {
     if (host_ != nullptr && (noteShown_ || !text.isEmpty())) {
         host_->ShowStatusNote(text);
     }
@@ -295,7 +295,7 @@ void WINGRADED::statusNote(const QString& text) {
 
 // --- Commands ----------------------------------------------------------------------------------
 
-void WINGRADED::ONFORECASTCOSTS() {
+void GradedWindow::forecastCosts() {
     if (const auto refusal = builder_.forecastCosts()) {
         ui::KitMessageAlert(refusal->text, refusal->title, this);
         grid_->setFocus(Qt::OtherFocusReason);
@@ -304,11 +304,11 @@ void WINGRADED::ONFORECASTCOSTS() {
     refreshStake();
 }
 
-BetRecorder* WINGRADED::recorder() const {
+BetRecorder* GradedWindow::recorder() const {
     return host_ != nullptr ? host_->betRecorder() : nullptr;
 }
 
-void WINGRADED::ONCALC() {
+void GradedWindow::calculate() {
     stakeEdited(); // a stake typed and not yet left counts
     // The book keeps the bet before its lines are shown.
     auto placed = builder_.calc(recorder());
@@ -343,7 +343,7 @@ void WINGRADED::ONCALC() {
     refreshStake();
 }
 
-QString WINGRADED::resultsText() const {
+QString GradedWindow::resultsText() const {
     // The box keeps lines as paragraphs; the bet slips are pasted with CR LF between them.
     QStringList lines = results_->toPlainText().split(u'\n');
     while (!lines.isEmpty() && lines.constLast().trimmed().isEmpty()) {
@@ -352,7 +352,7 @@ QString WINGRADED::resultsText() const {
     return lines.join(QStringLiteral("\r\n"));
 }
 
-void WINGRADED::ONCOPYBETS() {
+void GradedWindow::copyBets() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     const QString text = resultsText();
@@ -360,20 +360,20 @@ void WINGRADED::ONCOPYBETS() {
     tellWritten(ui::writtenNote(ui::lineCount(text.toUtf8()), u"line", u"lines", u"copied"));
 }
 
-void WINGRADED::ONCLEARBETS() {
+void GradedWindow::clearBets() {
     if (ui::KitMessageYesNo(AreYouSure, ClearBetsCaption, ui::YesNoDefaultYes, this)) {
         results_->clear();
     }
 }
 
-void WINGRADED::ONCLEARTALLY() {
+void GradedWindow::clearTally() {
     if (ui::KitMessageYesNo(AreYouSure, ClearTallyCaption, ui::YesNoDefaultYes, this)) {
         builder_.clearTally();
         refreshTally();
     }
 }
 
-void WINGRADED::ONEXIT() {
+void GradedWindow::exitWindow() {
     if (!ui::KitMessageYesNo(AreYouSure, CloseProgramCaption, ui::YesNoDefaultYes, this)) {
         return;
     }
@@ -383,7 +383,7 @@ void WINGRADED::ONEXIT() {
 
 // --- The tally ---------------------------------------------------------------------------------
 
-const PlacedBet* WINGRADED::chosenBet() const {
+const PlacedBet* GradedWindow::chosenBet() const {
     const Tally& tally = builder_.tally();
     if (tally.empty()) {
         return nullptr;
@@ -393,19 +393,19 @@ const PlacedBet* WINGRADED::chosenBet() const {
     return &tally.bet(number).placed;
 }
 
-void WINGRADED::whatIf() {
+void GradedWindow::whatIf() {
     if (const PlacedBet* bet = chosenBet()) {
         ui::showWhatIf(this, *bet);
     }
 }
 
-void WINGRADED::coverage() {
+void GradedWindow::coverage() {
     if (const PlacedBet* bet = chosenBet()) {
         ui::showCoverage(this, *bet);
     }
 }
 
-void WINGRADED::deleteTallyBet() {
+void GradedWindow::deleteTallyBet() {
     const QModelIndex current = tallyView_->currentIndex();
     if (!current.isValid() ||
         !ui::KitMessageYesNo(AreYouSure, DeleteRecordCaption, ui::YesNoDefaultYes, this)) {
@@ -417,7 +417,7 @@ void WINGRADED::deleteTallyBet() {
 
 // --- Lifecycle ---------------------------------------------------------------------------------
 
-void WINGRADED::showEvent(QShowEvent* event) {
+void GradedWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!focusPending_) {
         focusPending_ = true;
@@ -425,7 +425,7 @@ void WINGRADED::showEvent(QShowEvent* event) {
     }
 }
 
-void WINGRADED::closeEvent(QCloseEvent* event) {
+void GradedWindow::closeEvent(QCloseEvent* event) {
     // Closed by the platform (close box, Ctrl+F4, Close All) with bet-slip lines or bets in the
     // tally: nothing keeps them, so ask as Exit does, as the bet builder does.
     const bool holdsBets = !results_->toPlainText().trimmed().isEmpty() || !builder_.tally().empty();

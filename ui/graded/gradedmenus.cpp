@@ -20,7 +20,7 @@
 
 namespace norq::graded {
 
-bool WINGRADED::contextMenu(QObject* watched, QEvent* event) {
+bool GradedWindow::contextMenu(QObject* watched, QEvent* event) {
     std::optional<QPoint> at;
     if (event->type() == QEvent::ContextMenu) {
         const auto& menu = static_cast<const QContextMenuEvent&>(*event);
@@ -43,13 +43,13 @@ bool WINGRADED::contextMenu(QObject* watched, QEvent* event) {
     return true;
 }
 
-void WINGRADED::clearLeg(int leg) {
+void GradedWindow::clearLeg(int leg) {
     builder_.clearLeg(leg);
     selection_->allChanged();
     selectionsChanged();
 }
 
-void WINGRADED::legMenu(std::optional<QPoint> at) {
+void GradedWindow::legMenu(std::optional<QPoint> at) {
     const QModelIndex index =
         at ? grid_->indexAt(grid_->viewport()->mapFromGlobal(*at)) : grid_->currentIndex();
     const std::optional<RunnerCell> cell = SelectionModel::runnerAt(index);
@@ -86,7 +86,7 @@ void WINGRADED::legMenu(std::optional<QPoint> at) {
     selectionsChanged();
 }
 
-void WINGRADED::resultsMenu(std::optional<QPoint> at) {
+void GradedWindow::resultsMenu(std::optional<QPoint> at) {
     const QPoint local = at ? results_->viewport()->mapFromGlobal(*at) : results_->cursorRect().bottomLeft();
     std::unique_ptr<QMenu> menu(results_->createStandardContextMenu(local));
     menu->setObjectName(QStringLiteral("ResultsMenu"));
@@ -99,7 +99,7 @@ void WINGRADED::resultsMenu(std::optional<QPoint> at) {
     }
 }
 
-void WINGRADED::tallyMenu(std::optional<QPoint> at) {
+void GradedWindow::tallyMenu(std::optional<QPoint> at) {
     if (!at) {
         // From the keyboard: under the current bet, or at the list's corner.
         const QRect current = tallyView_->visualRect(tallyView_->currentIndex());
@@ -109,12 +109,13 @@ void WINGRADED::tallyMenu(std::optional<QPoint> at) {
     menu.setObjectName(QStringLiteral("BetListMenu"));
     menu.setAccessibleName(QStringLiteral("Bet List"));
     QAction* exportAction =
-        menu.addAction(QString::fromUtf8(ui::ExportTallyText), this, &WINGRADED::exportTally);
+        menu.addAction(QString::fromUtf8(ui::ExportTallyText), this, &GradedWindow::exportTally);
     exportAction->setObjectName(QStringLiteral("ExportTally"));
     menu.addSeparator();
-    QAction* whatIfAction = menu.addAction(QString::fromUtf8(ui::WhatIfText), this, &WINGRADED::whatIf);
+    QAction* whatIfAction = menu.addAction(QString::fromUtf8(ui::WhatIfText), this, &GradedWindow::whatIf);
     whatIfAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
-    QAction* coverageAction = menu.addAction(QString::fromUtf8(ui::CoverageText), this, &WINGRADED::coverage);
+    QAction* coverageAction =
+        menu.addAction(QString::fromUtf8(ui::CoverageText), this, &GradedWindow::coverage);
     coverageAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
     const bool any = !builder_.tally().empty();
     whatIfAction->setEnabled(any);
@@ -122,11 +123,11 @@ void WINGRADED::tallyMenu(std::optional<QPoint> at) {
     menu.exec(*at);
 }
 
-void WINGRADED::saveTabBets() {
+void GradedWindow::saveTabBets() {
     ui::saveTabBetsText(this, resultsText());
 }
 
-void WINGRADED::exportTally() {
+void GradedWindow::exportTally() {
     ui::exportTallyBytes(this, QByteArray::fromStdString(tally_->csv()), tally_->rowCount());
 }
 

@@ -21,14 +21,14 @@ namespace {
 constexpr int IntervalMs = 100;
 }
 
-void GradedReport::attachIfAsked(WINGRADED& window) {
+void GradedReport::attachIfAsked(GradedWindow& window) {
     const QString path = qEnvironmentVariable("NORQ_GEOMETRY_REPORT");
     if (!path.isEmpty()) {
         new GradedReport(window, path);
     }
 }
 
-GradedReport::GradedReport(WINGRADED& window, QString path)
+GradedReport::GradedReport(GradedWindow& window, QString path)
     : QObject(&window), window_(window), path_(std::move(path)) {
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &GradedReport::write);

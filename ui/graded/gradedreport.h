@@ -5,20 +5,20 @@
 
 namespace norq::graded {
 
-class WINGRADED;
+class GradedWindow;
 
 // The graded bet builder's focus and cursor written to a file for the end-to-end test.
 class GradedReport : public QObject {
     Q_OBJECT
 public:
-    static void attachIfAsked(WINGRADED& window);
+    static void attachIfAsked(GradedWindow& window);
 
 private:
-    GradedReport(WINGRADED& window, QString path);
+    GradedReport(GradedWindow& window, QString path);
     QString report() const;
     void write();
 
-    WINGRADED& window_;
+    GradedWindow& window_;
     QString path_;
     QString last_;
 };

@@ -78,7 +78,7 @@ QTableView* table(const char* name, const QString& accessible) {
 
 } // namespace
 
-WINGRADED::WINGRADED(QWidget* owner) {
+GradedWindow::GradedWindow(QWidget* owner) {
     setObjectName(QStringLiteral("WINGRADED"));
     setWindowTitle(QStringLiteral("Graded Quaddie"));
     setAccessibleName(QStringLiteral("Graded Quaddie"));
@@ -106,7 +106,7 @@ WINGRADED::WINGRADED(QWidget* owner) {
     GradedReport::attachIfAsked(*this);
 }
 
-WINGRADED::~WINGRADED() {
+GradedWindow::~GradedWindow() {
     // The models read the builder, which goes before the child widgets do: the views let go first.
     for (QTableView* view : {grid_, ticketView_, forecastView_, tallyView_}) {
         view->setModel(nullptr);
@@ -117,7 +117,7 @@ WINGRADED::~WINGRADED() {
     delete tally_;
 }
 
-void WINGRADED::buildForm() {
+void GradedWindow::buildForm() {
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(buildSelections());
@@ -135,7 +135,7 @@ void WINGRADED::buildForm() {
     form->addLayout(columns, 1);
 }
 
-QWidget* WINGRADED::buildTopRow() {
+QWidget* GradedWindow::buildTopRow() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -173,15 +173,15 @@ QWidget* WINGRADED::buildTopRow() {
     auto* forecast = button("ONFORECASTCOSTS", "Forecast Costs",
                             "Forecast Costs - Displays List of Bet Options Dollars/Percentage/Units");
     auto* exit = button("ONEXIT", "Exit", "Exit Program");
-    connect(forecast, &QPushButton::clicked, this, &WINGRADED::ONFORECASTCOSTS);
-    connect(exit, &QPushButton::clicked, this, &WINGRADED::ONEXIT);
+    connect(forecast, &QPushButton::clicked, this, &GradedWindow::forecastCosts);
+    connect(exit, &QPushButton::clicked, this, &GradedWindow::exitWindow);
     layout->addWidget(forecast);
     layout->addStretch(1);
     layout->addWidget(exit);
     return row;
 }
 
-QWidget* WINGRADED::buildSelections() {
+QWidget* GradedWindow::buildSelections() {
     auto* box = new QWidget;
     auto* layout = new QGridLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -242,7 +242,7 @@ QWidget* WINGRADED::buildSelections() {
     return box;
 }
 
-QWidget* WINGRADED::buildStructurePanel() {
+QWidget* GradedWindow::buildStructurePanel() {
     auto* box =
         named(new QGroupBox(QStringLiteral("Structure")), "GBXSTRUCTURE", QStringLiteral("Structure"));
     auto* layout = new QVBoxLayout(box);
@@ -296,7 +296,7 @@ QWidget* WINGRADED::buildStructurePanel() {
     return box;
 }
 
-QWidget* WINGRADED::buildStakePanel() {
+QWidget* GradedWindow::buildStakePanel() {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -335,9 +335,9 @@ QWidget* WINGRADED::buildStakePanel() {
     auto* calc = button("ONCALC", "CALC", "Caclulate Bets");
     auto* copy = button("ONCOPYBETS", "Copy TAB Bets", "Copy Bets to ClipBoard");
     auto* clear = button("ONCLEARBETS", "Clear TAB Bets", "Clear Bets List");
-    connect(calc, &QPushButton::clicked, this, &WINGRADED::ONCALC);
-    connect(copy, &QPushButton::clicked, this, &WINGRADED::ONCOPYBETS);
-    connect(clear, &QPushButton::clicked, this, &WINGRADED::ONCLEARBETS);
+    connect(calc, &QPushButton::clicked, this, &GradedWindow::calculate);
+    connect(copy, &QPushButton::clicked, this, &GradedWindow::copyBets);
+    connect(clear, &QPushButton::clicked, this, &GradedWindow::clearBets);
     layout->addWidget(calc);
     layout->addWidget(copy);
     layout->addWidget(clear);
@@ -352,7 +352,7 @@ QWidget* WINGRADED::buildStakePanel() {
     return box;
 }
 
-QWidget* WINGRADED::buildTally() {
+QWidget* GradedWindow::buildTally() {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -370,27 +370,27 @@ QWidget* WINGRADED::buildTally() {
     auto* foot = new QHBoxLayout;
     tallyTotal_ = named(new QLabel, "FTINVESTED", QStringLiteral("Total invested"));
     auto* clear = button("ONCLEARTALLY", "Clear Tally", "Clear the Bets Tally");
-    connect(clear, &QPushButton::clicked, this, &WINGRADED::ONCLEARTALLY);
+    connect(clear, &QPushButton::clicked, this, &GradedWindow::clearTally);
     foot->addWidget(tallyTotal_, 1);
     foot->addWidget(clear);
     layout->addLayout(foot);
 
     // The payoff dialogs by key from anywhere in the window.
-    auto shortcut = [this](const QString& keys, void (WINGRADED::*command)()) {
+    auto shortcut = [this](const QString& keys, void (GradedWindow::*command)()) {
         auto* action = new QAction(this);
         action->setShortcut(QKeySequence(keys));
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         connect(action, &QAction::triggered, this, command);
         addAction(action);
     };
-    shortcut(QStringLiteral("Ctrl+I"), &WINGRADED::whatIf);
-    shortcut(QStringLiteral("Ctrl+G"), &WINGRADED::coverage);
+    shortcut(QStringLiteral("Ctrl+I"), &GradedWindow::whatIf);
+    shortcut(QStringLiteral("Ctrl+G"), &GradedWindow::coverage);
     return box;
 }
 
 void registerGradedWindow() {
     ui::registerWindowClass(QStringLiteral("WINGRADED"),
-                            [](QWidget* owner) -> QWidget* { return new WINGRADED(owner); });
+                            [](QWidget* owner) -> QWidget* { return new GradedWindow(owner); });
 }
 
 } // namespace norq::graded

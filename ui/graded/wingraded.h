@@ -32,11 +32,11 @@ class TallyModel;
 
 // "Graded Quaddie": the bet builder for graded runners and a structure over their grades. The
 // builder holds every value; the window turns keys and clicks into its calls and shows what it holds.
-class WINGRADED : public QWidget {
+class GradedWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit WINGRADED(QWidget* owner = nullptr);
-    ~WINGRADED() override;
+    explicit GradedWindow(QWidget* owner = nullptr);
+    ~GradedWindow() override;
 
     BetSession& builder() { return builder_; }
     QTableView* selectionGrid() const { return grid_; }
@@ -52,12 +52,12 @@ public:
     QString resultsText() const; // the results box, lines joined with CR LF
 
     // The window's commands, as its buttons and keys run them.
-    void ONFORECASTCOSTS();
-    void ONCALC();
-    void ONCOPYBETS();
-    void ONCLEARBETS();
-    void ONCLEARTALLY();
-    void ONEXIT();
+    void forecastCosts();
+    void calculate();
+    void copyBets();
+    void clearBets();
+    void clearTally();
+    void exitWindow();
     // The selected bet of the tally (the last one when none is selected) in the payoff dialogs.
     void whatIf();
     void coverage();

@@ -26,7 +26,7 @@ FieldSpec norqReal();
 FieldSpec norqDollars();
 FieldSpec norqUnits();
 FieldSpec norqPercent();
-FieldSpec percentEntrySpec(); // set by SETFSPERCENT
-FieldSpec unitsEntrySpec();   // set by SETFSUNITS
+FieldSpec percentEntrySpec(); // set by BetBuilder::usePercentSpec
+FieldSpec unitsEntrySpec();   // set by BetBuilder::useUnitsSpec
 
 } // namespace norq

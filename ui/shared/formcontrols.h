@@ -7,7 +7,7 @@
 
 #include <span>
 
-// The form WINQUADDIE_QX as data: its template, fonts, brushes and the 41 controls in template
+// The form BetBuilderForm as data: its template, fonts, brushes and the 41 controls in template
 // order. One loop in winquaddie_qx.cpp builds the form from these tables.
 namespace norq::ui {
 

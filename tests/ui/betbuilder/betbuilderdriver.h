@@ -23,45 +23,45 @@
 
 namespace norq::testing {
 
-using norq::ui::NORQBBROWSER;
-using norq::ui::betbuilder::WINQUADDIE;
+using norq::ui::CursorGrid;
+using norq::ui::betbuilder::BetBuilderWindow;
 
-inline NORQBBROWSER* gridOf(const WINQUADDIE& window, Control grid) {
-    return window.control<NORQBBROWSER>(grid);
+inline CursorGrid* gridOf(const BetBuilderWindow& window, Control grid) {
+    return window.control<CursorGrid>(grid);
 }
 
 // The point at the middle of a cell (1-based row and column) in the grid's viewport, scrolled
 // into view first.
-inline QPoint cellCentre(NORQBBROWSER& grid, int row, int column) {
+inline QPoint cellCentre(CursorGrid& grid, int row, int column) {
     grid.scrollTo(grid.model()->index(row - 1, column - 1));
     return grid.cellRect(row, column).center();
 }
 
-inline void clickCell(NORQBBROWSER& grid, int row, int column) {
+inline void clickCell(CursorGrid& grid, int row, int column) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, row, column));
 }
 
-inline void doubleClickCell(NORQBBROWSER& grid, int row, int column) {
+inline void doubleClickCell(CursorGrid& grid, int row, int column) {
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, row, column));
 }
 
-inline void pressSpace(NORQBBROWSER& grid) {
+inline void pressSpace(CursorGrid& grid) {
     QTest::keyClick(&grid, Qt::Key_Space);
 }
 
 // Marks a runner Selected: a click puts the cursor on it, the space bar toggles it.
-inline void spaceRunner(NORQBBROWSER& grid, int leg, int runner) {
+inline void spaceRunner(CursorGrid& grid, int leg, int runner) {
     const auto cell = ui::betbuilder::cellOf(leg, runner);
     clickCell(grid, cell.row, cell.column);
     pressSpace(grid);
 }
 
-inline void doubleClickRunner(NORQBBROWSER& grid, int leg, int runner) {
+inline void doubleClickRunner(CursorGrid& grid, int leg, int runner) {
     const auto cell = ui::betbuilder::cellOf(leg, runner);
     doubleClickCell(grid, cell.row, cell.column);
 }
 
-inline void clickButton(const WINQUADDIE& window, Control button) {
+inline void clickButton(const BetBuilderWindow& window, Control button) {
     QTest::mouseClick(window.control<QAbstractButton>(button), Qt::LeftButton);
 }
 
@@ -93,8 +93,8 @@ inline bool chooseItem(QComboBox& box, const QString& text) {
 
 // A bet builder window of its own (not deleted on close), shown and active; nullptr when it did
 // not come up.
-inline std::unique_ptr<WINQUADDIE> openBetBuilder() {
-    auto window = std::make_unique<WINQUADDIE>();
+inline std::unique_ptr<BetBuilderWindow> openBetBuilder() {
+    auto window = std::make_unique<BetBuilderWindow>();
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) {
@@ -123,8 +123,8 @@ inline void resetMessageBoxes() {
 // openWindow() in init (or in the test functions that want a window) and closeWindow() in cleanup.
 class BetBuilderWindowTest {
 protected:
-    std::unique_ptr<WINQUADDIE> window;
-    NORQBBROWSER* selection = nullptr;
+    std::unique_ptr<BetBuilderWindow> window;
+    CursorGrid* selection = nullptr;
 
     // A window of its own, shown and active, with its selection grid.
     void openWindow() {
@@ -162,7 +162,7 @@ inline const std::vector<WorkedLeg>& workedExample() {
 }
 
 // Marks the worked example's runners: the space bar for Selected, a double click for the Top Rater.
-inline void markWorkedExample(NORQBBROWSER& selection) {
+inline void markWorkedExample(CursorGrid& selection) {
     for (const WorkedLeg& leg : workedExample()) {
         for (int runner : leg.selected) {
             spaceRunner(selection, leg.leg, runner);
@@ -172,7 +172,7 @@ inline void markWorkedExample(NORQBBROWSER& selection) {
 }
 
 // The first row of the forecast grid that costs the given dollars; 0 when none does.
-inline int forecastRowCosting(NORQBBROWSER& forecast, double dollars) {
+inline int forecastRowCosting(CursorGrid& forecast, double dollars) {
     const QAbstractItemModel* model = forecast.gridModel();
     for (int row = 0; model != nullptr && row < model->rowCount(); ++row) {
         const QModelIndex cost = model->index(row, ui::betbuilder::ForecastModel::Cost);

@@ -38,9 +38,9 @@ struct Builder : testing::Test {
         mark(4, {6}, 1);
     }
     void calc(double dollars) {
-        b.ONFORECASTCOSTS();
+        b.forecastCosts();
         b.takeStake(dollars);
-        b.ONCALC();
+        b.calculate();
     }
     double forecastCell(int row, const char* field) {
         const ForecastRow& r = b.forecastRows()->at(std::size_t(row - 1));
@@ -51,15 +51,15 @@ struct Builder : testing::Test {
 } // namespace
 
 TEST_F(Builder, OpensWithItsDefaults) {
-    EXPECT_TRUE(b.RBTQQUADDIE());
-    EXPECT_TRUE(b.RBTTVEXTER());
-    EXPECT_EQ(b.CBXTOTE().items, (std::vector<std::string>{"NSW", "OZBET", "THE TOTE", "UNI", "VIC"}));
-    EXPECT_EQ(b.CBXTOTE().text(), "NSW");
-    EXPECT_EQ(b.CBXMEETING().text(), "**NSW**");
-    EXPECT_EQ(b.CBXMEETING().items.size(), 29u);
-    EXPECT_TRUE(std::is_sorted(b.CBXMEETING().items.begin(), b.CBXMEETING().items.end()));
+    EXPECT_TRUE(b.quaddieChosen());
+    EXPECT_TRUE(b.vexterChosen());
+    EXPECT_EQ(b.toteChooser().items, (std::vector<std::string>{"NSW", "OZBET", "THE TOTE", "UNI", "VIC"}));
+    EXPECT_EQ(b.toteChooser().text(), "NSW");
+    EXPECT_EQ(b.meetingChooser().text(), "**NSW**");
+    EXPECT_EQ(b.meetingChooser().items.size(), 29u);
+    EXPECT_TRUE(std::is_sorted(b.meetingChooser().items.begin(), b.meetingChooser().items.end()));
     EXPECT_EQ(b.forecastRows(), nullptr);
-    EXPECT_EQ(b.FTUNITS2INVEST(), "Units To Invest");
+    EXPECT_EQ(b.unitsCaption(), "Units To Invest");
     EXPECT_FALSE(b.unitsFieldSpec().has_value());
     for (int leg = 1; leg <= 4; ++leg) {
         EXPECT_EQ(b.engine().MarkedCount(leg), 0);
@@ -76,7 +76,7 @@ TEST_F(Builder, OpensWithItsDefaults) {
 }
 
 TEST_F(Builder, CalcRightAfterOpeningAsksForAForecast) {
-    b.ONCALC();
+    b.calculate();
     ASSERT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(host.alerts[0].text, SelectionsChangedText);
     EXPECT_EQ(host.alerts[0].caption, "Calculate ERROR!");
@@ -135,7 +135,7 @@ TEST_F(Builder, CursorFollowsTheStateUnderItThroughClearsAndTreble) {
     mark(2, {4}, 9);
     b.cursorOn(2, 9);
     EXPECT_EQ(b.highlightColour(), colours::Yellow);
-    b.ONCLEARSECOND();
+    b.clearSecondLeg();
     EXPECT_EQ(b.highlightColour(), colours::CursorGrey);
     // A Selected runner of leg 4 under the cursor, then Treble clears that leg.
     space(4, 6);
@@ -154,24 +154,24 @@ TEST_F(Builder, CursorFollowsTheStateUnderItThroughClearsAndTreble) {
 TEST_F(Builder, NewForecastDropsAStakeTakenFromTheOldOne) {
     workedExample();
     b.meetingSelected("MR");
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     b.takeForecastRow(125);
-    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
-    EXPECT_EQ(b.SLEUNITS2INVEST(), 125);
+    EXPECT_EQ(b.dollarsToInvest(), 40);
+    EXPECT_EQ(b.unitsToInvest(), 125);
     for (int runner = 6; runner <= 17; ++runner) {
         space(1, runner);
     }
-    b.ONFORECASTCOSTS();
-    EXPECT_EQ(b.SLEAFTERVEXTER(), 152);
-    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
-    EXPECT_EQ(b.SLEUNITS2INVEST(), 0);
-    b.ONCALC();
+    b.forecastCosts();
+    EXPECT_EQ(b.afterVexterCombinations(), 152);
+    EXPECT_EQ(b.dollarsToInvest(), 0);
+    EXPECT_EQ(b.unitsToInvest(), 0);
+    b.calculate();
     EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER AMOUNT to INVEST  ");
     EXPECT_EQ(b.tally().size(), 0u);
     // A stake of the new forecast is taken as usual, with the percentage of the new base.
     b.takeStake(40);
-    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
-    EXPECT_NEAR(b.SLEUNITS2INVEST(), 40.0 / 152 * 100, 1e-9);
+    EXPECT_EQ(b.dollarsToInvest(), 40);
+    EXPECT_NEAR(b.unitsToInvest(), 40.0 / 152 * 100, 1e-9);
 }
 
 TEST_F(Builder, ClosingAsksOnlyWhenBetsWouldBeLost) {
@@ -189,10 +189,10 @@ TEST_F(Builder, ClosingAsksOnlyWhenBetsWouldBeLost) {
     EXPECT_EQ(host.questions[0].text, "Are you Sure?  ");
     EXPECT_EQ(host.questions[0].caption, "Close Program");
     // The tally alone is worth asking for.
-    b.ONCLEARBETS();
-    EXPECT_EQ(b.MLERESULTS(), "");
+    b.clearBets();
+    EXPECT_EQ(b.resultsText(), "");
     EXPECT_TRUE(b.holdsBets());
-    b.ONCLEARTALLY();
+    b.clearTally();
     EXPECT_FALSE(b.holdsBets());
 }
 
@@ -202,11 +202,11 @@ TEST_F(Builder, ForecastRowsFollowTheRoundedCost) {
     for (int leg = 1; leg <= 4; ++leg) {
         mark(leg, {1, 2, 3});
     }
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     ASSERT_NE(b.forecastRows(), nullptr);
     EXPECT_EQ(b.forecastRows()->size(), 200u);
-    EXPECT_EQ(b.SLEALLWAYS(), 81);
-    EXPECT_EQ(b.SLEAFTERVEXTER(), 0);
+    EXPECT_EQ(b.allWaysCombinations(), 81);
+    EXPECT_EQ(b.afterVexterCombinations(), 0);
     const std::tuple<int, double, double> rows[] = {{1, 1, 1.2346},    {10, 8, 9.8765}, {50, 41, 50.6173},
                                                     {51, 41, 50.6173}, {100, 81, 100},  {150, 122, 150.6173},
                                                     {200, 162, 200}};
@@ -214,7 +214,7 @@ TEST_F(Builder, ForecastRowsFollowTheRoundedCost) {
         EXPECT_EQ(forecastCell(step, "COST"), cost) << step;
         EXPECT_NEAR(forecastCell(step, "PERC"), perc, 0.0001) << step;
     }
-    EXPECT_EQ(b.FTUNITS2INVEST(), "Perc To Invest");
+    EXPECT_EQ(b.unitsCaption(), "Perc To Invest");
     EXPECT_EQ(b.unitsFieldSpec()->picture, "999.99%");
     EXPECT_FALSE(b.engine().SelectionsChanged());
 }
@@ -224,7 +224,7 @@ TEST_F(Builder, SmallBaseCostsKeepEveryRow) {
     for (int leg = 1; leg <= 4; ++leg) {
         mark(leg, {1});
     }
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     EXPECT_EQ(forecastCell(49, "COST"), 0);
     EXPECT_EQ(forecastCell(49, "PERC"), 0);
     EXPECT_EQ(forecastCell(50, "COST"), 1);
@@ -234,7 +234,7 @@ TEST_F(Builder, SmallBaseCostsKeepEveryRow) {
     for (int r = 2; r <= 19; ++r) {
         space(1, r);
     }
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     EXPECT_EQ(forecastCell(2, "COST"), 0);
     EXPECT_EQ(forecastCell(10, "COST"), 2);
     EXPECT_NEAR(forecastCell(10, "PERC"), 10.53, 0.005);
@@ -245,80 +245,80 @@ TEST_F(Builder, SmallBaseCostsKeepEveryRow) {
     // A row of cost 0 taken as the stake is refused at the amount.
     b.takeForecastRow(1);
     b.meetingSelected("MR");
-    b.ONCALC();
+    b.calculate();
     EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER AMOUNT to INVEST  ");
     EXPECT_EQ(host.focused.back(), Control::ONFORECASTCOSTS);
 }
 
 TEST_F(Builder, FailedCheckLeavesTheForecastAsItWas) {
     workedExample();
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     b.takeForecastRow(125);
-    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
-    EXPECT_EQ(b.SLEUNITS2INVEST(), 125);
+    EXPECT_EQ(b.dollarsToInvest(), 40);
+    EXPECT_EQ(b.unitsToInvest(), 125);
     const int before = b.forecastNumber();
     doubleClick(1, 3); // leg 1 loses its Top Rater
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     EXPECT_EQ(host.alerts.back().caption, "ERROR! Top Rater Not Selected");
     EXPECT_EQ(host.focused.back(), Control::BBROWSER1);
     EXPECT_NE(b.forecastRows(), nullptr);
     EXPECT_EQ(b.forecastNumber(), before);
-    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
+    EXPECT_EQ(b.dollarsToInvest(), 40);
     EXPECT_TRUE(b.engine().SelectionsChanged());
     // The forecast that passes drops the old stake; rows that are no forecast row take nothing.
     doubleClick(1, 3);
-    b.ONFORECASTCOSTS();
-    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
+    b.forecastCosts();
+    EXPECT_EQ(b.dollarsToInvest(), 0);
     b.takeForecastRow(0);
     b.takeForecastRow(201);
-    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
+    EXPECT_EQ(b.dollarsToInvest(), 0);
 }
 
 TEST_F(Builder, WorkedExampleFromSelectionsToClipboard) {
     workedExample();
     b.meetingSelected("MR");
-    b.ONFORECASTCOSTS();
-    EXPECT_EQ(b.SLEAFTERVEXTER(), 32);
-    EXPECT_EQ(b.SLEALLWAYS(), 36);
+    b.forecastCosts();
+    EXPECT_EQ(b.afterVexterCombinations(), 32);
+    EXPECT_EQ(b.allWaysCombinations(), 36);
     b.takeForecastRow(125); // $40 at 125%
-    b.ONCALC();
+    b.calculate();
     ASSERT_TRUE(host.alerts.empty());
     const std::string lines = "MR-QL-00015.0-F/3/2,7/4,8,13/1,6/\r\nMR-QL-00015.0-F/1,5/7/4,8,13/1,6/\r\n"
                               "MR-QL-00005.0-F/1,5/2/4/1,6/\r\nMR-QL-00005.0-F/1,5/2/8,13/1/";
-    EXPECT_EQ(b.MLERESULTS(), lines);
+    EXPECT_EQ(b.resultsText(), lines);
     EXPECT_EQ(b.TicketCount(), 4);
     EXPECT_EQ(b.forecastRows(), nullptr);
-    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
-    EXPECT_EQ(b.SLEUNITS2INVEST(), 0);
-    b.ONCOPYBETS();
+    EXPECT_EQ(b.dollarsToInvest(), 0);
+    EXPECT_EQ(b.unitsToInvest(), 0);
+    b.copyBets();
     EXPECT_EQ(host.clipboard, lines);
 
     // Straight after, CALC needs a new stake; after a new forecast it appends the second bet.
-    b.ONCALC();
+    b.calculate();
     EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER AMOUNT to INVEST  ");
     EXPECT_EQ(b.BetCounter(), 1);
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     b.takeForecastRow(100);
-    b.ONCALC();
+    b.calculate();
     EXPECT_EQ(b.BetCounter(), 2);
-    EXPECT_TRUE(b.MLERESULTS().starts_with(lines + "\r\nMR-QL-"));
+    EXPECT_TRUE(b.resultsText().starts_with(lines + "\r\nMR-QL-"));
 }
 
 TEST_F(Builder, CalcRefusalsComeInOrder) {
     workedExample();
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     b.takeStake(0.5);
     // The heading item is no meeting: refused like an empty meeting.
-    b.ONCALC();
+    b.calculate();
     EXPECT_EQ(host.alerts.back().text, "PLEASE SELECT MEETING  ");
     EXPECT_EQ(host.focused.back(), Control::CBXMEETING);
     b.meetingSelected("MR");
-    b.ONCALC();
+    b.calculate();
     EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER THE TOTAL AMOUNT YOU WANT TO BET  ");
-    EXPECT_EQ(b.DollarsToInvest(), 0.5);
+    EXPECT_EQ(b.dollarsToInvest(), 0.5);
     EXPECT_EQ(b.LastMessage(), host.alerts.back().text);
     b.takeStake(1);
-    b.ONCALC();
+    b.calculate();
     EXPECT_EQ(b.BetCounter(), 1);
     EXPECT_EQ(b.tally().size(), 1u);
     EXPECT_EQ(host.alerts.size(), 2u);
@@ -333,7 +333,7 @@ TEST_F(Builder, ResultsOfBlanksTakeTheFirstLineDirectly) {
     mark(3, {3});
     b.meetingSelected("BR");
     calc(5);
-    EXPECT_EQ(b.MLERESULTS(), "   BR-TL-00005.0-F/1/2/3/");
+    EXPECT_EQ(b.resultsText(), "   BR-TL-00005.0-F/1/2/3/");
     EXPECT_EQ(b.TicketCount(), 1);
 }
 
@@ -341,16 +341,16 @@ TEST_F(Builder, ClearBetsAsksFirstAndLeavesTheTally) {
     workedExample();
     b.meetingSelected("MR");
     calc(40);
-    const std::string text = b.MLERESULTS();
+    const std::string text = b.resultsText();
     host.answers = {false};
-    b.ONCLEARBETS();
-    EXPECT_EQ(b.MLERESULTS(), text);
+    b.clearBets();
+    EXPECT_EQ(b.resultsText(), text);
     EXPECT_EQ(host.questions.back().caption, "Clear ALL TAB BETS");
     EXPECT_EQ(host.questions.back().text, "Are you Sure?  ");
     EXPECT_EQ(host.questions.back().defaultButton, 1);
-    b.ONCLEARBETS();
-    EXPECT_EQ(b.MLERESULTS(), "");
-    b.ONCOPYBETS();
+    b.clearBets();
+    EXPECT_EQ(b.resultsText(), "");
+    b.copyBets();
     EXPECT_EQ(host.clipboard, ""); // the clipboard is emptied even for an empty box
     EXPECT_EQ(b.tally().size(), 1u);
 }
@@ -384,7 +384,7 @@ TEST_F(Builder, TallyRenumbersAndTotals) {
     b.deleteTallyRecord(1);
     EXPECT_EQ(b.tally().size(), 3u);
     // Clear Tally: empty, footer 0, next bet number 1.
-    b.ONCLEARTALLY();
+    b.clearTally();
     EXPECT_EQ(host.questions.back().caption, "Clear the Bets TALLY");
     EXPECT_EQ(b.tally().size(), 0u);
     EXPECT_EQ(b.investedFooter(), "0");
@@ -400,7 +400,7 @@ TEST_F(Builder, TallyRenumbersAndTotals) {
 // its lines are those of its own tickets and stakes, and deleting it voids it in the book.
 TEST_F(Builder, CalcRecordsTheBetBeforeShowingIt) {
     host.results = [this] {
-        return b.MLERESULTS();
+        return b.resultsText();
     };
     workedExample();
     b.meetingSelected("MR");
@@ -477,16 +477,16 @@ TEST_F(Builder, TallyTotalGrowsOnlyWithTheTally) {
     calc(36);
     EXPECT_EQ(b.TallyTotal(), 56.0);
     // A refused CALC adds nothing.
-    b.ONCALC();
+    b.calculate();
     EXPECT_EQ(b.TallyTotal(), 56.0);
     // A forecast alone leaves the tally's total as it was.
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     EXPECT_EQ(b.TallyTotal(), 56.0);
 }
 
 TEST_F(Builder, TrebleLocksTheFourthLegAndQuaddieBringsItBack) {
     workedExample();
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     b.takeStake(40);
     b.setBetType(BetType::Treble);
     EXPECT_EQ(b.engine().MarkedCount(4), 0);
@@ -500,7 +500,7 @@ TEST_F(Builder, TrebleLocksTheFourthLegAndQuaddieBringsItBack) {
     EXPECT_EQ(b.columnLook(4, true).text, colours::LockedGrey);
     EXPECT_TRUE(b.columnLook(3, true).selectable);
     EXPECT_EQ(b.forecastRows(), nullptr);
-    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
+    EXPECT_EQ(b.dollarsToInvest(), 0);
     EXPECT_FALSE(b.engine().SelectionsChanged()); // the reset empties the stake instead
     space(4, 2);                                  // a locked leg takes no marks
     doubleClick(4, 3);
@@ -516,37 +516,37 @@ TEST_F(Builder, TrebleLocksTheFourthLegAndQuaddieBringsItBack) {
 
 TEST_F(Builder, ToteChangeRefillsMeetingsAndResetsTheStakeButMeetingChangeDoesNot) {
     workedExample();
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     b.takeStake(40);
     b.meetingSelected("MR");
-    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 40);
+    EXPECT_EQ(b.dollarsToInvest(), 40);
     b.toteSelected("THE TOTE");
-    EXPECT_EQ(b.CBXMEETING().items.size(), 13u);
-    EXPECT_EQ(b.CBXMEETING().text(), "**THE TOTE**");
-    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
+    EXPECT_EQ(b.meetingChooser().items.size(), 13u);
+    EXPECT_EQ(b.meetingChooser().text(), "**THE TOTE**");
+    EXPECT_EQ(b.dollarsToInvest(), 0);
     EXPECT_EQ(b.forecastRows(), nullptr);
     b.toteSelected("NOWHERE"); // keeps the list, chooses the heading
-    EXPECT_EQ(b.CBXMEETING().items.size(), 13u);
-    EXPECT_EQ(b.CBXMEETING().text(), "**THE TOTE**");
+    EXPECT_EQ(b.meetingChooser().items.size(), 13u);
+    EXPECT_EQ(b.meetingChooser().text(), "**THE TOTE**");
 }
 
 TEST_F(Builder, ClearButtonsResetOneLegAndTheStake) {
     workedExample();
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     b.takeStake(40);
-    b.ONCLEARSECOND();
+    b.clearSecondLeg();
     EXPECT_EQ(b.engine().MarkedCount(2), 0);
     EXPECT_EQ(b.engine().MarkedCount(1), 3);
-    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0);
+    EXPECT_EQ(b.dollarsToInvest(), 0);
     b.meetingSelected("MR");
-    b.ONCALC();
+    b.calculate();
     EXPECT_EQ(host.alerts.back().text, "PLEASE ENTER AMOUNT to INVEST  ");
 }
 
 TEST_F(Builder, ExitAsksAndStakeNeedsAForecast) {
     host.answers = {false, true};
-    EXPECT_FALSE(b.ONEXIT());
-    EXPECT_TRUE(b.ONEXIT());
+    EXPECT_FALSE(b.confirmExit());
+    EXPECT_TRUE(b.confirmExit());
     EXPECT_EQ(host.questions[0].caption, "Close Program");
     EXPECT_THROW(b.takeStake(10), std::logic_error);
     EXPECT_THROW(b.columnLook(5, false), std::out_of_range);

@@ -159,21 +159,21 @@ TEST_F(LegMarking, AMarkingAfterAForecastNeedsANewForecast) {
         selectRunnersUpTo(b, leg, 3);
         b.toggleTopRater(leg, 1);
     }
-    b.meetingSelected(b.CBXMEETING().items.back());
-    b.ONFORECASTCOSTS();
+    b.meetingSelected(b.meetingChooser().items.back());
+    b.forecastCosts();
     ASSERT_FALSE(b.engine().SelectionsChanged());
     b.takeForecastRow(10);
     selectRunnersUpTo(b, 2, 5);
-    b.ONCALC();
+    b.calculate();
     ASSERT_FALSE(host.alerts.empty());
     EXPECT_EQ(host.alerts.back().text, SelectionsChangedText);
     EXPECT_EQ(b.BetCounter(), 0);
 
     // A marking that changes nothing leaves the forecast standing.
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     b.takeForecastRow(10);
     selectRunnersUpTo(b, 2, 5);
-    b.ONCALC();
+    b.calculate();
     EXPECT_EQ(b.BetCounter(), 1) << host.alerts.back().text;
 }
 

@@ -94,7 +94,7 @@ TEST_F(Selections, ClearingALegResetsItAloneAndKeepsTheChangeFlag) {
 }
 
 TEST_F(Selections, CheckTopRatersListsEveryLegInOneMessage) {
-    engine.CHECKTOPRATERS(BetType::Quaddie, TicketType::Vexter);
+    engine.checkTopRaters(BetType::Quaddie, TicketType::Vexter);
     ASSERT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(host.alerts[0].text, "You have NOT selected a TOP RATER in Leg/s [ 1, 2, 3, 4 ]   " + TryAgain);
     EXPECT_EQ(host.alerts[0].caption, "ERROR! Top Rater Not Selected");
@@ -103,11 +103,11 @@ TEST_F(Selections, CheckTopRatersListsEveryLegInOneMessage) {
     mark(2, {}, 4);
     mark(4, {}, 4);
     host.alerts.clear();
-    engine.CHECKTOPRATERS(BetType::Quaddie, TicketType::Vexter);
+    engine.checkTopRaters(BetType::Quaddie, TicketType::Vexter);
     EXPECT_EQ(host.alerts.at(0).text, "You have NOT selected a TOP RATER in Leg/s [ 1, 3 ]   " + TryAgain);
 
     host.alerts.clear();
-    engine.CHECKTOPRATERS(BetType::Quaddie, TicketType::AllWays);
+    engine.checkTopRaters(BetType::Quaddie, TicketType::AllWays);
     EXPECT_TRUE(host.alerts.empty());
 }
 
@@ -115,8 +115,8 @@ TEST_F(Selections, TrebleChecksIgnoreTheFourthLeg) {
     mark(1, {1}, 2);
     mark(2, {1}, 2);
     mark(3, {1}, 2);
-    engine.CHECKTOPRATERS(BetType::Treble, TicketType::Vexter);
-    engine.CHECKSELECTIONS(BetType::Treble, TicketType::Vexter);
+    engine.checkTopRaters(BetType::Treble, TicketType::Vexter);
+    engine.checkSelections(BetType::Treble, TicketType::Vexter);
     EXPECT_TRUE(host.alerts.empty());
     EXPECT_FALSE(engine.CheckFailed());
     EXPECT_EQ(engine.RunnerCount(3), 2);
@@ -127,7 +127,7 @@ TEST_F(Selections, CheckSelectionsCountsAndNamesShortLegs) {
     mark(2, {}, 9); // a Top Rater alone
     mark(3, {13, 24}, 1);
     mark(4, {1}, 2);
-    engine.CHECKSELECTIONS(BetType::Quaddie, TicketType::Vexter);
+    engine.checkSelections(BetType::Quaddie, TicketType::Vexter);
     ASSERT_EQ(host.alerts.size(), 1u);
     EXPECT_EQ(host.alerts[0].text, "You have NOT selected enough Runners in Leg/s [ 2 ]   " + TryAgain);
     EXPECT_EQ(host.alerts[0].caption, "ERROR! Minmum Runners Not Selected");
@@ -135,12 +135,12 @@ TEST_F(Selections, CheckSelectionsCountsAndNamesShortLegs) {
     EXPECT_EQ(engine.RunnerCount(2), 1);
     EXPECT_EQ(engine.RunnerCount(3), 3);
 
-    // A check resets nothing: CheckFailed stays set until the forecast's INITIALISE clears it.
-    engine.CHECKSELECTIONS(BetType::Quaddie, TicketType::Vexter);
+    // A check resets nothing: CheckFailed stays set until the forecast's resetChecks() clears it.
+    engine.checkSelections(BetType::Quaddie, TicketType::Vexter);
     EXPECT_TRUE(engine.CheckFailed());
     host.alerts.clear();
-    engine.INITIALISE();
-    engine.CHECKSELECTIONS(BetType::Quaddie, TicketType::AllWays); // one runner a leg is enough
+    engine.resetChecks();
+    engine.checkSelections(BetType::Quaddie, TicketType::AllWays); // one runner a leg is enough
     EXPECT_TRUE(host.alerts.empty());
     EXPECT_FALSE(engine.CheckFailed());
 }
@@ -148,7 +148,7 @@ TEST_F(Selections, CheckSelectionsCountsAndNamesShortLegs) {
 TEST_F(Selections, InitialiseResetsTheWorkingStateOnly) {
     mark(1, {1}, 2);
     engine.setCheckFailed(true);
-    engine.INITIALISE();
+    engine.resetChecks();
     EXPECT_FALSE(engine.CheckFailed());
     EXPECT_EQ(engine.TopRater(1), 2);
     EXPECT_EQ(engine.MarkedCount(1), 2);

@@ -41,9 +41,9 @@ struct MarkedBet {
                 }
             }
         }
-        engine.INITIALISE();
-        engine.CHECKTOPRATERS(bet, ticket);
-        engine.CHECKSELECTIONS(bet, ticket);
+        engine.resetChecks();
+        engine.checkTopRaters(bet, ticket);
+        engine.checkSelections(bet, ticket);
         engine.countCombinations(bet, ticket);
     }
 

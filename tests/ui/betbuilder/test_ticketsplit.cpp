@@ -42,8 +42,8 @@ TEST(TicketSplit, TheLargeStakeOfTheReviewRoundsExactly) {
     RecordingHost host;
     BetEngine e(host);
     markFirstRunners(e, 24);
-    e.INITIALISE();
-    e.CHECKSELECTIONS(BetType::Quaddie, TicketType::Vexter);
+    e.resetChecks();
+    e.checkSelections(BetType::Quaddie, TicketType::Vexter);
     e.countCombinations(BetType::Quaddie, TicketType::Vexter);
     ASSERT_EQ(e.VexterCombinations(), 51935);
     Bet bet = e.bet(BetType::Quaddie, TicketType::Vexter);
@@ -189,12 +189,12 @@ TEST(TicketSplit, APreviewIsWhatCalcWritesAndChangesNothing) {
     }
     b.meetingSelected("MR");
     EXPECT_FALSE(previewForecastRow(b, 125).has_value()); // no forecast yet
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     ASSERT_NE(b.forecastRows(), nullptr);
     const auto row = previewForecastRow(b, 125);
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(ticketPreview(*row), "Tickets: $15, $15, $5, $5 = $40");
-    EXPECT_EQ(b.SLEDOLLARS2INVEST(), 0.0);
+    EXPECT_EQ(b.dollarsToInvest(), 0.0);
     EXPECT_EQ(ticketPreview(*previewStake(b, 3)),
               "Tickets: $1, $1, $0, $0 = $2; tickets 3 and 4 would be $0");
     EXPECT_FALSE(previewForecastRow(b, 1).has_value()); // $0: CALC refuses it
@@ -203,7 +203,7 @@ TEST(TicketSplit, APreviewIsWhatCalcWritesAndChangesNothing) {
     EXPECT_FALSE(previewStake(b, 0.5).has_value());
 
     b.takeForecastRow(125);
-    b.ONCALC();
+    b.calculate();
     ASSERT_EQ(b.BetCounter(), 1);
     EXPECT_EQ(b.lastSplit().stakes, row->stakes);
     EXPECT_EQ(b.lastSplit().total, 40);

@@ -20,13 +20,13 @@ QAccessibleInterface* accessibleOf(QObject* object) {
 }
 
 // What a screen reader says for a cell of a grid (1-based row and column).
-QString cellWords(NORQBBROWSER& grid, int row, int column) {
+QString cellWords(CursorGrid& grid, int row, int column) {
     QAccessibleInterface* table = accessibleOf(&grid);
     QAccessibleInterface* cell = table->tableInterface()->cellAt(row - 1, column - 1);
     return cell != nullptr ? cell->text(QAccessible::Name) : QStringLiteral("<no cell>");
 }
 
-QString runnerWords(NORQBBROWSER& grid, int leg, int runner) {
+QString runnerWords(CursorGrid& grid, int leg, int runner) {
     const auto cell = ui::betbuilder::cellOf(leg, runner);
     return cellWords(grid, cell.row, cell.column);
 }
@@ -147,14 +147,14 @@ private slots:
         markWorkedExample(*selection);
         QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXMEETING), QStringLiteral("MR")));
         clickButton(*window, Control::ONFORECASTCOSTS);
-        NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
+        CursorGrid* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
         const int row = forecastRowCosting(*forecast, 40);
         QVERIFY(row > 0);
         QCOMPARE(cellWords(*forecast, row, 1), QStringLiteral("$40, 125.00%"));
         QCOMPARE(cellWords(*forecast, row, 2), QStringLiteral("$40, 125.00%"));
         doubleClickCell(*forecast, row, 2);
         clickButton(*window, Control::ONCALC);
-        NORQBBROWSER* betList = gridOf(*window, Control::BBBETLIST);
+        CursorGrid* betList = gridOf(*window, Control::BBBETLIST);
         QCOMPARE(cellWords(*betList, 1, 1), QStringLiteral("No. 1"));
         QCOMPARE(cellWords(*betList, 1, 2), QStringLiteral("Invested 40.0"));
         QCOMPARE(cellWords(*betList, 1, 6), QStringLiteral("Tote NSW"));

@@ -36,20 +36,20 @@ class TestBetBuilderFuzz : public QObject {
     Q_OBJECT
 
     std::mt19937 random_;
-    QPointer<WINQUADDIE> window_;
+    QPointer<BetBuilderWindow> window_;
     int calcs_ = 0;
     int windowsOpened_ = 0;
 
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
 
     void openWindow() {
-        window_ = new WINQUADDIE();
+        window_ = new BetBuilderWindow();
         window_->show();
         ++windowsOpened_;
     }
 
     // A random cell of a grid, separators and rows out of view included.
-    void clickGrid(NORQBBROWSER& grid, bool twice) {
+    void clickGrid(CursorGrid& grid, bool twice) {
         const int rows = grid.model()->rowCount();
         const int columns = grid.model()->columnCount();
         if (rows == 0 || columns == 0) {
@@ -66,8 +66,8 @@ class TestBetBuilderFuzz : public QObject {
     }
 
     void randomEvent() {
-        WINQUADDIE& w = *window_;
-        NORQBBROWSER& selection = *gridOf(w, Control::BBROWSER1);
+        BetBuilderWindow& w = *window_;
+        CursorGrid& selection = *gridOf(w, Control::BBROWSER1);
         const int kind = pick(100);
         if (kind < 25) {
             QTest::keyClick(&selection, GridKeys[pick(std::size(GridKeys))]);
@@ -98,8 +98,8 @@ class TestBetBuilderFuzz : public QObject {
     }
 
     void checkInvariants(int step) {
-        WINQUADDIE& w = *window_;
-        NORQBBROWSER& selection = *gridOf(w, Control::BBROWSER1);
+        BetBuilderWindow& w = *window_;
+        CursorGrid& selection = *gridOf(w, Control::BBROWSER1);
         for (int leg = 1; leg <= 4; ++leg) {
             int marked = 0;
             int topRaters = 0;
@@ -131,7 +131,7 @@ class TestBetBuilderFuzz : public QObject {
                                     .arg(runner->runner)
                                     .arg(selection.highlightColour().name())));
         }
-        NORQBBROWSER& betList = *gridOf(w, Control::BBBETLIST);
+        CursorGrid& betList = *gridOf(w, Control::BBBETLIST);
         const Tally& tally = w.builder().tally();
         QCOMPARE(betList.model()->rowCount(), int(tally.size()));
         double invested = 0.0;

@@ -76,11 +76,11 @@ private:
         while (meeting->currentIndex() < mr) {
             key(Qt::Key_Down);
         }
-        QCOMPARE(window->CBXMEETING(), QStringLiteral("MR"));
+        QCOMPARE(window->meetingText(), QStringLiteral("MR"));
         QVERIFY(tabTo(window->control(Control::ONFORECASTCOSTS)));
         key(Qt::Key_Return);
         QVERIFY(tabTo(window->control(Control::BBFORECASTCOSTS)));
-        NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
+        CursorGrid* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
         QCOMPARE(forecast->model()->rowCount(), 200);
         while (window->builder().forecastRows()->at(std::size_t(forecast->currentRow() - 1)).cost != 40.0) {
             const int row = forecast->currentRow();
@@ -126,7 +126,7 @@ private slots:
         forecastWorkedExampleByKeyboard();
         QVERIFY(tabTo(window->control(Control::ONCALC)));
         key(Qt::Key_Return);
-        QCOMPARE(window->MLERESULTS().count(QStringLiteral("MR-QL-")), 4);
+        QCOMPARE(window->resultsText().count(QStringLiteral("MR-QL-")), 4);
         QVERIFY(tabTo(window->control(Control::ONCOPYBETS)));
         key(Qt::Key_Return);
         QCOMPARE(QApplication::clipboard()->text(),
@@ -134,7 +134,7 @@ private slots:
                                 "MR-QL-00005.0-F/1,5/2/4/1,6/\r\nMR-QL-00005.0-F/1,5/2/8,13/1/"));
 
         QVERIFY(tabTo(window->control(Control::BBBETLIST)));
-        NORQBBROWSER* betList = gridOf(*window, Control::BBBETLIST);
+        CursorGrid* betList = gridOf(*window, Control::BBBETLIST);
         QCOMPARE(betList->model()->rowCount(), 1);
         MessageBoxHook::setNextAnswer(QMessageBox::No);
         key(Qt::Key_Return);
@@ -151,14 +151,14 @@ private slots:
         QCOMPARE(focused(), window->control(Control::RBTQQUADDIE)); // not All Ways: one stop per pair
         key(Qt::Key_Down);
         QCOMPARE(focused(), window->control(Control::RBTQTREBLE));
-        QVERIFY(window->builder().RBTQTREBLE());
+        QVERIFY(window->builder().trebleChosen());
         QVERIFY(!window->control<QWidget>(Control::FTLEG4)->isVisible());
         key(Qt::Key_Up);
-        QVERIFY(window->builder().RBTQQUADDIE());
+        QVERIFY(window->builder().quaddieChosen());
         key(Qt::Key_Backtab);
         QCOMPARE(focused(), window->control(Control::RBTTVEXTER));
         key(Qt::Key_Down);
-        QVERIFY(window->builder().RBTTALLWAYS());
+        QVERIFY(window->builder().allWaysChosen());
         QVERIFY(window->control<QRadioButton>(Control::RBTTALLWAYS)->isChecked());
         QVERIFY(!window->control<QRadioButton>(Control::RBTTVEXTER)->isChecked());
         key(Qt::Key_Tab);
@@ -236,7 +236,7 @@ private slots:
     // pause starts a new number.
     void typedDollarsFindTheForecastRow() {
         forecastWorkedExampleByKeyboard();
-        NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
+        CursorGrid* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
         QCOMPARE(focused(), forecast);
         const std::vector<ForecastRow>& rows = *window->builder().forecastRows();
         const auto firstCosting = [&](double dollars) {

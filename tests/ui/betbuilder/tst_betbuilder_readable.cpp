@@ -97,7 +97,7 @@ private:
         QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXMEETING), QStringLiteral("MR")));
         for (int round = 0; round < 2; ++round) {
             clickButton(*window, Control::ONFORECASTCOSTS);
-            NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
+            CursorGrid* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
             QCOMPARE(forecast->model()->rowCount(), 200);
             doubleClickCell(*forecast, forecastRowCosting(*forecast, 40), 2);
             clickButton(*window, Control::ONCALC);
@@ -107,7 +107,7 @@ private:
 
     // Every cell, column caption and footer of a grid with text in it, measured on `image` (a
     // grab of the whole window).
-    void checkGrid(const QImage& image, NORQBBROWSER& grid, QStringList& failures, int& checked) {
+    void checkGrid(const QImage& image, CursorGrid& grid, QStringList& failures, int& checked) {
         const QString name = grid.objectName();
         const QRect visible = grid.viewport()->rect();
         for (int row = 1; row <= grid.model()->rowCount(); ++row) {
@@ -222,7 +222,7 @@ private slots:
         QApplication::setPalette(darkPalette());
         openWindow();
         fillEveryGrid();
-        NORQBBROWSER* betList = gridOf(*window, Control::BBBETLIST);
+        CursorGrid* betList = gridOf(*window, Control::BBBETLIST);
         QVERIFY(betList->model()->rowCount() >= 2); // a shaded and a plain row
 
         QStringList failures;
@@ -341,7 +341,7 @@ private slots:
         QVERIFY2(rows <= height && height - rows < selection->rowHeight(0),
                  qPrintable(QStringLiteral("%1 of %2").arg(rows).arg(height)));
         // Forecast and bet-list rows hold their font's text.
-        NORQBBROWSER* betList = gridOf(*window, Control::BBBETLIST);
+        CursorGrid* betList = gridOf(*window, Control::BBBETLIST);
         QVERIFY(betList->verticalHeader()->defaultSectionSize() >=
                 QFontMetrics(ui::fixedFont(ui::SansSerifFontFamily, 8)).height());
         if (!qEnvironmentVariableIsEmpty("NORQ_TEST_FONT")) {

@@ -111,11 +111,11 @@ class TestPunter : public QObject {
     Q_OBJECT
 
 private:
-    NORQWINDOW* shell = nullptr;
-    WINQUADDIE* window = nullptr;
-    NORQBBROWSER* selection = nullptr;
-    NORQBBROWSER* forecast = nullptr;
-    NORQBBROWSER* betList = nullptr;
+    ShellWindow* shell = nullptr;
+    BetBuilderWindow* window = nullptr;
+    CursorGrid* selection = nullptr;
+    CursorGrid* forecast = nullptr;
+    CursorGrid* betList = nullptr;
     QPlainTextEdit* results = nullptr;
 
     BetBuilder& builder() { return window->builder(); }
@@ -125,7 +125,7 @@ private:
         const int row = forecastRowCosting(*forecast, dollars);
         QVERIFY(row > 0);
         doubleClickCell(*forecast, row, 2);
-        QCOMPARE(builder().SLEDOLLARS2INVEST(), dollars);
+        QCOMPARE(builder().dollarsToInvest(), dollars);
         clickButton(*window, Control::ONCALC);
     }
 
@@ -149,10 +149,10 @@ private slots:
         FileDialogHook::resetHistory();
         NumberDialogHook::clearNextAnswer();
         NumberDialogHook::resetHistory();
-        shell = new NORQWINDOW;
+        shell = new ShellWindow;
         shell->show();
         QVERIFY(QTest::qWaitForWindowExposed(shell));
-        window = new WINQUADDIE(shell);
+        window = new BetBuilderWindow(shell);
         window->parentWidget()->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         shell->activateWindow();
@@ -172,7 +172,7 @@ private slots:
         // The first meeting item is the tote's heading: the next one is a meeting.
         auto* meeting = window->control<QComboBox>(Control::CBXMEETING);
         QTest::keyClick(meeting, Qt::Key_Down);
-        QCOMPARE(builder().CBXMEETING().current, 1);
+        QCOMPARE(builder().meetingChooser().current, 1);
     }
 
     void cleanup() {
@@ -324,7 +324,7 @@ private slots:
         }
         clickButton(*window, Control::ONFORECASTCOSTS);
         doubleClickCell(*forecast, 2, 2);
-        QVERIFY(builder().SLEDOLLARS2INVEST() > 0);
+        QVERIFY(builder().dollarsToInvest() > 0);
         whenMenuAppears([](QMenu* menu) { clickAction(menu, QStringLiteral("Clear leg")); });
         openLegMenuOn(2, 24);
         QCOMPARE(footerOfLeg(2), QStringLiteral("0"));
@@ -332,7 +332,7 @@ private slots:
         for (int runner = 1; runner <= 24; ++runner) {
             QCOMPARE(builder().engine().state(2, runner), SelectionState::NotSelected);
         }
-        QCOMPARE(builder().SLEDOLLARS2INVEST(), 0.0);
+        QCOMPARE(builder().dollarsToInvest(), 0.0);
         QCOMPARE(builder().forecastRows(), nullptr);
         QCOMPARE(builder().engine().TopRater(3), 1);
         QCOMPARE(footerOfLeg(3), QStringLiteral("2"));

@@ -41,61 +41,61 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, cellOf(1, 25));
         RecordingHost host;
         const BetBuilder b(host);
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, CHECKCONDITIONINIT(b, Runner{0, 1}));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, CHECKCONDITIONINIT(b, Runner{1, 25}));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, runnerCellColours(b, Runner{0, 1}));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, runnerCellColours(b, Runner{1, 25}));
     }
 
     void radioButtonsChooseTypesAndNothingElseIsOne() {
         RecordingHost host;
         BetBuilder b(host);
-        QVERIFY(BUTTONCLICK(b, Control::RBTTALLWAYS));
+        QVERIFY(radioClicked(b, Control::RBTTALLWAYS));
         QVERIFY(b.ticketType() == TicketType::AllWays);
-        QVERIFY(BUTTONCLICK(b, Control::RBTQTREBLE));
+        QVERIFY(radioClicked(b, Control::RBTQTREBLE));
         QVERIFY(b.betType() == BetType::Treble);
-        QVERIFY(BUTTONCLICK(b, Control::RBTTVEXTER));
-        QVERIFY(BUTTONCLICK(b, Control::RBTQQUADDIE));
+        QVERIFY(radioClicked(b, Control::RBTTVEXTER));
+        QVERIFY(radioClicked(b, Control::RBTQQUADDIE));
         QVERIFY(b.betType() == BetType::Quaddie && b.ticketType() == TicketType::Vexter);
-        QVERIFY(!BUTTONCLICK(b, Control::ONCALC));
-        QVERIFY(!BUTTONCLICK(b, Control::GBXTICKETTYPE));
+        QVERIFY(!radioClicked(b, Control::ONCALC));
+        QVERIFY(!radioClicked(b, Control::GBXTICKETTYPE));
     }
 
     void spaceAndCursorActOnTheRunnerUnderTheCursor() {
         RecordingHost host;
         BetBuilder b(host);
-        EVENTHANDLER_SPACE(b, 5, 3); // leg 1, runner 17
+        spacePressed(b, 5, 3); // leg 1, runner 17
         QVERIFY(b.engine().state(1, 17) == SelectionState::Selected);
         QCOMPARE(b.engine().MarkedCount(1), 1);
         // Off a runner the space bar only marks the selections changed.
         b.engine().setSelectionsChanged(false);
-        EVENTHANDLER_SPACE(b, 1, 4);
-        EVENTHANDLER_SPACE(b, 0, 0);
+        spacePressed(b, 1, 4);
+        spacePressed(b, 0, 0);
         QVERIFY(b.engine().SelectionsChanged());
         QCOMPARE(b.engine().MarkedCount(2), 0);
         // Every move on the selection grid recolours the cursor, the program's too; other grids'
         // moves leave it.
-        CELLSELECT(b, Grid::BBROWSER1, CurrentAction::Keyboard, 1, 2);
+        gridCursorMoved(b, Grid::BBROWSER1, CurrentAction::Keyboard, 1, 2);
         QVERIFY(b.highlightColour() == colours::CursorGrey);
-        CELLSELECT(b, Grid::BBFORECASTCOSTS, CurrentAction::Mouse, 5, 3);
+        gridCursorMoved(b, Grid::BBFORECASTCOSTS, CurrentAction::Mouse, 5, 3);
         QVERIFY(b.highlightColour() == colours::CursorGrey);
-        CELLSELECT(b, Grid::BBROWSER1, CurrentAction::None, 5, 3);
+        gridCursorMoved(b, Grid::BBROWSER1, CurrentAction::None, 5, 3);
         QVERIFY(b.highlightColour() == colours::Red);
-        CELLSELECT(b, Grid::BBROWSER1, CurrentAction::Mouse, 1, 2);
+        gridCursorMoved(b, Grid::BBROWSER1, CurrentAction::Mouse, 1, 2);
         QVERIFY(b.highlightColour() == colours::CursorGrey);
-        CELLSELECT(b, Grid::BBROWSER1, CurrentAction::Mouse, 5, 3);
+        gridCursorMoved(b, Grid::BBROWSER1, CurrentAction::Mouse, 5, 3);
         QVERIFY(b.highlightColour() == colours::Red);
-        CELLSELECT(b, Grid::BBROWSER1, CurrentAction::Mouse, 5, 4); // a separator
+        gridCursorMoved(b, Grid::BBROWSER1, CurrentAction::Mouse, 5, 4); // a separator
         QVERIFY(b.highlightColour() == colours::Red);
     }
 
     void doubleClicksGoToTheirGrid() {
         RecordingHost host;
         BetBuilder b(host);
-        CELLDOUBLECLICK(b, Grid::BBROWSER1, 1, 6); // leg 2, runner 13
+        gridDoubleClicked(b, Grid::BBROWSER1, 1, 6); // leg 2, runner 13
         QCOMPARE(b.engine().TopRater(2), 13);
-        QVERIFY(CHECKCONDITIONINIT(b, Runner{2, 13})[1] == colours::Yellow);
-        QVERIFY(CHECKCONDITIONINIT(b, Runner{2, 1})[1] == colours::RunnerGrey);
+        QVERIFY(runnerCellColours(b, Runner{2, 13})[1] == colours::Yellow);
+        QVERIFY(runnerCellColours(b, Runner{2, 1})[1] == colours::RunnerGrey);
         // A second Top Rater in the leg is refused and the grid keeps the focus.
-        CELLDOUBLECLICK(b, Grid::BBROWSER1, 2, 5);
+        gridDoubleClicked(b, Grid::BBROWSER1, 2, 5);
         QCOMPARE(host.alerts.size(), std::size_t(1));
         QVERIFY(host.focused.back() == Control::BBROWSER1);
 
@@ -103,17 +103,17 @@ private slots:
         for (int leg = 1; leg <= 4; ++leg) {
             b.toggleSelected(leg, 1);
         }
-        b.ONFORECASTCOSTS();
-        CELLDOUBLECLICK(b, Grid::BBFORECASTCOSTS, 0, 1);
-        CELLDOUBLECLICK(b, Grid::BBFORECASTCOSTS, 10, 0);
-        QCOMPARE(b.SLEDOLLARS2INVEST(), 0.0);
-        CELLDOUBLECLICK(b, Grid::BBFORECASTCOSTS, 200, 2);
-        QCOMPARE(b.SLEDOLLARS2INVEST(), 4.0); // base cost 2: 200 % is $4
+        b.forecastCosts();
+        gridDoubleClicked(b, Grid::BBFORECASTCOSTS, 0, 1);
+        gridDoubleClicked(b, Grid::BBFORECASTCOSTS, 10, 0);
+        QCOMPARE(b.dollarsToInvest(), 0.0);
+        gridDoubleClicked(b, Grid::BBFORECASTCOSTS, 200, 2);
+        QCOMPARE(b.dollarsToInvest(), 4.0); // base cost 2: 200 % is $4
 
         b.meetingSelected("MR");
-        b.ONCALC();
+        b.calculate();
         QCOMPARE(b.tally().size(), std::size_t(1));
-        CELLDOUBLECLICK(b, Grid::BBBETLIST, 1, 2);
+        gridDoubleClicked(b, Grid::BBBETLIST, 1, 2);
         QCOMPARE(host.questions.back().caption, std::string("Delete Current Bet List Record"));
         QCOMPARE(b.tally().size(), std::size_t(0));
     }

@@ -39,15 +39,15 @@ const QColor LockedGrey(192, 192, 192);
 const QColor Red(255, 0, 0);
 const QColor Yellow(255, 255, 0);
 
-QColor background(NORQBBROWSER& grid, int row, int column) {
+QColor background(CursorGrid& grid, int row, int column) {
     return grid.model()->index(row - 1, column - 1).data(Qt::BackgroundRole).value<QColor>();
 }
 
-QString cellText(NORQBBROWSER& grid, int row, int column) {
+QString cellText(CursorGrid& grid, int row, int column) {
     return grid.model()->index(row - 1, column - 1).data(Qt::DisplayRole).toString();
 }
 
-QString footerOfLeg(NORQBBROWSER& grid, int leg) {
+QString footerOfLeg(CursorGrid& grid, int leg) {
     return grid.gridModel()->column(ui::betbuilder::cellOf(leg, 1).column).footer;
 }
 
@@ -62,7 +62,7 @@ private:
     // Forecasts, then double-clicks the first forecast row that costs the given dollars.
     void takeForecastRow(double dollars) {
         clickButton(*window, Control::ONFORECASTCOSTS);
-        NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
+        CursorGrid* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
         QCOMPARE(forecast->model()->rowCount(), 200);
         const int row = forecastRowCosting(*forecast, dollars);
         QVERIFY(row > 0);
@@ -144,13 +144,13 @@ private slots:
         QTest::mouseClick(allWays, Qt::LeftButton);
         QVERIFY(allWays->isChecked() && !vexter->isChecked());
         QVERIFY(quaddie->isChecked());
-        QVERIFY(window->builder().RBTTALLWAYS());
+        QVERIFY(window->builder().allWaysChosen());
         QTest::mouseClick(treble, Qt::LeftButton);
         QVERIFY(treble->isChecked() && !quaddie->isChecked());
         QVERIFY(allWays->isChecked());
         QTest::mouseClick(vexter, Qt::LeftButton);
         QVERIFY(vexter->isChecked() && treble->isChecked());
-        QVERIFY(window->builder().RBTTVEXTER() && window->builder().RBTQTREBLE());
+        QVERIFY(window->builder().vexterChosen() && window->builder().trebleChosen());
     }
 
     void stakeAndCountEditsRefuseTyping() {
@@ -207,7 +207,7 @@ private slots:
                                                                       "MR-QL-00005.0-F/1,5/2/4/1,6/\r\n"
                                                                       "MR-QL-00005.0-F/1,5/2/8,13/1/"));
         // The bet list holds the bet, the forecast grid and the stake were reset.
-        NORQBBROWSER* betList = gridOf(*window, Control::BBBETLIST);
+        CursorGrid* betList = gridOf(*window, Control::BBBETLIST);
         QCOMPARE(betList->model()->rowCount(), 1);
         QCOMPARE(cellText(*betList, 1, 1), QStringLiteral("1"));
         QCOMPARE(betList->gridModel()->column(2).footer, QStringLiteral("40.0"));
@@ -382,7 +382,7 @@ private slots:
         auto* meetings = window->control<QComboBox>(Control::CBXMEETING);
         const QString nswFirst = meetings->itemText(0);
         QVERIFY(chooseItem(*window->control<QComboBox>(Control::CBXTOTE), QStringLiteral("VIC")));
-        QCOMPARE(window->CBXTOTE(), QStringLiteral("VIC"));
+        QCOMPARE(window->toteText(), QStringLiteral("VIC"));
         QVERIFY(meetings->itemText(0) != nswFirst);
         QCOMPARE(meetings->currentIndex(), 0);
         QCOMPARE(shownStake(), 0.0);
@@ -409,8 +409,8 @@ private slots:
     }
 
     void exitAsksAndNoKeepsTheWindowOpen() {
-        auto* owned = new WINQUADDIE();
-        QPointer<WINQUADDIE> guard(owned);
+        auto* owned = new BetBuilderWindow();
+        QPointer<BetBuilderWindow> guard(owned);
         owned->show();
         QVERIFY(QTest::qWaitForWindowExposed(owned));
         MessageBoxHook::setNextAnswer(QMessageBox::No);
@@ -429,21 +429,21 @@ private slots:
 
     void windowsInTheShellAreIndependentAndCloseCleanly() {
         window.reset();
-        app::NORQWINDOW shell;
+        app::ShellWindow shell;
         shell.resize(1200, 800); // room for the whole bet builder, so every click lands on it
         shell.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shell));
         QVERIFY(shell.RunCommand(QStringLiteral("WINQUADDIE")));
         QVERIFY(shell.RunCommand(QStringLiteral("WINQUADDIE")));
         QCOMPARE(shell.GetChildWindows().size(), 2);
-        QPointer<WINQUADDIE> first = qobject_cast<WINQUADDIE*>(shell.GetChildWindows()[0]);
-        QPointer<WINQUADDIE> second = qobject_cast<WINQUADDIE*>(shell.GetChildWindows()[1]);
+        QPointer<BetBuilderWindow> first = qobject_cast<BetBuilderWindow*>(shell.GetChildWindows()[0]);
+        QPointer<BetBuilderWindow> second = qobject_cast<BetBuilderWindow*>(shell.GetChildWindows()[1]);
         QVERIFY(first && second);
         // Each sits at the top-left corner of the shell's client area.
         QCOMPARE(first->parentWidget()->pos(), QPoint(0, 0));
 
-        NORQBBROWSER* firstGrid = gridOf(*first, Control::BBROWSER1);
-        NORQBBROWSER* secondGrid = gridOf(*second, Control::BBROWSER1);
+        CursorGrid* firstGrid = gridOf(*first, Control::BBROWSER1);
+        CursorGrid* secondGrid = gridOf(*second, Control::BBROWSER1);
         first->parentWidget()->raise();
         spaceRunner(*firstGrid, 1, 7);
         QCOMPARE(footerOfLeg(*firstGrid, 1), QStringLiteral("1"));
@@ -473,7 +473,7 @@ private slots:
         QCOMPARE(gridOf(*window, Control::BBBETLIST)->gridModel()->column(2).footer, QStringLiteral("0"));
         markWorkedExample();
         takeForecastRow(40);
-        NORQBBROWSER* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
+        CursorGrid* forecast = gridOf(*window, Control::BBFORECASTCOSTS);
         QCOMPARE(forecast->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Perc"));
         QCOMPARE(forecast->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("COST"));
         for (int row = 1; row <= 6; ++row) {
@@ -482,7 +482,7 @@ private slots:
         QVERIFY(cellText(*forecast, 100, 1).endsWith(QStringLiteral("100.00%")));
         QCOMPARE(forecast->columnWidth(0), 75);
 
-        NORQBBROWSER* betList = gridOf(*window, Control::BBBETLIST);
+        CursorGrid* betList = gridOf(*window, Control::BBBETLIST);
         const QStringList captions = {QStringLiteral("No."),     QStringLiteral("Invested"),
                                       QStringLiteral("Unit/%"),  QStringLiteral("Type"),
                                       QStringLiteral("Tkt"),     QStringLiteral("Tote"),

@@ -28,7 +28,7 @@ using norq::ui::MessageBoxHook;
 namespace {
 
 // The cursor's colour for the state of a runner cell, read from the cell's own background.
-QColor expectedHighlight(NORQBBROWSER& grid) {
+QColor expectedHighlight(CursorGrid& grid) {
     const QModelIndex current = grid.currentIndex();
     const QColor cell = current.data(Qt::BackgroundRole).value<QColor>();
     if (cell == QColor(255, 0, 0) || cell == QColor(255, 255, 0)) {
@@ -38,7 +38,7 @@ QColor expectedHighlight(NORQBBROWSER& grid) {
 }
 
 // Puts a calculated bet into the window: results text and one tally record.
-void calculateABet(WINQUADDIE& window) {
+void calculateABet(BetBuilderWindow& window) {
     BetBuilder& b = window.builder();
     const struct {
         int leg;
@@ -52,9 +52,9 @@ void calculateABet(WINQUADDIE& window) {
         b.toggleTopRater(leg.leg, leg.topRater);
     }
     b.meetingSelected("MR");
-    b.ONFORECASTCOSTS();
+    b.forecastCosts();
     b.takeForecastRow(125);
-    b.ONCALC();
+    b.calculate();
     QVERIFY(b.tally().size() == 1); // no alert stopped it
 }
 
@@ -65,8 +65,8 @@ class TestWinQuaddieRules : public QObject, BetBuilderWindowTest {
 
     // An MDI shell with one bet builder window in it.
     struct ShellWithWindow {
-        app::NORQWINDOW shell;
-        QPointer<WINQUADDIE> window;
+        app::ShellWindow shell;
+        QPointer<BetBuilderWindow> window;
         QPointer<QMdiSubWindow> sub;
     };
     std::unique_ptr<ShellWithWindow> openInShell(bool withBets) {
@@ -76,7 +76,7 @@ class TestWinQuaddieRules : public QObject, BetBuilderWindowTest {
         if (!QTest::qWaitForWindowExposed(&s->shell) || !s->shell.RunCommand(QStringLiteral("WINQUADDIE"))) {
             return nullptr;
         }
-        s->window = qobject_cast<WINQUADDIE*>(s->shell.GetChildWindows().constLast());
+        s->window = qobject_cast<BetBuilderWindow*>(s->shell.GetChildWindows().constLast());
         s->sub = qobject_cast<QMdiSubWindow*>(s->window->parentWidget());
         if (withBets) {
             calculateABet(*s->window);
@@ -126,7 +126,7 @@ private slots:
         const QString zeroUnits = window->control<QLineEdit>(Control::SLEUNITS2INVEST)->text();
         calculateABet(*window);
         BetBuilder& b = window->builder();
-        b.ONFORECASTCOSTS();
+        b.forecastCosts();
         b.takeForecastRow(125);
         QVERIFY(window->control<QLineEdit>(Control::SLEDOLLARS2INVEST)->text() != zeroDollars);
         for (int runner = 9; runner <= 20; ++runner) {
@@ -223,7 +223,8 @@ private slots:
         auto s = openInShell(true);
         QVERIFY(s);
         QVERIFY(s->shell.RunCommand(QStringLiteral("WINQUADDIE"))); // a second, empty window
-        QPointer<WINQUADDIE> empty = qobject_cast<WINQUADDIE*>(s->shell.GetChildWindows().constLast());
+        QPointer<BetBuilderWindow> empty =
+            qobject_cast<BetBuilderWindow*>(s->shell.GetChildWindows().constLast());
         MessageBoxHook::resetHistory();
         MessageBoxHook::setNextAnswer(QMessageBox::No);
         QVERIFY(!s->shell.CloseAllChildren());

@@ -88,12 +88,12 @@ QStringList betBuilderLines(const cli::Options& o) {
             }
         }
     }
-    builder.ONFORECASTCOSTS();
+    builder.forecastCosts();
     if (!host.alerts.empty()) {
         return {QString::fromStdString(host.alerts.front().text)};
     }
     builder.takeStake(o.stake);
-    builder.ONCALC();
+    builder.calculate();
     QStringList lines;
     for (const std::string& line : builder.lastBetLines()) {
         lines << QString::fromStdString(line);
@@ -103,7 +103,7 @@ QStringList betBuilderLines(const cli::Options& o) {
 
 // The Graded Quaddie window, its runners graded and its terms typed.
 QStringList gradedWindowLines(const cli::Options& o) {
-    graded::WINGRADED window;
+    graded::GradedWindow window;
     BetSession& session = window.builder();
     session.setBetType(o.bet);
     session.chooseTote(o.tote);
@@ -118,7 +118,7 @@ QStringList gradedWindowLines(const cli::Options& o) {
         return {QString::fromStdString(refusal->text)};
     }
     session.takeStake(o.stake);
-    window.ONCALC();
+    window.calculate();
     return window.resultsText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 

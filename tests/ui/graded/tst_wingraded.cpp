@@ -32,7 +32,7 @@ class TestWinGraded : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WINGRADED> window_;
+    std::unique_ptr<GradedWindow> window_;
 
     QString spoken(int leg, int runner) const {
         const SelectionModel& model = *window_->selectionModel();
@@ -72,7 +72,7 @@ private:
 
 private slots:
     void init() {
-        window_ = std::make_unique<WINGRADED>();
+        window_ = std::make_unique<GradedWindow>();
         window_->setAttribute(Qt::WA_DeleteOnClose, false);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));

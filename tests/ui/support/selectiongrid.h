@@ -19,7 +19,7 @@ public:
         const ui::ControlSpec& spec = ui::controlSpec(Control::BBROWSER1);
         grid.resize(ui::DialogUnits::standard().rect(spec.x, spec.y, spec.width, spec.height).size());
         builder.setObserver(this);
-        grids.SETUPBROWSERVEXTER();
+        grids.setUpSelectionGrid();
         grids.refreshSelectionGrid();
     }
     // The tests' own watchers of the grid's signals go before the fixture: tell them nothing more.
@@ -36,9 +36,9 @@ public:
 
     RecordingHost host;
     BetBuilder builder{host};
-    ui::NORQBBROWSER grid;
-    ui::NORQBBROWSER forecast;
-    ui::NORQBBROWSER betList;
+    ui::CursorGrid grid;
+    ui::CursorGrid forecast;
+    ui::CursorGrid betList;
     ui::betbuilder::BetBuilderGrids grids{builder, grid, forecast, betList};
 };
 

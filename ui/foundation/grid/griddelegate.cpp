@@ -21,7 +21,7 @@ bool hasGridLines(const GridModel* model, int logicalColumn) {
 
 } // namespace
 
-GridDelegate::GridDelegate(NORQBBROWSER& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+GridDelegate::GridDelegate(CursorGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {

@@ -11,7 +11,7 @@ namespace {
 constexpr int TextMargin = 2;
 }
 
-GridFooter::GridFooter(NORQBBROWSER& grid) : QWidget(&grid), grid_(grid) {
+GridFooter::GridFooter(CursorGrid& grid) : QWidget(&grid), grid_(grid) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

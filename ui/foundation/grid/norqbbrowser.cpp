@@ -36,16 +36,16 @@ private:
 
 GridEventHandler::~GridEventHandler() {
     const auto grids = grids_;
-    for (const QPointer<NORQBBROWSER>& grid : grids) {
+    for (const QPointer<CursorGrid>& grid : grids) {
         if (grid) {
             grid->unregisterEventHandler(this);
         }
     }
 }
 
-// --- NORQBBROWSER -----------------------------------------------------------------------------
+// --- CursorGrid -------------------------------------------------------------------------------
 
-NORQBBROWSER::NORQBBROWSER(QWidget* parent) : QTableView(parent) {
+CursorGrid::CursorGrid(QWidget* parent) : QTableView(parent) {
     footer_ = new GridFooter(*this);
     footer_->hide();
     setItemDelegate(new GridDelegate(*this));
@@ -61,20 +61,20 @@ NORQBBROWSER::NORQBBROWSER(QWidget* parent) : QTableView(parent) {
     header->setMinimumSectionSize(1); // a separator column is narrower than the style's minimum
     header->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
-    connect(header, &QHeaderView::sectionResized, this, &NORQBBROWSER::redrawFooter);
+    connect(header, &QHeaderView::sectionResized, this, &CursorGrid::redrawFooter);
     connect(header, &QHeaderView::sectionMoved, this, [this] {
         redrawFooter();
         viewport()->update(); // grid lines depend on the neighbouring column
     });
 }
 
-NORQBBROWSER::~NORQBBROWSER() {
+CursorGrid::~CursorGrid() {
     unregisterEventHandler(handler_);
     blockSignals(true); // the owner may be half gone: tell it nothing more
     setGridModel(nullptr);
 }
 
-void NORQBBROWSER::setGridModel(GridModel* model) {
+void CursorGrid::setGridModel(GridModel* model) {
     if (model == model_) {
         return;
     }
@@ -88,40 +88,40 @@ void NORQBBROWSER::setGridModel(GridModel* model) {
         emit cellSelected(this, 0, 0);
         return;
     }
-    connect(model, &GridModel::columnLookChanged, this, &NORQBBROWSER::applyColumnLook);
-    connect(model, &GridModel::footerChanged, this, &NORQBBROWSER::redrawFooter);
-    connect(model, &QAbstractItemModel::modelReset, this, &NORQBBROWSER::reloaded);
-    connect(model, &QAbstractItemModel::columnsInserted, this, &NORQBBROWSER::applyAllColumnLooks);
+    connect(model, &GridModel::columnLookChanged, this, &CursorGrid::applyColumnLook);
+    connect(model, &GridModel::footerChanged, this, &CursorGrid::redrawFooter);
+    connect(model, &QAbstractItemModel::modelReset, this, &CursorGrid::reloaded);
+    connect(model, &QAbstractItemModel::columnsInserted, this, &CursorGrid::applyAllColumnLooks);
     reloaded();
 }
 
-int NORQBBROWSER::columnCount() const {
+int CursorGrid::columnCount() const {
     return model_ != nullptr ? model_->columnCount() : 0;
 }
 
-int NORQBBROWSER::rowCount() const {
+int CursorGrid::rowCount() const {
     return model_ != nullptr ? model_->rowCount() : 0;
 }
 
-int NORQBBROWSER::currentRow() const {
+int CursorGrid::currentRow() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() + 1 : 0;
 }
 
-int NORQBBROWSER::currentColumn() const {
+int CursorGrid::currentColumn() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.column() + 1 : 0;
 }
 
-void NORQBBROWSER::setCurrentCell(int row, int column) {
+void CursorGrid::setCurrentCell(int row, int column) {
     setCurrentIndex(nearestSelectable(row - 1, column - 1));
 }
 
-bool NORQBBROWSER::selectable(int column) const {
+bool CursorGrid::selectable(int column) const {
     return column >= 1 && column <= columnCount() && model_->column(column).selectable;
 }
 
-QModelIndex NORQBBROWSER::nearestSelectable(int row, int column) const {
+QModelIndex CursorGrid::nearestSelectable(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
         return QModelIndex();
     }
@@ -137,29 +137,29 @@ QModelIndex NORQBBROWSER::nearestSelectable(int row, int column) const {
     return QModelIndex();
 }
 
-void NORQBBROWSER::setHighlightColour(const QColor& colour) {
+void CursorGrid::setHighlightColour(const QColor& colour) {
     highlight_ = colour;
     if (currentIndex().isValid()) {
         viewport()->update(visualRect(currentIndex()));
     }
 }
 
-void NORQBBROWSER::setRowSelector(bool shown) {
+void CursorGrid::setRowSelector(bool shown) {
     verticalHeader()->setVisible(shown);
 }
 
-void NORQBBROWSER::setColumnsMovable(bool movable) {
+void CursorGrid::setColumnsMovable(bool movable) {
     horizontalHeader()->setSectionsMovable(movable);
 }
 
-void NORQBBROWSER::setColumnsResizable(bool resizable) {
+void CursorGrid::setColumnsResizable(bool resizable) {
     columnsResizable_ = resizable;
     horizontalHeader()->setSectionResizeMode(resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
 }
 
 // --- Columns ----------------------------------------------------------------------------------
 
-void NORQBBROWSER::applyColumnLook(int number) {
+void CursorGrid::applyColumnLook(int number) {
     if (number == 0) {
         applyAllColumnLooks();
         return;
@@ -177,7 +177,7 @@ void NORQBBROWSER::applyColumnLook(int number) {
     viewport()->update();
 }
 
-void NORQBBROWSER::applyAllColumnLooks() {
+void CursorGrid::applyAllColumnLooks() {
     for (int number = 1; number <= columnCount(); ++number) {
         const int width = model_->column(number).width;
         if (width > 0) {
@@ -193,7 +193,7 @@ void NORQBBROWSER::applyAllColumnLooks() {
     redrawFooter();
 }
 
-void NORQBBROWSER::reloaded() {
+void CursorGrid::reloaded() {
     applyAllColumnLooks();
     // The reset dropped the cursor without a word: put it on the first row, as the program.
     if (rowCount() > 0) {
@@ -205,38 +205,38 @@ void NORQBBROWSER::reloaded() {
 
 // --- Footer -----------------------------------------------------------------------------------
 
-void NORQBBROWSER::setFooterShown(bool shown) {
+void CursorGrid::setFooterShown(bool shown) {
     footer_->setVisible(shown);
     updateGeometries();
 }
 
-bool NORQBBROWSER::footerShown() const {
+bool CursorGrid::footerShown() const {
     return !footer_->isHidden();
 }
 
-void NORQBBROWSER::setFooterStyle(const FooterStyle& style) {
+void CursorGrid::setFooterStyle(const FooterStyle& style) {
     footerStyle_ = style;
     updateGeometries();
     redrawFooter();
 }
 
-void NORQBBROWSER::redrawFooter() {
+void CursorGrid::redrawFooter() {
     footer_->update();
 }
 
-QRect NORQBBROWSER::footerRect(int column) const {
+QRect CursorGrid::footerRect(int column) const {
     if (!footerShown() || column < 1 || column > columnCount()) {
         return QRect();
     }
     return footer_->cellRect(column - 1).translated(footer_->pos());
 }
 
-void NORQBBROWSER::updateGeometries() {
+void CursorGrid::updateGeometries() {
     QTableView::updateGeometries();
     placeFooter();
 }
 
-void NORQBBROWSER::placeFooter() {
+void CursorGrid::placeFooter() {
     // The base sets the viewport margins for the headers only; the footer takes the bottom one.
     if (placingFooter_) {
         return;
@@ -254,7 +254,7 @@ void NORQBBROWSER::placeFooter() {
     placingFooter_ = false;
 }
 
-void NORQBBROWSER::scrollContentsBy(int dx, int dy) {
+void CursorGrid::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
     if (hasFocus()) {
         viewport()->update(); // the scrolled pixels carry the focus frame along: draw it afresh
@@ -266,7 +266,7 @@ void NORQBBROWSER::scrollContentsBy(int dx, int dy) {
 
 // --- Event handler ----------------------------------------------------------------------------
 
-void NORQBBROWSER::registerEventHandler(GridEventHandler* handler) {
+void CursorGrid::registerEventHandler(GridEventHandler* handler) {
     if (handler == handler_) {
         return;
     }
@@ -277,32 +277,32 @@ void NORQBBROWSER::registerEventHandler(GridEventHandler* handler) {
     }
 }
 
-void NORQBBROWSER::unregisterEventHandler(GridEventHandler* handler) {
+void CursorGrid::unregisterEventHandler(GridEventHandler* handler) {
     if (handler == nullptr || handler != handler_) {
         return;
     }
     auto& grids = handler_->grids_;
     grids.erase(std::remove_if(grids.begin(), grids.end(),
-                               [this](const QPointer<NORQBBROWSER>& g) { return g.isNull() || g == this; }),
+                               [this](const QPointer<CursorGrid>& g) { return g.isNull() || g == this; }),
                 grids.end());
     handler_ = nullptr;
 }
 
-bool NORQBBROWSER::handOver(QEvent* event) {
+bool CursorGrid::handOver(QEvent* event) {
     return handler_ != nullptr && handler_->gridEvent(*this, *event);
 }
 
-bool NORQBBROWSER::event(QEvent* event) {
+bool CursorGrid::event(QEvent* event) {
     return handOver(event) || QTableView::event(event);
 }
 
-bool NORQBBROWSER::viewportEvent(QEvent* event) {
+bool CursorGrid::viewportEvent(QEvent* event) {
     return handOver(event) || QTableView::viewportEvent(event);
 }
 
 // --- User actions -----------------------------------------------------------------------------
 
-void NORQBBROWSER::mousePressEvent(QMouseEvent* event) {
+void CursorGrid::mousePressEvent(QMouseEvent* event) {
     const ActionScope scope(action_, ui::CurrentAction::Mouse);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && !selectable(index.column() + 1)) {
@@ -312,7 +312,7 @@ void NORQBBROWSER::mousePressEvent(QMouseEvent* event) {
     QTableView::mousePressEvent(event);
 }
 
-void NORQBBROWSER::mouseMoveEvent(QMouseEvent* event) {
+void CursorGrid::mouseMoveEvent(QMouseEvent* event) {
     // Dragging does not carry the cursor along: only a press moves it.
     if (event->buttons() != Qt::NoButton) {
         event->accept();
@@ -321,7 +321,7 @@ void NORQBBROWSER::mouseMoveEvent(QMouseEvent* event) {
     QTableView::mouseMoveEvent(event);
 }
 
-void NORQBBROWSER::mouseDoubleClickEvent(QMouseEvent* event) {
+void CursorGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) {
         return;
@@ -342,7 +342,7 @@ void NORQBBROWSER::mouseDoubleClickEvent(QMouseEvent* event) {
     emit cellDoubleClicked(this, index.row() + 1, index.column() + 1);
 }
 
-void NORQBBROWSER::keyPressEvent(QKeyEvent* event) {
+void CursorGrid::keyPressEvent(QKeyEvent* event) {
     const ActionScope scope(action_, ui::CurrentAction::Keyboard);
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -367,7 +367,7 @@ void NORQBBROWSER::keyPressEvent(QKeyEvent* event) {
 
 // --- Focus frame ------------------------------------------------------------------------------
 
-void NORQBBROWSER::paintEvent(QPaintEvent* event) {
+void CursorGrid::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
     if (hasFocus()) {
         // The grid with the keyboard focus shows it with a frame, besides its cursor colour.
@@ -375,22 +375,22 @@ void NORQBBROWSER::paintEvent(QPaintEvent* event) {
     }
 }
 
-void NORQBBROWSER::focusInEvent(QFocusEvent* event) {
+void CursorGrid::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
     viewport()->update();
 }
 
-void NORQBBROWSER::focusOutEvent(QFocusEvent* event) {
+void CursorGrid::focusOutEvent(QFocusEvent* event) {
     QTableView::focusOutEvent(event);
     viewport()->update();
 }
 
-void NORQBBROWSER::setTypeAhead(TypeAhead typeAhead) {
+void CursorGrid::setTypeAhead(TypeAhead typeAhead) {
     typeAhead_ = std::move(typeAhead);
     typed_.clear();
 }
 
-void NORQBBROWSER::keyboardSearch(const QString& search) {
+void CursorGrid::keyboardSearch(const QString& search) {
     // Typed characters belong to the owner (the space bar marks a runner), or to its type-ahead.
     if (!typeAhead_ || search.isEmpty()) {
         return;
@@ -406,7 +406,7 @@ void NORQBBROWSER::keyboardSearch(const QString& search) {
     }
 }
 
-QModelIndex NORQBBROWSER::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+QModelIndex CursorGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
     const QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
     if (next.isValid() && !selectable(next.column() + 1)) {
         return currentIndex();
@@ -414,7 +414,7 @@ QModelIndex NORQBBROWSER::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
     return next;
 }
 
-void NORQBBROWSER::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+void CursorGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (current.isValid() && !selectable(current.column() + 1)) {
         // Moved onto a column that does not take the cursor: move on; that move reports itself.
@@ -430,7 +430,7 @@ void NORQBBROWSER::currentChanged(const QModelIndex& current, const QModelIndex&
                       current.isValid() ? current.column() + 1 : 0);
 }
 
-QRect NORQBBROWSER::cellRect(int row, int column) const {
+QRect CursorGrid::cellRect(int row, int column) const {
     return model_ != nullptr ? visualRect(model_->index(row - 1, column - 1)) : QRect();
 }
 

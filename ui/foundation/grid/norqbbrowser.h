@@ -16,7 +16,7 @@ namespace norq::ui {
 
 class AccessibleCells;
 class GridFooter;
-class NORQBBROWSER;
+class CursorGrid;
 
 // The owner of a grid registers one of these to see every event of the grid, synchronously and
 // before the grid handles it: key presses (the space bar), mouse events, focus changes, paints.
@@ -26,7 +26,7 @@ class GridEventHandler {
 public:
     virtual ~GridEventHandler();
     // True consumes the event: the grid then does not handle it.
-    virtual bool gridEvent(NORQBBROWSER& grid, QEvent& event) = 0;
+    virtual bool gridEvent(CursorGrid& grid, QEvent& event) = 0;
 
 protected:
     GridEventHandler() = default;
@@ -34,8 +34,8 @@ protected:
     GridEventHandler& operator=(const GridEventHandler&) = delete;
 
 private:
-    friend class NORQBBROWSER;
-    std::vector<QPointer<NORQBBROWSER>> grids_;
+    friend class CursorGrid;
+    std::vector<QPointer<CursorGrid>> grids_;
 };
 
 // How the footer row under the columns looks.
@@ -65,12 +65,12 @@ struct FooterStyle {
 // (setTypeAhead); Tab leaves it. F2 shows the current cell's tool-tip. While it has the keyboard
 // focus it draws a frame in the palette's highlight colour inside its border, and a ring around the
 // cursor's cell in the colour that stands out most from the cursor's.
-class NORQBBROWSER : public QTableView {
+class CursorGrid : public QTableView {
     Q_OBJECT
 
 public:
-    explicit NORQBBROWSER(QWidget* parent = nullptr);
-    ~NORQBBROWSER() override;
+    explicit CursorGrid(QWidget* parent = nullptr);
+    ~CursorGrid() override;
 
     // The grid's rows and columns; the owner keeps the model. nullptr shows nothing.
     void setGridModel(GridModel* model);
@@ -120,11 +120,11 @@ public:
 
 signals:
     // The cursor moved; row and column are 0 when it left the data.
-    void cellSelected(norq::ui::NORQBBROWSER* grid, int row, int column);
+    void cellSelected(norq::ui::CursorGrid* grid, int row, int column);
     // A double click with the left button: on a data cell its row and column, elsewhere 0 and 0.
     // A double click on a column that is not selectable is not reported. Enter (Return or the
     // keypad's Enter) on the current cell is reported the same way.
-    void cellDoubleClicked(norq::ui::NORQBBROWSER* grid, int row, int column);
+    void cellDoubleClicked(norq::ui::CursorGrid* grid, int row, int column);
 
 protected:
     bool event(QEvent* event) override;

@@ -20,20 +20,19 @@ struct Seen {
 };
 
 // Records every cell-select notification with the action the grid reported while sending it.
-std::vector<Seen>* watch(NORQBBROWSER& grid, std::vector<Seen>& seen) {
-    QObject::connect(&grid, &NORQBBROWSER::cellSelected, &grid,
-                     [&seen](NORQBBROWSER* g, int row, int column) {
-                         seen.push_back({g->CurrentAction(), row, column});
-                     });
+std::vector<Seen>* watch(CursorGrid& grid, std::vector<Seen>& seen) {
+    QObject::connect(&grid, &CursorGrid::cellSelected, &grid, [&seen](CursorGrid* g, int row, int column) {
+        seen.push_back({g->CurrentAction(), row, column});
+    });
     return &seen;
 }
 
-void click(NORQBBROWSER& grid, int row, int column) {
+void click(CursorGrid& grid, int row, int column) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(row, column).center());
 }
 
 // A pixel near the top-left corner of a cell, clear of its text and lines.
-QColor cellColour(NORQBBROWSER& grid, int row, int column) {
+QColor cellColour(CursorGrid& grid, int row, int column) {
     const QImage image = grid.viewport()->grab().toImage();
     return image.pixelColor(grid.cellRect(row, column).topLeft() + QPoint(3, 3));
 }
@@ -89,8 +88,8 @@ private slots:
     // A press whose handling is left by an exception still leaves the action at None, so a later
     // program move cannot pass for the user's.
     void actionResetWhenHandlingThrows() {
-        struct Probe : NORQBBROWSER {
-            using NORQBBROWSER::keyPressEvent;
+        struct Probe : CursorGrid {
+            using CursorGrid::keyPressEvent;
             QModelIndex moveCursor(CursorAction, Qt::KeyboardModifiers) override {
                 throw std::runtime_error("cannot move");
             }
@@ -150,7 +149,7 @@ private slots:
 
     void doubleClicks() {
         SelectionGrid s;
-        QSignalSpy spy(&s.grid, &NORQBBROWSER::cellDoubleClicked);
+        QSignalSpy spy(&s.grid, &CursorGrid::cellDoubleClicked);
         s.grid.resize(600, 600); // room below the last row
         s.grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s.grid));
@@ -204,12 +203,12 @@ private slots:
     void handlerAndGridLifetimes() {
         struct Counter : GridEventHandler {
             int keys = 0;
-            bool gridEvent(NORQBBROWSER&, QEvent& e) override {
+            bool gridEvent(CursorGrid&, QEvent& e) override {
                 keys += e.type() == QEvent::KeyPress ? 1 : 0;
                 return false;
             }
         };
-        NORQBBROWSER grid;
+        CursorGrid grid;
         {
             Counter counter;
             grid.registerEventHandler(&counter);
@@ -220,7 +219,7 @@ private slots:
 
         Counter counter;
         {
-            NORQBBROWSER shortLived;
+            CursorGrid shortLived;
             shortLived.registerEventHandler(&counter);
             grid.registerEventHandler(&counter);
         }
