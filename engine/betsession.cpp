@@ -93,8 +93,6 @@ void BetSession::setBetType(BetType type) {
         return;
     }
     type_ = type;
-    atLeastA_ = std::min(atLeastA_, legCount());
-    atMostC_ = std::min(atMostC_, legCount());
     selectionsAltered();
 }
 
@@ -202,7 +200,7 @@ bool BetSession::freeTermsTaken() const {
 
 std::string BetSession::structureTerms() const {
     return freeTermsTaken() ? std::string(conventions::trim(freeTerms_))
-                            : countTerms(atLeastA_, atMostC_, legCount());
+                            : countTerms(atLeastA(), atMostC(), legCount());
 }
 
 // --- The bet as it stands ----------------------------------------------------------------------

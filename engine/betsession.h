@@ -6,6 +6,7 @@
 #include "ticket.h"
 #include "ticketsplit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -95,9 +96,10 @@ public:
 
     // --- A graded structure's terms -----------------------------------------------------------
     // "At least k legs won by an A runner" and "at most m legs won by a C runner", each limited to 0
-    // to the bet's legs; free-text terms, when not blank, are taken instead.
-    int atLeastA() const { return atLeastA_; }
-    int atMostC() const { return atMostC_; }
+    // to the bet's legs; free-text terms, when not blank, are taken instead. A Treble limits the
+    // counts the punter gave without forgetting them: back on a Quaddie they hold again.
+    int atLeastA() const { return std::min(atLeastA_, legCount()); }
+    int atMostC() const { return std::min(atMostC_, legCount()); }
     const std::string& freeTerms() const { return freeTerms_; }
     void setAtLeastA(int legs);
     void setAtMostC(int legs);

@@ -73,6 +73,21 @@ TEST(GradedSession, KeysGradeAndSpaceOrDeleteUnmarks) {
     EXPECT_FALSE(builder.leg(4).marked(1));
 }
 
+// A Treble limits the counts to its three legs while it is shown; back on a Quaddie the punter's own
+// counts, and so the terms and what they cover, hold again.
+TEST(GradedSession, TrebleAndBackKeepsThePuntersCounts) {
+    BetSession builder;
+    builder.setAtLeastA(1);
+    builder.setAtMostC(4);
+    const std::string quaddieTerms = builder.structureTerms();
+    builder.setBetType(BetType::Treble);
+    EXPECT_EQ(builder.atMostC(), 3);
+    EXPECT_EQ(builder.structureTerms(), "a>=1");
+    builder.setBetType(BetType::Quaddie);
+    EXPECT_EQ(builder.atMostC(), 4);
+    EXPECT_EQ(builder.structureTerms(), quaddieTerms);
+}
+
 // The two counts of the form against the combinations themselves: the panel's covered count is the
 // number of combinations with at least k legs won by an A and at most m by a C, every one of them
 // held by exactly one ticket, and the free text with the same terms gives the same tickets.
