@@ -149,14 +149,14 @@ void BetBuilderWindow::forecastCosts() {
     builder_.forecastCosts();
 }
 void BetBuilderWindow::calculate() {
-    // The note on the tickets lasts until the next CALC.
+    // The note on the tickets lasts until the next CALC, whichever window makes it.
     const int bets = builder_.BetCounter();
     builder_.calculate();
-    showStatusNote(builder_.BetCounter() != bets ? calcNote(builder_) : QString());
+    showStatusNote(builder_.BetCounter() != bets ? calcNote(builder_) : QString(), true);
 }
 
-void BetBuilderWindow::showStatusNote(const QString& text) {
-    if (host_ != nullptr && (noteShown_ || !text.isEmpty())) {
+void BetBuilderWindow::showStatusNote(const QString& text, bool replace) {
+    if (host_ != nullptr && (replace || noteShown_ || !text.isEmpty())) {
         host_->ShowStatusNote(text);
     }
     noteShown_ = !text.isEmpty();
@@ -169,6 +169,9 @@ void BetBuilderWindow::clearBets() {
 }
 void BetBuilderWindow::clearTally() {
     builder_.clearTally();
+    if (builder_.BetCounter() == 0) {
+        showStatusNote(QString(), true); // no bet left for the note to speak of
+    }
 }
 
 void BetBuilderWindow::exitWindow() {

@@ -68,7 +68,9 @@ private:
     void meetingChosen(int index);
     void finishClose();
     // The line in the shell's status bar about the last CALC's tickets; empty removes it.
-    void showStatusNote(const QString& text);
+    // Shows the note in the shell's status bar. A note of another window stays unless `replace`:
+    // every CALC and Clear Tally replaces whatever note the bar holds.
+    void showStatusNote(const QString& text, bool replace = false);
 
     BetBuilder builder_;
     std::unique_ptr<ResultsBox> results_;

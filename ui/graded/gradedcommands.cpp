@@ -286,8 +286,8 @@ void GradedWindow::tellWritten(const QString& note) {
     }
 }
 
-void GradedWindow::statusNote(const QString& text) {
-    if (host_ != nullptr && (noteShown_ || !text.isEmpty())) {
+void GradedWindow::statusNote(const QString& text, bool replace) {
+    if (host_ != nullptr && (replace || noteShown_ || !text.isEmpty())) {
         host_->ShowStatusNote(text);
     }
     noteShown_ = !text.isEmpty();
@@ -313,6 +313,7 @@ void GradedWindow::calculate() {
     // The book keeps the bet before its lines are shown.
     auto placed = builder_.calc(recorder());
     if (const auto* refusal = std::get_if<Refusal>(&placed)) {
+        statusNote(QString(), true); // a refused CALC is a CALC: the last split goes
         ui::KitMessageAlert(refusal->text, refusal->title, this);
         switch (refusal->kind) {
         case RefusalKind::NoTote:
@@ -338,7 +339,8 @@ void GradedWindow::calculate() {
     }
     const std::string warnings = ticketWarningLine(bet.split.stakes);
     statusNote(
-        QString::fromStdString(ticketPreview(bet.split.stakes) + (warnings.empty() ? "" : "; " + warnings)));
+        QString::fromStdString(ticketPreview(bet.split.stakes) + (warnings.empty() ? "" : "; " + warnings)),
+        true);
     refreshTally();
     refreshStake();
 }
@@ -370,6 +372,7 @@ void GradedWindow::clearTally() {
     if (ui::KitMessageYesNo(AreYouSure, ClearTallyCaption, ui::YesNoDefaultYes, this)) {
         builder_.clearTally();
         refreshTally();
+        statusNote(QString(), true);
     }
 }
 

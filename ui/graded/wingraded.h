@@ -100,7 +100,8 @@ private:
     // Where the window's host keeps the bets calculated; nullptr when nothing does.
     BetRecorder* recorder() const;
     const PlacedBet* chosenBet() const;
-    void statusNote(const QString& text);
+    // As the bet builder's: every CALC and Clear Tally replaces whatever note the bar holds.
+    void statusNote(const QString& text, bool replace = false);
     // What a command wrote and where, in the status bar of the window's host.
     void tellWritten(const QString& note);
 
