@@ -1,5 +1,7 @@
 #include "substitution.h"
 
+#include "racecard.h"
+
 #include "base/conventions.h"
 #include "base/failure.h"
 
@@ -111,6 +113,38 @@ std::optional<int> raceSubstitute(const std::vector<FieldRunner>& runners, std::
         }
     }
     return best ? std::optional<int>(best->number) : std::nullopt;
+}
+
+std::vector<LegScratchings> cardScratchings(const std::vector<Race>& races) {
+    std::vector<LegScratchings> legs;
+    for (const Race& race : races) {
+        std::vector<FieldRunner> field;
+        for (const Runner& r : race.runners) {
+            field.push_back({r.number, r.price, r.scratched});
+        }
+        legs.push_back({race.scratched(), raceSubstitute(field, race.substitute)});
+    }
+    return legs;
+}
+
+std::vector<LegScratchings> mergedScratchings(const std::vector<LegScratchings>& card,
+                                              const std::vector<LegScratchings>& given) {
+    if (card.empty() || given.empty()) {
+        return card.empty() ? given : card;
+    }
+    if (card.size() != given.size()) {
+        throw ArgumentFailure("scratchings: the card and the punter name different numbers of legs");
+    }
+    std::vector<LegScratchings> legs = card;
+    for (std::size_t k = 0; k < legs.size(); ++k) {
+        if (given[k].scratched.any()) {
+            legs[k].scratched = given[k].scratched;
+        }
+        if (given[k].substitute) {
+            legs[k].substitute = given[k].substitute;
+        }
+    }
+    return legs;
 }
 
 Ticket SubstitutedTicket::after() const {

@@ -81,6 +81,19 @@ struct SubstitutedBet {
     long long timesPaid(const std::vector<int>& combination) const;
 };
 
+struct Race;
+
+// The scratchings of a race card for a bet's legs, one entry per leg: the race's scratched runners
+// and its substitute by raceSubstitute() (the declared one, else the shortest price, else unknown).
+// `races` holds one race per leg, as legRaces() gives them.
+std::vector<LegScratchings> cardScratchings(const std::vector<Race>& races);
+
+// The card's scratchings with the punter's own over them, leg by leg: scratched runners given for a
+// leg stand instead of the card's for that leg, and so does a substitute given. Either list may be
+// empty (none), else it holds one entry per leg.
+std::vector<LegScratchings> mergedScratchings(const std::vector<LegScratchings>& card,
+                                              const std::vector<LegScratchings>& given);
+
 // The first reason the scratchings (one entry per leg, leg 1 first; none for no scratchings) cannot
 // be applied to the tickets, in the punter's words; nullopt when they can. For instance
 // "leg 2 runner 7 is scratched and its substitute is unknown".

@@ -1,5 +1,6 @@
 #include "base/failure.h"
 #include "engine/payoff.h"
+#include "engine/racecard.h"
 #include "engine/structure.h"
 #include "engine/substitution.h"
 #include "tests/engine/combinations.h"
@@ -319,4 +320,24 @@ TEST(Substitution, ScratchingsAreReadAsThePunterGivesThem) {
     ASSERT_TRUE(std::holds_alternative<PayoffError>(twoSubstitutes));
     EXPECT_EQ(std::get<PayoffError>(twoSubstitutes).text, "leg 2 has two substitutes");
     EXPECT_EQ(substitutionsText({{2, 7, 1}, {3, 4, 2}}), "2:7>1,3:4>2");
+}
+
+// A card gives each leg's scratchings; what the punter gives stands over it, leg by leg and kind
+// by kind.
+TEST(Substitution, TheCardsScratchingsGiveWayToThePuntersOwn) {
+    const RaceCard card = parseRaceCard("race,number,name,price,scratched,substitute\n"
+                                        "5,1,A,4.0,,\n5,2,B,2.5,yes,\n5,3,C,3.0,,\n"
+                                        "6,1,D,,,\n6,7,E,,yes,\n"
+                                        "7,1,F,2.0,yes,9\n7,9,G,5.0,,\n",
+                                        "card.csv");
+    const auto races = std::get<std::vector<Race>>(legRaces(card, 5, 3));
+    const std::vector<LegScratchings> fromCard = cardScratchings(races);
+    EXPECT_EQ(fromCard,
+              (std::vector<LegScratchings>{scratch({2}, 3), scratch({7}, std::nullopt), scratch({1}, 9)}));
+    EXPECT_EQ(mergedScratchings(fromCard, {}), fromCard);
+    EXPECT_EQ(mergedScratchings({}, fromCard), fromCard);
+    const auto given = ok(parseScratchings("1:1", "2:1", 3));
+    EXPECT_EQ(mergedScratchings(fromCard, given),
+              (std::vector<LegScratchings>{scratch({1}, 3), scratch({7}, 1), scratch({1}, 9)}));
+    EXPECT_THROW(mergedScratchings(fromCard, ok(parseScratchings("1:1", "", 4))), ArgumentFailure);
 }
