@@ -192,7 +192,7 @@ constexpr const char* EntryColumns =
     "status, "
     "result, dividends, returned, note, "
     "(SELECT count(*) FROM tickets WHERE bet_id = bets.id), "
-    "(SELECT coalesce(sum(combinations), 0) FROM tickets WHERE bet_id = bets.id)";
+    "(SELECT coalesce(sum(combinations), 0) FROM tickets WHERE bet_id = bets.id), scratched";
 
 Entry entryOf(const sqlite::Statement& row) {
     Entry entry;
@@ -219,6 +219,7 @@ Entry entryOf(const sqlite::Statement& row) {
     entry.note = row.text(15);
     entry.tickets = static_cast<int>(row.integer(16));
     entry.combinations = row.integer(17);
+    entry.scratched = row.text(18);
     return entry;
 }
 
@@ -348,10 +349,20 @@ void Book::openReadOnly() {
     const auto version = readVersion();
     if (version > currentSchemaVersion()) {
         readOnlyReason_ = newerReason(path_, version);
-    } else if (version < currentSchemaVersion()) {
+    } else if (version == 0) {
         throw BookError(BookError::Kind::ReadOnly,
                         "the bet book " + quoted(path_) + " is read-only and holds no book yet");
     } else {
+        if (version < currentSchemaVersion()) {
+            // A book of an earlier version is read as this version through a copy brought up to it.
+            db_.reset();
+            if (!copy_) {
+                copy_ = std::make_unique<PrivateCopy>(path_);
+            }
+            db_ = std::make_unique<sqlite::Database>(copy_->file().string(),
+                                                     sqlite::Database::Mode::ReadWriteCreate);
+            migrate(*db_);
+        }
         readOnlyReason_ = "the bet book " + quoted(path_) + " is read-only";
     }
 }
@@ -582,7 +593,7 @@ Status Book::statusForChange(std::int64_t id, IfSettled ifSettled) {
 }
 
 void Book::settle(std::int64_t id, const std::string& result, const std::string& dividends, Cents returned,
-                  IfSettled ifSettled) {
+                  IfSettled ifSettled, const std::string& scratched) {
     requireWritable();
     guarded(path_, [&] {
         sqlite::Transaction transaction(*db_);
@@ -590,12 +601,13 @@ void Book::settle(std::int64_t id, const std::string& result, const std::string&
             throw BookError(BookError::Kind::InvalidState, "bet " + std::to_string(id) + " is void");
         }
         sqlite::Statement update(
-            *db_, "UPDATE bets SET status = 'settled', result = ?, dividends = ?, returned = ? "
-                  "WHERE id = ?");
+            *db_, "UPDATE bets SET status = 'settled', result = ?, dividends = ?, returned = ?, "
+                  "scratched = ? WHERE id = ?");
         update.bind(1, std::string_view(result))
             .bind(2, std::string_view(dividends))
             .bind(3, returned)
-            .bind(4, id);
+            .bind(4, std::string_view(scratched))
+            .bind(5, id);
         update.run();
         transaction.commit();
     });

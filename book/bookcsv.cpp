@@ -44,8 +44,8 @@ std::string dividendsField(const std::string& dividends) {
 
 const std::vector<std::string>& exportColumns() {
     static const std::vector<std::string> columns = {
-        "id",           "time",  "tote",   "meeting", "bet",      "structure", "legs",   "tickets",
-        "combinations", "stake", "status", "result",  "dividend", "return",    "profit", "note"};
+        "id",    "time",   "tote",   "meeting",  "bet",    "structure", "legs", "tickets",  "combinations",
+        "stake", "status", "result", "dividend", "return", "profit",    "note", "scratched"};
     return columns;
 }
 
@@ -66,7 +66,8 @@ std::vector<std::string> exportFields(const Entry& entry) {
             settled ? dividendsField(entry.dividends) : std::string(),
             settled ? dollars(*entry.returned) : std::string(),
             settled ? dollars(*entry.profit()) : std::string(),
-            entry.note};
+            entry.note,
+            settled ? entry.scratched : std::string()};
 }
 
 std::string exportCsv(const std::vector<Entry>& entries) {

@@ -86,7 +86,11 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetR
     }
     if (options.result) {
         // A result that does not fit the bet is refused before the bet is kept anywhere.
-        Parsed<Payoff> paid = payoff(*session.stakeSplit(), *options.result, options.dividends);
+        const Split split = *session.stakeSplit();
+        if (const auto problem = scratchingsProblem(split.tickets, options.scratchings)) {
+            return UsageError{*problem};
+        }
+        Parsed<Payoff> paid = payoff(split, options.scratchings, *options.result, options.dividends);
         if (const auto* error = std::get_if<PayoffError>(&paid)) {
             // A return too large to count is refused; the rest does not fit the bet.
             if (error->kind == PayoffErrorKind::TooLarge) {

@@ -24,7 +24,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::string_view BookUsage =
     "usage: norq-bet [--book FILE] book list [--format text|csv|json] [--all]\n"
-    "       norq-bet [--book FILE] book settle ID --result R --dividend D[,D...] [--force]\n"
+    "       norq-bet [--book FILE] book settle ID --result R --dividend D[,D...]\n"
+    "                [--scratched L:R[,...]] [--substitute L:R[,...]] [--force]\n"
     "       norq-bet [--book FILE] book void ID [--force]\n";
 
 std::filesystem::path bookPath(const std::string& path) {
@@ -119,6 +120,8 @@ struct BookArguments {
     std::string id;
     std::string result;
     std::string dividend;
+    std::string scratched;
+    std::string substitute;
     bool force = false; // settle or void a settled bet
     std::string command;
 };
@@ -141,6 +144,8 @@ std::variant<BookArguments, std::string> parseBookArguments(const std::vector<st
     settle->add_option("ID", a.id)->required();
     settle->add_option("--result", a.result)->required();
     settle->add_option("--dividend", a.dividend)->required();
+    settle->add_option("--scratched", a.scratched);
+    settle->add_option("--substitute", a.substitute);
     settle->add_flag("--force", a.force);
     CLI::App* voiding = book->add_subcommand("void");
     voiding->add_option("ID", a.id)->required();
@@ -169,9 +174,36 @@ book::IfSettled ifSettled(const BookArguments& a) {
     return a.force ? book::IfSettled::Change : book::IfSettled::Refuse;
 }
 
-// Settles the bet with the return its tickets pay for the result and dividends.
+// The scratchings given for the bet, or why they do not fit it; none for a bet not in the book,
+// which settling then refuses.
+std::variant<std::vector<LegScratchings>, std::string> scratchingsFor(book::Book& book, std::int64_t id,
+                                                                      const BookArguments& a) {
+    const std::optional<PlacedBet> placed = book.placedBet(id);
+    if (!placed) {
+        return std::vector<LegScratchings>{};
+    }
+    const auto parsed = parseScratchings(a.scratched, a.substitute, legsOf(placed->bet.type));
+    if (const auto* error = std::get_if<PayoffError>(&parsed)) {
+        return error->text;
+    }
+    const auto& scratchings = std::get<std::vector<LegScratchings>>(parsed);
+    if (const auto problem = scratchingsProblem(placed->split.tickets, scratchings)) {
+        return *problem;
+    }
+    return scratchings;
+}
+
+// Settles the bet with the return its tickets pay for the result and dividends, after the
+// scratchings.
 int settle(book::Book& book, std::int64_t id, const BookArguments& a, std::ostream& out, std::ostream& err) {
-    if (const auto refused = book::settleByResult(book, id, a.result, a.dividend, ifSettled(a))) {
+    const auto scratchings = scratchingsFor(book, id, a);
+    if (const auto* problem = std::get_if<std::string>(&scratchings)) {
+        err << "norq-bet: " << *problem << '\n';
+        return Malformed;
+    }
+    if (const auto refused =
+            book::settleByResult(book, id, a.result, a.dividend,
+                                 std::get<std::vector<LegScratchings>>(scratchings), ifSettled(a))) {
         const bool blank = a.dividend.find_first_not_of(" \t") == std::string::npos;
         err << "norq-bet: " << (blank ? "--dividend: " : "") << refused->text << '\n';
         // A return too large to count is refused; the rest is a result or dividend that is not one.

@@ -28,9 +28,11 @@ namespace {
 constexpr std::string_view Synopsis =
     "usage: norq-bet [--treble] [--all-ways | --structure TERMS] [--tote NAME] [--meeting CODE]\n"
     "                [--format text|json] (--forecast | --stake DOLLARS [--result R\n"
-    "                [--dividend D[,D...]]] [--record] [--book FILE]) LEG1 LEG2 LEG3 [LEG4]\n"
+    "                [--dividend D[,D...]] [--scratched L:R[,...]] [--substitute L:R[,...]]]\n"
+    "                [--record] [--book FILE]) LEG1 LEG2 LEG3 [LEG4]\n"
     "       norq-bet [--book FILE] book (list [--format text|csv|json] [--all]\n"
-    "                | settle ID --result R --dividend D[,D...] [--force] | void ID [--force])\n"
+    "                | settle ID --result R --dividend D[,D...] [--scratched L:R[,...]]\n"
+    "                [--substitute L:R[,...]] [--force] | void ID [--force])\n"
     "       norq-bet card FILE [--format text|csv|json]\n"
     "       norq-bet suggest --card FILE --race N --budget DOLLARS [--min-flexi PERCENT]\n"
     "                [--treble] [--all-ways | --structures] [--tote NAME] [--meeting CODE]\n"
@@ -77,6 +79,16 @@ constexpr std::string_view HelpBody =
     "                          combinations or one for each in their order; adds each return,\n"
     "                          rounded down to the cent, and the bet's return. A dividend may\n"
     "                          start with $; a thousands separator is refused: write 1234.50\n"
+    "  --scratched L:R[,...]   with --result: the runners scratched after the bet, each as its\n"
+    "                          leg and number (2:7). A ticket that holds one counts its leg's\n"
+    "                          substitute instead: once for each of its scratched runners of the\n"
+    "                          leg, and once more if it held the substitute already. A winning\n"
+    "                          combination's line then says how many times the ticket holds it\n"
+    "                          (x2) and the substitutions (1 for 7 in leg 2), one line for each\n"
+    "                          ticket that holds it\n"
+    "  --substitute L:R[,...]  with --result: the substitute of a leg (2:1), the runner the tote\n"
+    "                          counts for the leg's scratched runners; every scratched runner a\n"
+    "                          ticket holds needs its leg's substitute\n"
     "  --format FORMAT         text (the default) or json: one JSON document with the settings,\n"
     "                          the counts, the forecast rows or the tickets, and the warnings\n"
     "  --record                keep the calculated bet in the bet book (with --stake); standard\n"
@@ -94,6 +106,8 @@ constexpr std::string_view HelpBody =
     "  book settle ID          settle the bet with --result (legs separated by /, a dead heat\n"
     "                          3+5, an abandoned leg all) and --dividend (one, or one per\n"
     "                          winning combination); the return is what the tickets pay\n"
+    "                          after --scratched and --substitute, as with --result; the book\n"
+    "                          keeps the substitutions in its column scratched (2:7>1)\n"
     "  book void ID            mark the bet void; it stays in the book\n"
     "  --force                 with book settle or book void: change a bet already settled,\n"
     "                          which is refused without it\n"
@@ -267,6 +281,8 @@ struct Raw {
     bool forecast = false;
     std::string result;
     std::string dividend;
+    std::string scratched;
+    std::string substitute;
     bool stakeGiven = false;
     bool listGiven = false;
     bool resultGiven = false;
@@ -337,7 +353,7 @@ std::string reworded(const CLI::Error& e) {
         return name + " needs a value";
     }
     if (dynamic_cast<const CLI::RequiresError*>(&e) != nullptr) {
-        return name == "--dividend" ? "--dividend goes with --result" : "--result goes with --stake";
+        return name == "--result" ? "--result goes with --stake" : name + " goes with --result";
     }
     if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
         // Only the bet book's commands have required parts: the bet's number, --result, --dividend.
@@ -378,6 +394,8 @@ std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::str
     CLI::Option* list = app.add_option("--list-meetings", raw.listTote)->expected(0, 1)->transform(tote);
     CLI::Option* result = app.add_option("--result", raw.result)->check(notAnOption())->needs(stake);
     CLI::Option* dividend = app.add_option("--dividend", raw.dividend)->check(notAnOption())->needs(result);
+    app.add_option("--scratched", raw.scratched)->check(notAnOption())->needs(result);
+    app.add_option("--substitute", raw.substitute)->check(notAnOption())->needs(result);
     app.add_flag("--record", raw.record);
     app.add_option("--book", raw.book)->check(notAnOption());
     CLI::Option* structure = app.add_option("--structure", raw.structure)->check(notAnOption());
@@ -460,6 +478,12 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
         }
         o.dividends = std::get<std::vector<Cents>>(dividends);
     }
+    const Parsed<std::vector<LegScratchings>> scratchings =
+        parseScratchings(raw.scratched, raw.substitute, legsOf(o.bet));
+    if (const auto* error = std::get_if<PayoffError>(&scratchings)) {
+        return UsageError{error->text};
+    }
+    o.scratchings = std::get<std::vector<LegScratchings>>(scratchings);
     for (std::size_t k = 0; k < raw.legs.size(); ++k) {
         auto leg = parseLeg(raw.legs[k], static_cast<int>(k + 1), raw.structureGiven);
         if (auto* error = std::get_if<UsageError>(&leg)) {
@@ -485,6 +509,16 @@ std::string failureText(const CLI::App& app, const CLI::ParseError& e) {
 std::variant<std::vector<LegEntry>, UsageError> parseLegArgument(std::string_view text, int legNumber,
                                                                  bool graded) {
     return parseLeg(text, legNumber, graded);
+}
+
+std::optional<std::string> scratchingsProblem(const std::vector<Ticket>& tickets,
+                                              const std::vector<LegScratchings>& legs) {
+    const std::vector<LegRunner> unknown = unknownSubstitutes(tickets, legs);
+    if (!unknown.empty()) {
+        return unknownSubstituteText(unknown.front()) + " (give --substitute " +
+               conventions::formatWhole(unknown.front().leg) + ":R)";
+    }
+    return substitutionProblem(tickets, legs);
 }
 
 std::string oneLine(std::string_view alert) {

@@ -39,9 +39,15 @@ Json hundredthsOrNull(const std::optional<long long>& count) {
 Json result(const Payoff& payoff) {
     Json combinations = Json::array();
     for (const WinningCombination& c : payoff.combinations) {
+        Json substitutes = Json::array();
+        for (const Substitution& u : c.substitutions) {
+            substitutes.push_back({{"leg", u.leg}, {"scratched", u.scratched}, {"substitute", u.substitute}});
+        }
         combinations.push_back({{"runners", c.runners},
                                 {"ticket", c.ticket ? Json(*c.ticket) : Json(nullptr)},
                                 {"flexi", c.ticket ? hundredths(c.flexi()) : Json(nullptr)},
+                                {"units", c.ticket ? Json(c.units) : Json(nullptr)},
+                                {"substitutes", substitutes},
                                 {"dividend", hundredthsOrNull(c.dividend)},
                                 {"return", hundredthsOrNull(c.payout)}});
     }
