@@ -81,6 +81,7 @@ Json jsonEntry(const book::Entry& entry) {
     object["dividend"] = settled ? dividendsJson(entry.dividends) : Json(nullptr);
     object["return"] = settled ? money(*entry.returned) : Json(nullptr);
     object["profit"] = settled ? money(*entry.profit()) : Json(nullptr);
+    object["scratched"] = settled ? Json(entry.scratched) : Json(nullptr);
     return object;
 }
 

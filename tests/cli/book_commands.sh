@@ -56,6 +56,7 @@ tail -n 1 "$dir/csv" | grep -q ',NSW,MR,Quaddie,Vexter,"1,3\*,5/2,7\*/4\*,8,13/1
 "$bet" --book "$book" book list --all --format json >"$dir/json"
 [ "$(grep -c '"status"' "$dir/json")" -eq 2 ] || fail "--all"
 tr -d ' \n' <"$dir/json" | grep -q '"dividend":100,"return":125,"profit":85,"note":"' || fail "JSON: $(cat "$dir/json")"
+tr -d ' \n' <"$dir/json" | grep -q '"note":"","scratched":null}' || fail "JSON of a void bet: $(cat "$dir/json")"
 
 # Runners scratched after the bet: 7 scratched for 2 in leg 2 makes ticket 1 (3/2,7/4,8,13/1,6) hold
 # 2 twice. The book keeps the substitution with the result; a void bet is no longer listed.
@@ -69,6 +70,8 @@ expect 2 "scratched without a substitute" --book "$book" book settle 3 --result 
 [ "$(cat "$dir/out")" = 'bet 3 settled: return $250.00, profit $210.00' ] || fail "scratched return: $(cat "$dir/out")"
 "$bet" --book "$book" book list --format csv | sed -n 2p | grep -q ',3/2/4/1,100.00,250.00,210.00,,2:7>2'"$(printf '\r')"'$' ||
     fail "scratched column: $("$bet" --book "$book" book list --format csv | sed -n 2p)"
+"$bet" --book "$book" book list --format json | tr -d ' \n' | grep -q '"note":"","scratched":"2:7>2"},{' ||
+    fail "scratched in JSON"
 "$bet" --book "$book" book void 3 --force >/dev/null || fail "void bet 3"
 
 # Refusals: an unknown bet, a result or dividend that is not one.
