@@ -340,4 +340,22 @@ TEST(Substitution, TheCardsScratchingsGiveWayToThePuntersOwn) {
     EXPECT_EQ(mergedScratchings(fromCard, given),
               (std::vector<LegScratchings>{scratch({1}, 3), scratch({7}, 1), scratch({1}, 9)}));
     EXPECT_THROW(mergedScratchings(fromCard, ok(parseScratchings("1:1", "", 4))), ArgumentFailure);
+
+    // What the card's scratchings do to a bet, in the punter's words, and its chance before and after.
+    const Split split = splitTickets(
+        {allWaysTicket({leg({2, 3}), leg({1, 7}), leg({1})}), allWaysTicket({leg({1}), leg({1}), leg({9})})},
+        10);
+    const SubstitutedBet bet =
+        substitutedBet(split, mergedScratchings(fromCard, ok(parseScratchings("", "2:1", 3))));
+    EXPECT_EQ(changedTicketText(1, bet.tickets[0], races),
+              "ticket 1: leg 1 runner 2 (B) scratched, substitute 3 (C) held twice; "
+              "leg 2 runner 7 (E) scratched, substitute 1 (D) held twice; leg 3 runner 1 (F) scratched, "
+              "substitute 9 (G)");
+    EXPECT_FALSE(bet.tickets[1].changed());
+    EXPECT_EQ(paidTwiceText(substitutedCover(bet).paidTwice), "paid twice: 1 combination");
+    EXPECT_EQ(collectChance(bet, legChances(races)), std::nullopt); // race 6 lacks prices
+    std::vector<LegChances> chances = legChances(races);
+    chances[1] = RunnerChances{0.25, 0.75};
+    EXPECT_NEAR(*collectChance(bet, chances), 0.25, 1e-12); // 3/1/9 and 1/1/9, every runner of 5 and 7 left
+    EXPECT_NEAR(*collectChance(substitutedBet(split, {}), chances), 3.0 / 7 * 0.25, 1e-12); // 1/1/9 only
 }
