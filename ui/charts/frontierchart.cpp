@@ -19,10 +19,12 @@ namespace {
 // An axis from 0 to a round value no less than `high`, in at most 6 steps.
 void roundRange(QValueAxis* axis, double high) {
     const AmountTicks ticks = amountTicks(0.0, std::max(high, 1.0), 6);
-    axis->setRange(0.0, ticks.high);
+    // The interval before the range: a wide range at the old, fine interval would lay out a
+    // crowd of ticks first.
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0.0);
     axis->setTickInterval(ticks.step);
+    axis->setRange(0.0, ticks.high);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -141,6 +142,7 @@ SuggestDialog::SuggestDialog(SuggestInputs inputs, QWidget* parent)
         static_cast<int>(std::find(std::begin(Rules), std::end(Rules), inputs_.rule) - std::begin(Rules)));
 
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(buddyLabel(QStringLiteral("&Budget:"), budget_, this), budget_);
     form->addRow(buddyLabel(QStringLiteral("Minimum &flexi:"), minFlexi_, this), minFlexi_);
     form->addRow(buddyLabel(QStringLiteral("&Rule:"), rule_, this), rule_);
@@ -154,6 +156,10 @@ SuggestDialog::SuggestDialog(SuggestInputs inputs, QWidget* parent)
     legs_ = new SuggestedLegModel(this);
     legTable_ = tableView(legs_, QStringLiteral("SuggestedLegs"), QStringLiteral("Suggested legs"), this);
     fitColumns(legTable_, [](int section) { return section == SuggestedLegModel::Runners; });
+    // Every leg in sight without scrolling.
+    legTable_->setMinimumHeight(legTable_->horizontalHeader()->sizeHint().height() +
+                                legCount * legTable_->verticalHeader()->defaultSectionSize() +
+                                2 * legTable_->frameWidth());
 
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("Suggestion"));
@@ -161,6 +167,8 @@ SuggestDialog::SuggestDialog(SuggestInputs inputs, QWidget* parent)
     summary_->setTextFormat(Qt::PlainText);
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     summary_->setFocusPolicy(Qt::StrongFocus);
+    // Its lines whole, never squeezed to one by the tables and the chart.
+    summary_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 
     frontier_ = new FrontierModel(this);
     frontierTable_ = tableView(frontier_, QStringLiteral("Frontier"),
@@ -203,7 +211,7 @@ SuggestDialog::SuggestDialog(SuggestInputs inputs, QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(progress_);
     layout->addWidget(buddyLabel(QStringLiteral("Suggested &legs:"), legTable_, this));
-    layout->addWidget(legTable_, 1);
+    layout->addWidget(legTable_);
     layout->addWidget(summary_);
     layout->addLayout(frontierBox, 2);
     layout->addWidget(buttons);
@@ -287,6 +295,7 @@ void SuggestDialog::showSuggestion(const Suggestion& suggestion) {
     suggestion_ = suggestion;
     const SuggestedBet& found = *suggestion.bet;
     legs_->setBet(found.bet, races_);
+    legTable_->setColumnHidden(SuggestedLegModel::TopRater, found.bet.ticket != TicketType::Vexter);
     frontier_->setSteps(suggestion.frontier);
     if (chart_ != nullptr) {
         chart_->setFrontier(suggestion.frontier, budget_->value());
