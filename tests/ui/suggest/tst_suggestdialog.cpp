@@ -211,6 +211,13 @@ private slots:
         QCOMPARE(choice->bet.ticket, TicketType::Structure);
         QCOMPARE(choice->budget, *none.smallestBudget);
 
+        // A marked runner that is scratched gives no pool: the card's refusal, and nothing to use.
+        SuggestInputs scratched = inputs();
+        scratched.marks[1].mark(2);
+        SuggestHook::setNextAnswer({});
+        QCOMPARE(ui::showSuggestBet(nullptr, scratched), std::nullopt);
+        QCOMPARE(SuggestHook::lastShown()->problem.toLower().toStdString(), scratchedText(2, 2, 6));
+
         ui::MessageBoxHook::setNextAnswer(QMessageBox::No);
         QVERIFY(!ui::confirmReplaceMarks(nullptr));
         QCOMPARE(ui::MessageBoxHook::lastShown()->text, QString::fromUtf8(ui::ReplaceMarksQuestion.data()));
