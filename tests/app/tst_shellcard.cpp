@@ -206,7 +206,7 @@ private slots:
 
 private:
     QString write(const QString& name, const QByteArray& content) {
-        const QString path = dir_.filePath(name);
+        QString path = dir_.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()) {
             qFatal("cannot write the card");
