@@ -54,8 +54,7 @@ QByteArray cardJson(const QStringList& scratched = {}, const QList<int>& numbers
 struct MarkingWindow {
     MarkingWindow(RaceDay& day, std::vector<norq::Leg> marks) : legs(std::move(marks)) {
         QObject::connect(&day, &RaceDay::scratched, &day, [this, &day] {
-            const auto races = std::get<std::vector<norq::Race>>(day.legRaces(static_cast<int>(legs.size())));
-            const std::vector<norq::ScratchedMark> off = norq::scratchedMarks(races, legs);
+            const std::vector<norq::ScratchedMark> off = day.scratchedMarks(legs);
             for (const norq::ScratchedMark& mark : off) {
                 legs[static_cast<std::size_t>(mark.leg - 1)].unmark(mark.runner);
             }

@@ -60,6 +60,12 @@ RaceDay::Reloaded RaceDay::reload() {
     return outcome;
 }
 
+std::vector<ScratchedMark> RaceDay::scratchedMarks(const std::vector<Leg>& legs) const {
+    const auto races = legRaces(static_cast<int>(legs.size()));
+    const auto* found = std::get_if<std::vector<Race>>(&races);
+    return found != nullptr ? norq::scratchedMarks(*found, legs) : std::vector<ScratchedMark>{};
+}
+
 void RaceDay::unmarked(const std::vector<ScratchedMark>& marks) {
     unmarked_.insert(unmarked_.end(), marks.begin(), marks.end());
 }

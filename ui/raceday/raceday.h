@@ -54,7 +54,9 @@ public:
     // returned.
     Reloaded reload();
 
-    // For a window handling scratched(): the marks it took off.
+    // For a window handling scratched(): the marks of its legs that the card scratches (none when
+    // a leg's race is not on the card), and, once it has taken them off, its report of them.
+    std::vector<ScratchedMark> scratchedMarks(const std::vector<Leg>& legs) const;
     void unmarked(const std::vector<ScratchedMark>& marks);
 
 signals:
