@@ -148,11 +148,11 @@ TEST(Book, settlesAndVoids) {
     EXPECT_EQ(entry.result, "3/7+9/all/1");
     EXPECT_EQ(entry.dividends, "12.4,$8.1");
     EXPECT_EQ(entry.profit(), 123456 - placed.total() * 100);
-    // The export writes the dividends with two decimals and the note last.
+    // The export writes the dividends with two decimals, then the note and the chance.
     const std::vector<std::string> fields = exportFields(entry);
     EXPECT_EQ(fields[12], "12.40,8.10");
-    EXPECT_EQ(fields.back(), "tip");
-    EXPECT_EQ(exportColumns().back(), "note");
+    EXPECT_EQ(fields[fields.size() - 2], "tip");
+    EXPECT_EQ(exportColumns()[fields.size() - 2], "note");
 
     // A settled bet changes only when the change may alter it.
     for (auto change : {+[](Book&b, std::int64_t i) { b.settle(i, "1/1/1/1", "1", 0, IfSettled::Refuse); },
@@ -309,6 +309,49 @@ TEST(BadBook, aWriteProtectedBookIsReadButNotWritten) {
             _exit(readsBets(3) ? 0 : 6);
         } catch (const BookError&) {
             _exit(7);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Each bet keeps its chance to collect as recorded, the last column of the export. A book of the
+// version before the chance opens: written, it gains the column; write-protected, it is read as it
+// is; its bets' chances are unknown either way. Run without root, as above.
+TEST(Book, keepsEachBetsChanceAndOpensBooksMadeBeforeIt) {
+    TempFolder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+    const auto path = folder / "bets.sqlite";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
+        std::mt19937 rng(17);
+        try {
+            {
+                Book(path).record(randomPlacedBet(rng), at(0));
+                sqlite::Database db(path.string(), sqlite::Database::Mode::ReadWriteCreate);
+                db.exec("ALTER TABLE bets DROP COLUMN chance; PRAGMA user_version = 1; "
+                        "PRAGMA wal_checkpoint(TRUNCATE);");
+            }
+            chmod(path.c_str(), 0444);
+            const std::string before = fileBytes(path);
+            const bool readAsItIs =
+                Book(path).readOnly() && !Book(path).find(1)->chance && fileBytes(path) == before;
+            chmod(path.c_str(), 0644);
+            Book book(path);
+            const auto id = book.record(randomPlacedBet(rng), 0.125, at(1));
+            const Entry entry = *book.find(id);
+            const std::vector<std::string> fields = exportFields(entry);
+            const bool kept = entry.chance == 0.125 && fields.back() == "0.125" &&
+                              exportColumns().back() == "chance" && !book.find(1)->chance &&
+                              exportFields(*book.find(1)).back().empty();
+            _exit(readAsItIs ? (kept && !book.readOnly() ? 0 : 4) : 6);
+        } catch (const BookError&) {
+            _exit(5);
         }
     }
     int status = 0;
