@@ -6,8 +6,6 @@
 #include "engine/ticket.h"
 #include "engine/totes.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace norq::cli {
@@ -75,21 +73,6 @@ std::variant<CardLegs, Refusal> cardLegs(const Options& options, const RaceCard&
     }
     legs.chances = legChances(legs.races);
     return legs;
-}
-
-std::string cardMeeting(const std::string& tote, const RaceCard& card) {
-    const auto& codes = *meetingList(tote);
-    // The first item of the list is the chooser's heading, not a meeting.
-    for (std::size_t i = 1; i < codes.size() && !card.meeting.empty(); ++i) {
-        if (std::equal(codes[i].begin(), codes[i].end(), card.meeting.begin(), card.meeting.end(),
-                       [](char a, char b) {
-                           return std::toupper(static_cast<unsigned char>(a)) ==
-                                  std::toupper(static_cast<unsigned char>(b));
-                       })) {
-            return codes[i];
-        }
-    }
-    return {};
 }
 
 std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetRecorder* recorder,

@@ -66,9 +66,6 @@ struct Refusal {
 // on the card, or a marked runner that is scratched or not in its race's field.
 std::variant<CardLegs, Refusal> cardLegs(const Options& options, const RaceCard& card);
 
-// The tote's spelling of the card's meeting; empty when the card gives none the tote has.
-std::string cardMeeting(const std::string& tote, const RaceCard& card);
-
 // Runs the bet through the bet builder as the window would, the recorder (when given) keeping the
 // calculated bet. A result that does not fit the bet (its leg count, the number of dividends for its
 // winning combinations) is a usage error, and nothing is recorded. With the legs' races from a

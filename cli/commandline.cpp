@@ -614,8 +614,9 @@ std::variant<std::optional<CardLegs>, UsageError, Refusal> withCard(Options& opt
     } catch (const CardError& error) {
         return UsageError{error.what()};
     }
-    if (options.meeting.empty()) {
-        options.meeting = cardMeeting(options.tote, card);
+    // The card's meeting, as the tote spells it, when the tote has it.
+    if (options.meeting.empty() && !card.meeting.empty() && !isHeadingItem(card.meeting)) {
+        options.meeting = findItem(*meetingList(options.tote), card.meeting).value_or(std::string());
     }
     auto legs = cardLegs(options, card);
     if (auto* refusal = std::get_if<Refusal>(&legs)) {
