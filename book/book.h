@@ -49,6 +49,7 @@ struct Entry {
     std::string dividends;         // as given when settled ("1234.50" or "12.40,8.10")
     std::optional<Cents> returned; // set once settled
     std::string note;
+    std::optional<double> chance; // to collect, as it was when recorded; nullopt when unknown
 
     // return - stake for a settled bet.
     std::optional<Cents> profit() const;
@@ -116,6 +117,9 @@ public:
 
     // Records the bet as open and returns its id once the commit is durable on disk.
     std::int64_t record(const PlacedBet& placed, Clock::time_point time = Clock::now());
+    // The same, keeping the bet's chance to collect as it is now (nullopt when unknown).
+    std::int64_t record(const PlacedBet& placed, std::optional<double> chance,
+                        Clock::time_point time = Clock::now());
 
     std::optional<Entry> find(std::int64_t id);
     std::vector<BookTicket> tickets(std::int64_t id);
@@ -150,6 +154,7 @@ public:
 private:
     void openReadOnly();
     std::int64_t readVersion();
+    std::string entryColumns() const;
     void requireWritable() const;
     void requireChanged(std::int64_t id);
     Status statusForChange(std::int64_t id, IfSettled ifSettled);
@@ -158,6 +163,7 @@ private:
     std::unique_ptr<PrivateCopy> copy_; // outlives db_, which may read it
     std::unique_ptr<sqlite::Database> db_;
     std::string readOnlyReason_;
+    std::int64_t version_ = 0; // the schema version of the file; older ones are read as they are
 };
 
 // An ISO 8601 UTC text of a time, to the second.

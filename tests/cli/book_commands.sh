@@ -45,17 +45,17 @@ expect 1 "void a settled bet" --book "$book" book void 1
 [ "$(cat "$dir/err")" = 'norq-bet: bet 1 is settled with a return of $112.50: give --force to void it' ] ||
     fail "void settled: $(cat "$dir/err")"
 expect 0 "settle again with --force" --book "$book" book settle 1 --result 3/7/4/1 --dividend '$100' --force
-# Dividends with two decimals, and the note last.
+# Dividends with two decimals, then the note and the chance, unknown without a card.
 command -v sqlite3 >/dev/null && sqlite3 "$book" "UPDATE bets SET note = 'tip, \"MR\"' WHERE id = 1"
 "$bet" --book "$book" book list --format csv >"$dir/csv" || fail "list"
-printf 'id,time,tote,meeting,bet,structure,legs,tickets,combinations,stake,status,result,dividend,return,profit,note\r\n' >"$dir/header"
+printf 'id,time,tote,meeting,bet,structure,legs,tickets,combinations,stake,status,result,dividend,return,profit,note,chance\r\n' >"$dir/header"
 head -n 1 "$dir/csv" | cmp -s - "$dir/header" || fail "CSV header"
 [ "$(wc -l <"$dir/csv")" -eq 2 ] || fail "a void bet was listed"
-tail -n 1 "$dir/csv" | grep -q ',NSW,MR,Quaddie,Vexter,"1,3\*,5/2,7\*/4\*,8,13/1\*,6",4,32,40.00,settled,3/7/4/1,100.00,125.00,85.00,.*'"$(printf '\r')"'$' ||
+tail -n 1 "$dir/csv" | grep -q ',NSW,MR,Quaddie,Vexter,"1,3\*,5/2,7\*/4\*,8,13/1\*,6",4,32,40.00,settled,3/7/4/1,100.00,125.00,85.00,.*,'"$(printf '\r')"'$' ||
     fail "CSV row: $(tail -n 1 "$dir/csv")"
 "$bet" --book "$book" book list --all --format json >"$dir/json"
 [ "$(grep -c '"status"' "$dir/json")" -eq 2 ] || fail "--all"
-tr -d ' \n' <"$dir/json" | grep -q '"dividend":100,"return":125,"profit":85,"note":"' || fail "JSON: $(cat "$dir/json")"
+tr -d ' \n' <"$dir/json" | grep -q '"dividend":100,"return":125,"profit":85,"note":".*","chance":null}' || fail "JSON: $(cat "$dir/json")"
 
 # Refusals: an unknown bet, a result or dividend that is not one.
 expect 1 "unknown bet" --book "$book" book void 99
