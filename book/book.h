@@ -50,6 +50,7 @@ struct Entry {
     std::optional<Cents> returned; // set once settled
     std::string scratched;         // the substitutions it was settled with ("2:7>1"); empty for none
     std::string note;
+    std::optional<double> chance; // to collect, as it was when recorded; nullopt when unknown
 
     // return - stake for a settled bet.
     std::optional<Cents> profit() const;
@@ -117,6 +118,9 @@ public:
 
     // Records the bet as open and returns its id once the commit is durable on disk.
     std::int64_t record(const PlacedBet& placed, Clock::time_point time = Clock::now());
+    // The same, keeping the bet's chance to collect as it is now (nullopt when unknown).
+    std::int64_t record(const PlacedBet& placed, std::optional<double> chance,
+                        Clock::time_point time = Clock::now());
 
     std::optional<Entry> find(std::int64_t id);
     std::vector<BookTicket> tickets(std::int64_t id);
@@ -152,6 +156,7 @@ public:
 private:
     void openReadOnly();
     std::int64_t readVersion();
+    std::string entryColumns() const;
     void requireWritable() const;
     void requireChanged(std::int64_t id);
     Status statusForChange(std::int64_t id, IfSettled ifSettled);
@@ -160,6 +165,7 @@ private:
     std::unique_ptr<PrivateCopy> copy_; // outlives db_, which may read it
     std::unique_ptr<sqlite::Database> db_;
     std::string readOnlyReason_;
+    std::int64_t version_ = 0; // the schema version of the file; older ones are read as they are
 };
 
 // An ISO 8601 UTC text of a time, to the second.

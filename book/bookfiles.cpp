@@ -91,11 +91,6 @@ PrivateCopy::PrivateCopy(const fs::path& book) {
                                                              "\" cannot be read (" + error.message() + ")");
         }
         if (stampOf(book) == bookBefore && stampOf(logOf(book)) == logBefore) {
-            // The copy is ours to bring up to this version of the book, whatever the book's mode.
-            for (const fs::path& copy : {file_, logOf(file_)}) {
-                fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
-                                error);
-            }
             return;
         }
         usleep(10'000);

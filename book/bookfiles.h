@@ -18,8 +18,8 @@ void restoreSideFileModes(const std::filesystem::path& path);
 // Whether the file's write-ahead log holds anything: bets not yet written into the file itself.
 bool logHoldsBets(const std::filesystem::path& path);
 
-// A copy of the book and its log in a private folder, removed with the copy; its owner may write it. The copy
-// is taken again while the book or its log change under it. Throws BookError when it cannot be made.
+// A copy of the book and its log in a private folder, removed with the copy. The copy is taken
+// again while the book or its log change under it. Throws BookError when it cannot be made.
 class PrivateCopy {
 public:
     explicit PrivateCopy(const std::filesystem::path& book);

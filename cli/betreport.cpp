@@ -55,7 +55,28 @@ std::optional<Refusal> enter(BetSession& session, const Options& options) {
 
 } // namespace
 
-std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetRecorder* recorder) {
+std::variant<CardLegs, Refusal> cardLegs(const Options& options, const RaceCard& card) {
+    const int legCount = legsOf(options.bet);
+    auto onCard = legRaces(card, options.race, legCount);
+    if (const auto* refusal = std::get_if<std::string>(&onCard)) {
+        return Refusal{*refusal};
+    }
+    CardLegs legs{options.card, std::get<std::vector<Race>>(std::move(onCard)), {}};
+    std::vector<Leg> marks(static_cast<std::size_t>(legCount));
+    for (std::size_t k = 0; k < options.legs.size() && k < marks.size(); ++k) {
+        for (const LegEntry& e : options.legs[k]) {
+            marks[k].mark(e.runner, e.grade);
+        }
+    }
+    if (auto refusal = markedRunnerRefusal(legs.races, marks)) {
+        return Refusal{*std::move(refusal)};
+    }
+    legs.chances = legChances(legs.races);
+    return legs;
+}
+
+std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetRecorder* recorder,
+                                                    const CardLegs* card) {
     BetSession session;
     if (auto refusal = enter(session, options)) {
         return *refusal;
@@ -76,8 +97,14 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetR
         report.ticketCount = static_cast<long>(plan.tickets.size());
     }
     report.proven = plan.proven;
+    if (card != nullptr) {
+        report.card = *card;
+    }
     if (options.forecast) {
         report.forecast = session.forecastRows();
+        if (card != nullptr) {
+            report.chance = betChance(plan.tickets, card->chances).bet;
+        }
         return report;
     }
     session.takeStake(options.stake);
@@ -107,6 +134,8 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetR
     const PlacedBet& placed = std::get<PlacedBet>(calculated);
     const Split& split = placed.split;
     report.split = split.stakes;
+    const BetChance chance = card != nullptr ? betChance(split.tickets, card->chances) : BetChance{};
+    report.chance = chance.bet;
     for (std::size_t j = 0; j < placed.lines.size(); ++j) {
         TicketReport t;
         t.line = placed.lines[j];
@@ -116,6 +145,7 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetR
         t.combinations = static_cast<long>(split.tickets[j].combinations());
         t.share = split.stakes.shares[j];
         t.stake = split.stakes.stakes[j];
+        t.chance = j < chance.tickets.size() ? chance.tickets[j] : std::nullopt;
         report.tickets.push_back(std::move(t));
     }
     report.warnings = ticketWarnings(report.split);

@@ -81,6 +81,7 @@ Json jsonEntry(const book::Entry& entry) {
     object["dividend"] = settled ? dividendsJson(entry.dividends) : Json(nullptr);
     object["return"] = settled ? money(*entry.returned) : Json(nullptr);
     object["profit"] = settled ? money(*entry.profit()) : Json(nullptr);
+    object["chance"] = entry.chance ? Json(*entry.chance) : Json(nullptr);
     object["scratched"] = settled ? Json(entry.scratched) : Json(nullptr);
     return object;
 }
@@ -228,10 +229,11 @@ bool isBookCommand(const std::vector<std::string>& args) {
     return i < args.size() && args[i] == "book";
 }
 
-std::variant<long long, std::string> recordBet(const PlacedBet& bet, const std::string& path) {
+std::variant<long long, std::string> recordBet(const PlacedBet& bet, const std::string& path,
+                                               std::optional<double> chance) {
     try {
         book::Book book(bookPath(path));
-        return static_cast<long long>(book.record(bet));
+        return static_cast<long long>(book.record(bet, chance));
     } catch (const book::BookError& error) {
         return std::string(error.what());
     }

@@ -3,6 +3,7 @@
 #include "engine/ticket.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -18,8 +19,9 @@ bool isBookCommand(const std::vector<std::string>& args);
 // returns one of the exit codes.
 int bookMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// Opens the book (`path`, else $NORQ_BOOK, else the usual place) and records the bet durably: its
-// id, or the reason it could not be recorded.
-std::variant<long long, std::string> recordBet(const PlacedBet& bet, const std::string& path);
+// Opens the book (`path`, else $NORQ_BOOK, else the usual place) and records the bet durably with
+// its chance to collect (nullopt when unknown): its id, or the reason it could not be recorded.
+std::variant<long long, std::string> recordBet(const PlacedBet& bet, const std::string& path,
+                                               std::optional<double> chance = std::nullopt);
 
 } // namespace norq::cli

@@ -7,6 +7,8 @@
 
 #include "base/conventions.h"
 #include "engine/betrecorder.h"
+#include "engine/chance.h"
+#include "engine/racecard.h"
 #include "engine/structure.h"
 #include "engine/totes.h"
 #include "norq/version.h"
@@ -27,9 +29,9 @@ namespace {
 // The synopsis that both the usage text (after a malformed command line) and the help open with.
 constexpr std::string_view Synopsis =
     "usage: norq-bet [--treble] [--all-ways | --structure TERMS] [--tote NAME] [--meeting CODE]\n"
-    "                [--format text|json] (--forecast | --stake DOLLARS [--result R\n"
-    "                [--dividend D[,D...]] [--scratched L:R[,...]] [--substitute L:R[,...]]]\n"
-    "                [--record] [--book FILE]) LEG1 LEG2 LEG3 [LEG4]\n"
+    "                [--card FILE --race N] [--format text|json] (--forecast | --stake DOLLARS\n"
+    "                [--result R [--dividend D[,D...]] [--scratched L:R[,...]]\n"
+    "                [--substitute L:R[,...]]] [--record] [--book FILE]) LEG1 LEG2 LEG3 [LEG4]\n"
     "       norq-bet [--book FILE] book (list [--format text|csv|json] [--all]\n"
     "                | settle ID --result R --dividend D[,D...] [--scratched L:R[,...]]\n"
     "                [--substitute L:R[,...]] [--force] | void ID [--force])\n"
@@ -66,7 +68,15 @@ constexpr std::string_view HelpBody =
     "                          legs: a>=2,c<=1 covers the combinations with at least two legs\n"
     "                          won by an A runner and at most one by a C runner\n"
     "  --tote NAME             NSW (the default), OZBET, UNI, VIC or \"THE TOTE\", in any case\n"
-    "  --meeting CODE          a meeting code of the tote, in any case (see --list-meetings)\n"
+    "  --meeting CODE          a meeting code of the tote, in any case (see --list-meetings); with\n"
+    "                          --card, the card's meeting when the tote has it\n"
+    "  --card FILE --race N    the legs are races N, N+1, N+2 (and N+3 for a Quaddie) of the race\n"
+    "                          card FILE (see card below); every one must be on the card, and a\n"
+    "                          marked runner that is scratched or not in its race's field is\n"
+    "                          refused. The text output is the same; the JSON adds each leg's\n"
+    "                          race and its runners' names, prices and chances, and the chance\n"
+    "                          to collect of each ticket and of the bet (null when unknown), which\n"
+    "                          --record keeps in the bet book\n"
     "  --forecast              print the two counts and the 200 forecast rows: row, stake and\n"
     "                          the flexi percentage it buys, separated by tabs\n"
     "  --stake DOLLARS         calculate the bet for this stake (dollars, at most two decimals,\n"
@@ -137,9 +147,10 @@ constexpr std::string_view HelpBody =
     "error, one line each starting with \"warning: \".\n"
     "\n"
     "exit status: 0 done; 1 refused by the bet builder (its message on standard error), a return\n"
-    "too large to count, or the bet book cannot be used (unreadable, damaged, locked, no such bet,\n"
-    "a settled bet without --force); 2 the command line, a result or a dividend is not valid;\n"
-    "3 standard output could not be written; 4 an internal error.\n"
+    "too large to count, a race of the legs not on the race card or a marked runner it scratches\n"
+    "or does not field, or the bet book cannot be used (unreadable, damaged, locked, no such bet,\n"
+    "a settled bet without --force); 2 the command line, a result, a dividend or a race card is\n"
+    "not valid; 3 standard output could not be written; 4 an internal error.\n"
     "\n"
     "examples:\n"
     "  norq-bet --meeting MR --stake 40 1,3*,5 2,7* 4*,8,13 1*,6\n"
@@ -171,7 +182,8 @@ std::string joined(const std::vector<std::string>& items, std::size_t first) {
     return out;
 }
 
-std::optional<int> parseRunner(std::string_view digits) {
+// A number of one or two digits: a runner or a race.
+std::optional<int> smallNumber(std::string_view digits) {
     int value = 0;
     if (digits.empty() || digits.size() > 2) {
         return std::nullopt;
@@ -211,7 +223,7 @@ std::variant<std::vector<LegEntry>, UsageError> parseLeg(std::string_view text, 
             entry.grade = *grade;
             token.remove_suffix(1);
         }
-        const auto runner = parseRunner(token);
+        const auto runner = smallNumber(token);
         if (!runner) {
             return UsageError{leg + ": '" + std::string(text) + "' is not a list of runner numbers"};
         }
@@ -290,6 +302,10 @@ struct Raw {
     bool record = false;
     std::string book;
     bool structureGiven = false;
+    std::string card;
+    std::string race;
+    bool cardGiven = false;
+    bool raceGiven = false;
 };
 
 const std::vector<std::string>& formatNames() {
@@ -399,6 +415,8 @@ std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::str
     app.add_flag("--record", raw.record);
     app.add_option("--book", raw.book)->check(notAnOption());
     CLI::Option* structure = app.add_option("--structure", raw.structure)->check(notAnOption());
+    CLI::Option* card = app.add_option("--card", raw.card)->check(notAnOption());
+    CLI::Option* race = app.add_option("--race", raw.race)->check(notAnOption());
     CLI::Option* legs = app.add_option("legs", raw.legs);
     forecast->excludes(stake);
     list->excludes(forecast)->excludes(stake)->excludes(legs);
@@ -415,6 +433,8 @@ std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::str
     raw.resultGiven = result->count() > 0;
     raw.dividendGiven = dividend->count() > 0;
     raw.structureGiven = structure->count() > 0;
+    raw.cardGiven = card->count() > 0;
+    raw.raceGiven = race->count() > 0;
     return raw;
 }
 
@@ -448,6 +468,17 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
     }
     o.record = raw.record;
     o.book = raw.book;
+    if (raw.cardGiven != raw.raceGiven) {
+        return UsageError{raw.cardGiven ? "--card needs --race N" : "--race needs --card FILE"};
+    }
+    if (raw.cardGiven) {
+        const auto race = smallNumber(raw.race);
+        if (!race || *race < 1 || *race > MaxRace) {
+            return UsageError{"--race: '" + raw.race + "' is not a race number 1 to 99"};
+        }
+        o.card = raw.card;
+        o.race = *race;
+    }
     const std::size_t wanted = static_cast<std::size_t>(legsOf(o.bet));
     if (raw.legs.size() != wanted) {
         return UsageError{std::string(o.bet == BetType::Treble ? "a Treble" : "a Quaddie") + " takes " +
@@ -580,11 +611,14 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
 namespace {
 
 // norq-bet's recorder: the bet book at --book, or the usual one; it keeps why a bet was not kept.
+// With the legs' chances from a card, each bet is kept with its chance to collect.
 class BookRecorder : public BetRecorder {
 public:
-    explicit BookRecorder(std::string path) : path_(std::move(path)) {}
+    BookRecorder(std::string path, std::vector<LegChances> chances)
+        : path_(std::move(path)), chances_(std::move(chances)) {}
     std::int64_t recordBet(const PlacedBet& bet) override {
-        auto recorded = cli::recordBet(bet, path_);
+        const auto chance = chances_.empty() ? std::nullopt : betChance(bet.split.tickets, chances_).bet;
+        auto recorded = cli::recordBet(bet, path_, chance);
         if (auto* failure = std::get_if<std::string>(&recorded)) {
             failure_ = *failure;
             return 0;
@@ -596,8 +630,33 @@ public:
 
 private:
     std::string path_;
+    std::vector<LegChances> chances_;
     std::optional<std::string> failure_;
 };
+
+// The legs' races on the card given with --card, the meeting defaulting to the card's; nullopt
+// without a card. A card that breaks a rule is malformed input; a race it lacks, or a marked
+// runner it scratches or does not field, refuses the bet.
+std::variant<std::optional<CardLegs>, UsageError, Refusal> withCard(Options& options) {
+    if (options.card.empty()) {
+        return std::nullopt;
+    }
+    RaceCard card;
+    try {
+        card = readRaceCard(options.card);
+    } catch (const CardError& error) {
+        return UsageError{error.what()};
+    }
+    // The card's meeting, as the tote spells it, when the tote has it.
+    if (options.meeting.empty() && !card.meeting.empty() && !isHeadingItem(card.meeting)) {
+        options.meeting = findItem(*meetingList(options.tote), card.meeting).value_or(std::string());
+    }
+    auto legs = cardLegs(options, card);
+    if (auto* refusal = std::get_if<Refusal>(&legs)) {
+        return *refusal;
+    }
+    return std::optional(std::get<CardLegs>(std::move(legs)));
+}
 
 } // namespace
 
@@ -617,7 +676,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             err << "norq-bet: " << error->reason << '\n' << Synopsis << UsageLegs;
             return Malformed;
         }
-        const Options& options = std::get<Options>(parsed);
+        Options& options = std::get<Options>(parsed);
         const bool json = options.format == Format::Json;
         switch (options.mode) {
         case Options::Mode::Help:
@@ -631,11 +690,21 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         case Options::Mode::Bet:
             break;
         }
+        auto carded = withCard(options);
+        if (auto* error = std::get_if<UsageError>(&carded)) {
+            err << "norq-bet: " << error->reason << '\n';
+            return Malformed;
+        }
+        if (auto* refusal = std::get_if<Refusal>(&carded)) {
+            err << "norq-bet: " << oneLine(refusal->alert) << '\n';
+            return Refused;
+        }
+        const auto& card = std::get<std::optional<CardLegs>>(carded);
         std::optional<BookRecorder> recorder;
         if (options.record) {
-            recorder.emplace(options.book);
+            recorder.emplace(options.book, card ? card->chances : std::vector<LegChances>());
         }
-        auto result = runBet(options, recorder ? &*recorder : nullptr);
+        auto result = runBet(options, recorder ? &*recorder : nullptr, card ? &*card : nullptr);
         if (auto* refusal = std::get_if<Refusal>(&result)) {
             err << "norq-bet: " << oneLine(refusal->alert) << '\n';
             return Refused;

@@ -55,6 +55,8 @@ struct Options {
     std::vector<LegScratchings> scratchings;
     bool record = false; // --record: keep the calculated bet in the bet book
     std::string book;    // --book FILE; empty: the book's usual place
+    std::string card;    // --card FILE: the race card of the legs; empty without
+    int race = 0;        // --race N: the race of the first leg, with --card
 };
 
 struct UsageError {

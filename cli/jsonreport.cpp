@@ -54,6 +54,27 @@ Json result(const Payoff& payoff) {
     return {{"combinations", combinations}, {"return", hundredthsOrNull(payoff.total)}};
 }
 
+Json numberOrNull(const std::optional<double>& value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+// The runners' names, prices and chances in the race, in the order of the runners.
+void addCardFields(Json& leg, const std::vector<int>& runners, const Race& race, const LegChances& chances) {
+    Json names = Json::array();
+    Json prices = Json::array();
+    Json odds = Json::array();
+    for (const int number : runners) {
+        const Runner* runner = race.runner(number); // every marked runner is in the field
+        names.push_back(runner != nullptr ? Json(runner->name) : Json(nullptr));
+        prices.push_back(numberOrNull(runner != nullptr ? runner->price : std::nullopt));
+        odds.push_back(numberOrNull(chances ? std::optional((*chances)[static_cast<std::size_t>(number - 1)])
+                                            : std::nullopt));
+    }
+    leg["names"] = names;
+    leg["prices"] = prices;
+    leg["chances"] = odds;
+}
+
 Json settings(const BetReport& report) {
     const Options& o = report.options;
     Json s;
@@ -85,11 +106,19 @@ Json settings(const BetReport& report) {
                 topRater = e.runner;
             }
         }
-        Json leg{{"leg", k + 1}, {"runners", runners}};
+        Json leg = Json::object();
+        leg["leg"] = k + 1;
+        if (report.card) {
+            leg["race"] = report.card->races[k].number;
+        }
+        leg["runners"] = runners;
         if (o.ticket == TicketType::Structure) {
             leg["grades"] = grades; // each runner's grade, in the order of the runners
         }
         leg["topRater"] = topRater;
+        if (report.card) {
+            addCardFields(leg, runners, report.card->races[k], report.card->chances[k]);
+        }
         legs.push_back(leg);
     }
     s["legs"] = legs;
@@ -101,6 +130,13 @@ Json settings(const BetReport& report) {
 std::string jsonReport(const BetReport& report) {
     Json doc;
     doc["settings"] = settings(report);
+    if (report.card) {
+        std::vector<int> races;
+        for (const Race& race : report.card->races) {
+            races.push_back(race.number);
+        }
+        doc["card"] = {{"file", report.card->file}, {"races", races}};
+    }
     doc["counts"] = {{"afterVexter", report.afterVexter}, {"allWays", report.allWays}};
     if (report.options.ticket == TicketType::Structure) {
         doc["counts"]["combinations"] = report.combinations;
@@ -125,12 +161,18 @@ std::string jsonReport(const BetReport& report) {
                                {"combinations", t.combinations},
                                {"share", t.share},
                                {"stake", t.stake}});
+            if (report.card) {
+                tickets.back()["chance"] = numberOrNull(t.chance);
+            }
         }
         doc["tickets"] = tickets;
         doc["total"] = report.split.total;
         if (report.payoff) {
             doc["result"] = result(*report.payoff);
         }
+    }
+    if (report.card) {
+        doc["chance"] = numberOrNull(report.chance);
     }
     doc["warnings"] = report.warnings;
     if (report.bookId) {

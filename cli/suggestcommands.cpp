@@ -11,6 +11,7 @@
 #include "engine/payoff.h"
 #include "engine/racecard.h"
 #include "engine/suggest.h"
+#include "engine/suggestcard.h"
 #include "engine/totes.h"
 
 #include <nlohmann/json.hpp>
@@ -230,22 +231,6 @@ std::variant<SuggestArguments, std::string> parseSuggestArguments(const std::vec
     return a;
 }
 
-// The leg as norq-bet takes it: runners ascending, * after a Vexter Top Rater, a structure's
-// grades a and c after the number.
-std::string legText(const Leg& leg, TicketType ticket) {
-    std::string text;
-    for (const int runner : runnerList(leg.runners())) {
-        const Grade grade = *leg.grade(runner);
-        text += (text.empty() ? "" : ",") + conventions::formatWhole(runner);
-        if (ticket == TicketType::Vexter && grade == Grade::A) {
-            text += '*';
-        } else if (ticket == TicketType::Structure && grade != Grade::B) {
-            text += grade == Grade::A ? 'a' : 'c';
-        }
-    }
-    return text;
-}
-
 std::vector<LegEntry> legEntries(const Leg& leg, TicketType ticket) {
     std::vector<LegEntry> entries;
     for (const int runner : runnerList(leg.runners())) {
@@ -307,26 +292,13 @@ std::variant<Pool, std::string> cardPool(const SuggestArguments& a, const RaceCa
             marks[k].mark(e.runner, e.grade);
         }
     }
-    if (auto refusal = markedRunnerRefusal(pool.races, marks)) {
+    auto runners = cardSuggestPool(pool.races, marks);
+    if (auto* refusal = std::get_if<std::string>(&runners)) {
         return *std::move(refusal);
     }
-    for (std::size_t k = 0; k < pool.races.size(); ++k) {
-        const Race& race = pool.races[k];
-        const LegChances chances = raceChances(race);
-        if (!chances) {
-            return "the chances of race " + conventions::formatWhole(race.number) +
-                   " are unknown: a runner that is not scratched has no price";
-        }
-        pool.chances.push_back(*chances);
-        std::vector<PoolRunner> runners;
-        for (const Runner& runner : race.runners) {
-            const auto grade = marks[k].grade(runner.number);
-            if (marks[k].empty() ? !runner.scratched : grade.has_value()) {
-                runners.push_back({runner.number, (*chances)[static_cast<std::size_t>(runner.number - 1)],
-                                   grade.value_or(Grade::B)});
-            }
-        }
-        pool.request.pool.push_back(std::move(runners));
+    pool.request.pool = std::get<std::vector<std::vector<PoolRunner>>>(std::move(runners));
+    for (const Race& race : pool.races) {
+        pool.chances.push_back(*raceChances(race));
     }
     return pool;
 }
@@ -349,16 +321,9 @@ Options stakeOptions(const SuggestArguments& a, const RaceCard& card, const Bet&
 }
 
 std::string textOutput(const SuggestedBet& found, const BetReport& report) {
-    std::string text = "legs:";
-    for (const Leg& leg : found.bet.legs) {
-        text += " " + legText(leg, found.bet.ticket);
-    }
-    text += found.bet.ticket == TicketType::Structure ? "\nstructure: " + found.bet.structure + "\n" : "\n";
-    text += "chance: " + conventions::formatNumber(found.chance * 100.0, 2, false) +
-            "%  combinations: " + conventions::formatWhole(found.combinations) +
-            "  tickets: " + conventions::formatWhole(found.tickets) +
-            "  flexi: " + flexiText(found.lowestFlexi) + "\n";
-    return text + textReport(report);
+    const std::string structure = suggestedStructureLine(found.bet);
+    return suggestedLegsLine(found.bet) + "\n" + (structure.empty() ? "" : structure + "\n") +
+           suggestedFiguresLine(found) + "\n" + textReport(report);
 }
 
 std::string jsonOutput(const Pool& pool, const Suggestion& suggestion, const BetReport& report) {
@@ -405,10 +370,7 @@ int suggest(const SuggestArguments& a, const RaceCard& card, std::ostream& out, 
         return refuse(err, suggestion.refusal->text);
     }
     if (!suggestion.bet) {
-        const auto& smallest = suggestion.smallestBudget;
-        return refuse(err, "no bet of this kind fits $" + conventions::formatWhole(a.budget) +
-                               " at a flexi of at least " + flexiText(a.minFlexi) +
-                               (smallest ? "; the smallest is $" + conventions::formatWhole(*smallest) : ""));
+        return refuse(err, noFitText(a.budget, a.minFlexi, suggestion.smallestBudget));
     }
     auto ran = runBet(stakeOptions(a, card, suggestion.bet->bet));
     if (const auto* refusal = std::get_if<Refusal>(&ran)) {

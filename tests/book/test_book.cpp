@@ -151,11 +151,11 @@ TEST(Book, settlesAndVoids) {
     EXPECT_EQ(entry.result, "3/7+9/all/1");
     EXPECT_EQ(entry.dividends, "12.4,$8.1");
     EXPECT_EQ(entry.profit(), 123456 - placed.total() * 100);
-    // The export writes the dividends with two decimals and the note last.
+    // The export writes the dividends with two decimals, then the note and the chance.
     const std::vector<std::string> fields = exportFields(entry);
     EXPECT_EQ(fields[12], "12.40,8.10");
-    EXPECT_EQ(fields[15], "tip");
-    EXPECT_EQ(exportColumns()[15], "note");
+    EXPECT_EQ(fields[fields.size() - 3], "tip");
+    EXPECT_EQ(exportColumns()[fields.size() - 3], "note");
     EXPECT_EQ(exportColumns().back(), "scratched");
 
     // A settled bet changes only when the change may alter it.
@@ -232,7 +232,7 @@ TEST(Book, keepsTheSubstitutionsABetWasSettledWith) {
         EXPECT_EQ(exportFields(entry).back(), entry.scratched);
         returned = entry.returned;
         sqlite::Database db(path.string(), sqlite::Database::Mode::ReadWriteCreate);
-        db.exec("ALTER TABLE bets DROP COLUMN scratched; PRAGMA user_version = 1;");
+        db.exec("ALTER TABLE bets DROP COLUMN scratched; PRAGMA user_version = 2;");
     }
     Book book(path);
     EXPECT_FALSE(book.readOnly());
@@ -319,51 +319,72 @@ TEST(BadBook, aWriteProtectedBookIsReadButNotWritten) {
     TempFolder folder;
     ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
     const auto path = folder / "bets.sqlite";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-            _exit(3);
-        }
-        std::mt19937 rng(13);
-        auto readsBets = [&](std::size_t bets) {
-            Book reader(path);
-            const bool read = reader.readOnly() && reader.list({}).size() == bets;
-            try {
-                reader.record(randomPlacedBet(rng));
-                return false;
-            } catch (const BookError& error) {
-                return read && error.kind() == BookError::Kind::ReadOnly;
-            }
-        };
-        try {
-            Book(path).record(randomPlacedBet(rng), at(0));
-            chmod(path.c_str(), 0444);
-            const std::string before = fileBytes(path);
-            if (!readsBets(1) || fileBytes(path) != before) {
-                _exit(4);
-            }
-            if (std::filesystem::exists(path.string() + "-shm") ||
-                std::filesystem::exists(path.string() + "-wal")) {
-                _exit(5);
-            }
-            chmod(path.c_str(), 0644);
-            // A side file left write-protected, as earlier versions did, is given the book's mode.
-            std::ofstream(path.string() + "-shm").close();
-            chmod((path.string() + "-shm").c_str(), 0444);
-            Book(path).record(randomPlacedBet(rng), at(1));
-            Book writer(path);
-            writer.record(randomPlacedBet(rng), at(2));
-            // The third bet is in the log while the writer stays open.
-            chmod(path.c_str(), 0444);
-            _exit(readsBets(3) ? 0 : 6);
-        } catch (const BookError&) {
-            _exit(7);
-        }
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(statusWithoutRoot([&] {
+                  std::mt19937 rng(13);
+                  auto readsBets = [&](std::size_t bets) {
+                      Book reader(path);
+                      const bool read = reader.readOnly() && reader.list({}).size() == bets;
+                      try {
+                          reader.record(randomPlacedBet(rng));
+                          return false;
+                      } catch (const BookError& error) {
+                          return read && error.kind() == BookError::Kind::ReadOnly;
+                      }
+                  };
+                  Book(path).record(randomPlacedBet(rng), at(0));
+                  chmod(path.c_str(), 0444);
+                  const std::string before = fileBytes(path);
+                  if (!readsBets(1) || fileBytes(path) != before) {
+                      return 4;
+                  }
+                  if (std::filesystem::exists(path.string() + "-shm") ||
+                      std::filesystem::exists(path.string() + "-wal")) {
+                      return 5;
+                  }
+                  chmod(path.c_str(), 0644);
+                  // A side file left write-protected, as earlier versions did, is given the book's mode.
+                  std::ofstream(path.string() + "-shm").close();
+                  chmod((path.string() + "-shm").c_str(), 0444);
+                  Book(path).record(randomPlacedBet(rng), at(1));
+                  Book writer(path);
+                  writer.record(randomPlacedBet(rng), at(2));
+                  // The third bet is in the log while the writer stays open.
+                  chmod(path.c_str(), 0444);
+                  return readsBets(3) ? 0 : 6;
+              }),
+              0);
+}
+
+// Each bet keeps its chance to collect as recorded, in its column of the export. A book of the
+// version before the chance opens: written, it gains the column; write-protected, it is read as it
+// is; its bets' chances are unknown either way. Run without root, as above.
+TEST(Book, keepsEachBetsChanceAndOpensBooksMadeBeforeIt) {
+    TempFolder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+    const auto path = folder / "bets.sqlite";
+    EXPECT_EQ(statusWithoutRoot([&] {
+                  std::mt19937 rng(17);
+                  {
+                      Book(path).record(randomPlacedBet(rng), at(0));
+                      sqlite::Database db(path.string(), sqlite::Database::Mode::ReadWriteCreate);
+                      db.exec("ALTER TABLE bets DROP COLUMN scratched; ALTER TABLE bets DROP COLUMN chance; "
+                              "PRAGMA user_version = 1; PRAGMA wal_checkpoint(TRUNCATE);");
+                  }
+                  chmod(path.c_str(), 0444);
+                  const std::string before = fileBytes(path);
+                  if (!Book(path).readOnly() || Book(path).find(1)->chance || fileBytes(path) != before) {
+                      return 4;
+                  }
+                  chmod(path.c_str(), 0644);
+                  Book book(path);
+                  const Entry entry = *book.find(book.record(randomPlacedBet(rng), 0.125, at(1)));
+                  const std::size_t column = exportColumns().size() - 2;
+                  const bool kept = entry.chance == 0.125 && exportFields(entry)[column] == "0.125" &&
+                                    exportColumns()[column] == "chance" && !book.find(1)->chance &&
+                                    exportFields(*book.find(1))[column].empty();
+                  return kept && !book.readOnly() ? 0 : 5;
+              }),
+              0);
 }
 
 } // namespace

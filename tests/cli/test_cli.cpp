@@ -199,8 +199,8 @@ TEST(NorqBet, HelpListsEveryOptionAndItsExamplesRun) {
     for (const char* option :
          {"--treble", "--all-ways", "--tote NAME", "--meeting CODE", "--forecast", "--stake DOLLARS",
           "--format FORMAT", "--result R", "--dividend D[,D...]", "--structure TERMS", "--record",
-          "--book FILE", "--force", "--list-meetings [TOTE]", "-h, --help", "--version",
-          "exit status: 0 done", "3 standard output could not be written"}) {
+          "--book FILE", "--card FILE --race N", "--force", "--list-meetings [TOTE]", "-h, --help",
+          "--version", "exit status: 0 done", "3 standard output could not be written"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     // Every example after "examples:" is a command line that runs.

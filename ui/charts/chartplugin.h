@@ -1,10 +1,13 @@
 #pragma once
 
 #include "book/book.h"
+#include "engine/suggest.h"
 
+#include <QPointF>
 #include <QString>
 #include <QtPlugin>
 
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -25,12 +28,28 @@ public:
     virtual int pointCount() const = 0;
 };
 
+// The best chance to collect against the outlay, as the Suggest a Bet dialog draws it: a step line
+// from the smallest budget that fits up to the budget given, the suggestion (the last step) marked.
+class FrontierChartView {
+public:
+    virtual ~FrontierChartView() = default;
+    // The chart as a widget; deleting it deletes the view.
+    virtual QWidget* widget() = 0;
+    // The steps rise in budget and chance; the line runs on level to `budget`. No steps: no line.
+    virtual void setFrontier(const std::vector<norq::FrontierStep>& steps, long long budget) = 0;
+    // The corners of the step line drawn.
+    virtual int pointCount() const = 0;
+    // Where the suggestion is marked: dollars, chance in percent; nullopt without steps.
+    virtual std::optional<QPointF> suggestionPoint() const = 0;
+};
+
 // What the plugin makes. A chart of another window is another function here, and a new
 // interface id.
 class ChartPlugin {
 public:
     virtual ~ChartPlugin() = default;
     virtual ProfitChartView* createProfitChart(QWidget* parent) = 0;
+    virtual FrontierChartView* createFrontierChart(QWidget* parent) = 0;
 };
 
 // The plugin, loaded on the first call and kept; nullptr when it cannot be loaded, and then
@@ -40,5 +59,5 @@ QString chartPluginProblem();
 
 } // namespace norq::ui::charts
 
-#define NORQ_CHART_PLUGIN_IID "au.com.norq.QuaddieVexter.ChartPlugin/1"
+#define NORQ_CHART_PLUGIN_IID "au.com.norq.QuaddieVexter.ChartPlugin/2"
 Q_DECLARE_INTERFACE(norq::ui::charts::ChartPlugin, NORQ_CHART_PLUGIN_IID)

@@ -1,5 +1,6 @@
 // The plugin of the charts: the one place that links Qt Charts.
 #include "chartplugin.h"
+#include "frontierchart.h"
 #include "profitchart.h"
 
 #include <QObject>
@@ -13,6 +14,7 @@ class ChartsPlugin : public QObject, public ChartPlugin {
 
 public:
     ProfitChartView* createProfitChart(QWidget* parent) override { return new ProfitChart(parent); }
+    FrontierChartView* createFrontierChart(QWidget* parent) override { return new FrontierChart(parent); }
 };
 
 } // namespace norq::ui::charts

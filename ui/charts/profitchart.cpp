@@ -1,6 +1,6 @@
 #include "profitchart.h"
 
-#include "ui/foundation/contrast.h"
+#include "chartstyle.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -223,44 +223,18 @@ void ProfitChart::resizeEvent(QResizeEvent* event) {
     layoutAxes();
 }
 
-// The chart's themes have fonts of their own: it takes the widget's, so that it grows with the
-// desktop's fonts as the rest of the window does.
-void ProfitChart::applyFonts() {
-    QFont title = font();
-    title.setBold(true);
-    chart()->setTitleFont(title);
-    for (QAbstractAxis* axis :
-         {static_cast<QAbstractAxis*>(timeAxis_), static_cast<QAbstractAxis*>(orderAxis_),
-          static_cast<QAbstractAxis*>(profitAxis_)}) {
-        axis->setLabelsFont(font());
-        axis->setTitleFont(font());
-    }
+QList<QAbstractAxis*> ProfitChart::axes() const {
+    return {timeAxis_, orderAxis_, profitAxis_};
 }
 
-// The chart's own themes know nothing of the application's palette: its colours are set in pairs
-// from the palette instead (text on base, the line in the highlight colour where that reads).
+void ProfitChart::applyFonts() {
+    applyWidgetFonts(this, axes());
+}
+
 void ProfitChart::applyPalette() {
-    const QPalette& p = palette();
-    const QColor background = p.color(QPalette::Base);
-    const QColor text = readableOn(background, p.color(QPalette::Text), p.color(QPalette::WindowText));
-    QChart* c = chart();
-    c->setBackgroundBrush(background);
-    c->setTitleBrush(text);
-    c->setPlotAreaBackgroundVisible(false);
-    for (QAbstractAxis* axis :
-         {static_cast<QAbstractAxis*>(timeAxis_), static_cast<QAbstractAxis*>(orderAxis_),
-          static_cast<QAbstractAxis*>(profitAxis_)}) {
-        axis->setLabelsBrush(text);
-        axis->setTitleBrush(text);
-        axis->setLinePenColor(text);
-        QColor grid = text;
-        grid.setAlpha(60);
-        axis->setGridLineColor(grid);
-    }
-    QPen pen(readableOn(background, p.color(QPalette::Highlight), text));
+    QPen pen(applyWidgetPalette(this, axes()).line);
     pen.setWidthF(2.0);
     series_->setPen(pen);
-    setBackgroundBrush(background);
 }
 
 } // namespace norq::ui::charts

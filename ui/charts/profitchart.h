@@ -47,6 +47,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QList<QAbstractAxis*> axes() const;
     void applyPalette();
     void applyFonts();
     // Fits the axes to the curve and to the room the widget gives their labels.

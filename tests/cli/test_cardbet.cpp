@@ -1,0 +1,137 @@
+// norq-bet --card FILE --race N: the legs' races refused as the card has them, the chances in the
+// JSON and nothing else changed, and the chance kept in the bet book.
+#include "clirun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using norq::test::Outcome;
+using norq::test::run;
+using Json = nlohmann::json;
+
+namespace {
+
+// Prices whose chances are exact in binary: race 3 gives .5, .25 and .25 (4 is scratched), race 4
+// .5 and .5, race 5 .25 each; race 6 has a runner without a price, so its chances are unknown.
+constexpr const char* Card = "meeting,race,number,name,price,scratched\n"
+                             "MR,3,1,Ace,2,\nMR,3,2,Bee,4,\nMR,3,3,Cee,4,\nMR,3,4,Dee,8,yes\n"
+                             "MR,4,1,Eel,2,\nMR,4,2,Fox,2,\nMR,4,7,Gnu,4,yes\n"
+                             "MR,5,1,Hen,4,\nMR,5,2,Ivy,4,\nMR,5,3,Jay,4,\nMR,5,4,Kit,4,\n"
+                             "MR,6,1,Lux,2,\nMR,6,2,Moa,,\n";
+
+class CardBet : public testing::Test {
+protected:
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("norq-cardbet-" + std::to_string(::getpid()));
+    std::string card = (dir / "card.csv").string();
+    std::string book = (dir / "bets.sqlite").string();
+    void SetUp() override {
+        std::filesystem::create_directories(dir);
+        std::ofstream(card) << Card;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::vector<std::string> treble(std::vector<std::string> args, const std::string& leg2 = "1*,2") const {
+        args.insert(args.end(), {"--card", card, "--race", "3", "--treble", "1*,2", leg2, "1,2*,3"});
+        return args;
+    }
+};
+
+// One line on standard error with its exit code; a refused or malformed bet is never recorded.
+TEST_F(CardBet, RefusesWhatTheCardDoesNotRun) {
+    const std::string bad = (dir / "bad.csv").string();
+    std::ofstream(bad) << "race,number,name\n3,25,Zed\n";
+    const std::string badMessage = run({"card", bad}).err;
+    ASSERT_TRUE(badMessage.starts_with("norq-bet: " + bad + " line 2: ")) << badMessage;
+    const std::vector<std::string> quaddie = {"1*,2", "1*,2", "1*,2", "1*,2"};
+    struct Case {
+        int code;
+        std::string message;
+        std::vector<std::string> args;
+    };
+    const std::vector<Case> cases = {
+        {1, "race 7 is not on the card", {"--card", card, "--race", "4", "1*,2", "1*,2", "1*,2", "1*,2"}},
+        {1, "runner 7 of leg 2 (race 4) is scratched", treble({}, "1*,7")},
+        {1, "race 4 has no runner 19", treble({}, "1*,19")},
+        {2, "--card needs --race N", {"--card", card, "1*,2", "1*,2", "1*,2", "1*,2"}},
+        {2, "--race needs --card FILE", {"--race", "3", "1*,2", "1*,2", "1*,2", "1*,2"}},
+        {2,
+         "--race: '100' is not a race number 1 to 99",
+         {"--card", card, "--race", "100", "1*", "1*", "1*", "1*"}},
+        {2,
+         badMessage.substr(10, badMessage.size() - 11),
+         {"--card", bad, "--race", "3", "1*", "1*", "1*", "1*"}},
+    };
+    for (const Case& c : cases) {
+        auto args = c.args;
+        args.insert(args.begin(), {"--record", "--book", book, "--stake", "20"});
+        const Outcome r = run(args);
+        EXPECT_EQ(r.code, c.code) << c.message;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "norq-bet: " + c.message);
+        EXPECT_FALSE(std::filesystem::exists(book)) << c.message;
+    }
+}
+
+// The card adds its keys to the JSON and changes nothing else, nor the text; the chance is the sum
+// over the covered combinations (1 - .25 x .5 x .5 of the Vexter split with these prices: .75 x 1 x
+// .75 of them all, less the .25 x .5 x .5 without a Top Rater), and unknown, never 0, without prices.
+TEST_F(CardBet, JsonGainsTheCardsFiguresAndNothingElse) {
+    const Outcome plain = run(treble({"--meeting", "MR", "--stake", "20"}));
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    std::vector<std::string> bare = {"--meeting", "MR",   "--stake", "20",
+                                     "--treble",  "1*,2", "1*,2",    "1,2*,3"};
+    EXPECT_EQ(run(bare).out, plain.out);
+    const Outcome carded = run(treble({"--format", "json", "--stake", "20"}));
+    ASSERT_EQ(carded.code, 0) << carded.err;
+    Json doc = Json::parse(carded.out);
+    EXPECT_EQ(doc["card"], Json::parse(R"({"file": ")" + card + R"(", "races": [3, 4, 5]})"));
+    const Json& leg = doc["settings"]["legs"][0];
+    EXPECT_EQ(leg["race"], 3);
+    EXPECT_EQ(leg["names"], Json::parse(R"(["Ace", "Bee"])"));
+    EXPECT_EQ(leg["prices"], Json::parse("[2.0, 4.0]"));
+    EXPECT_EQ(leg["chances"], Json::parse("[0.5, 0.25]"));
+    EXPECT_EQ(doc["chance"], 0.5);
+    double sum = 0.0;
+    for (const Json& ticket : doc["tickets"]) {
+        sum += ticket["chance"].get<double>();
+    }
+    EXPECT_DOUBLE_EQ(sum, 0.5);
+
+    // Without the card's keys it is the document of the same bet without a card.
+    doc.erase("card");
+    doc.erase("chance");
+    for (Json& l : doc["settings"]["legs"]) {
+        for (const char* key : {"race", "names", "prices", "chances"}) {
+            l.erase(key);
+        }
+    }
+    for (Json& ticket : doc["tickets"]) {
+        ticket.erase("chance");
+    }
+    bare.insert(bare.begin(), {"--format", "json"});
+    EXPECT_EQ(doc, Json::parse(run(bare).out));
+
+    const Outcome unknown = run({"--format", "json", "--forecast", "--all-ways", "--card", card, "--race",
+                                 "3", "1", "1", "1", "1,2"});
+    ASSERT_EQ(unknown.code, 0) << unknown.err;
+    const Json forecast = Json::parse(unknown.out);
+    EXPECT_TRUE(forecast.contains("chance") && forecast["chance"].is_null()) << forecast["chance"];
+    EXPECT_EQ(forecast["settings"]["legs"][3]["chances"], Json::parse("[null, null]"));
+    EXPECT_EQ(forecast["settings"]["legs"][3]["prices"], Json::parse("[2.0, null]"));
+}
+
+// A bet recorded with a card keeps its chance in the book as it was then.
+TEST_F(CardBet, RecordKeepsTheChanceInTheBook) {
+    const Outcome recorded = run(treble({"--record", "--book", book, "--format", "json", "--stake", "20"}));
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    const Json listed = Json::parse(run({"--book", book, "book", "list", "--format", "json"}).out);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["chance"], Json::parse(recorded.out)["chance"]);
+    EXPECT_TRUE(run({"--book", book, "book", "list", "--format", "csv"}).out.ends_with(",0.5,\r\n"));
+}
+
+} // namespace
