@@ -15,11 +15,7 @@ std::optional<PayoffError> settleByResult(Book& book, std::int64_t id, const std
     if (!placed) {
         throw BookError(BookError::Kind::NotFound, "there is no bet " + std::to_string(id) + " in the book");
     }
-    if (const auto problem = substitutionProblem(placed->split.tickets, scratchings)) {
-        return PayoffError{PayoffErrorKind::Malformed, *problem};
-    }
-    const SubstitutedBet substituted = substitutedBet(placed->split, scratchings);
-    const Parsed<Payoff> paid = payoff(substituted, result, dividends);
+    const Parsed<Payoff> paid = payoff(placed->split, scratchings, result, dividends);
     if (const auto* error = std::get_if<PayoffError>(&paid)) {
         return *error;
     }
@@ -29,7 +25,7 @@ std::optional<PayoffError> settleByResult(Book& book, std::int64_t id, const std
                            "give the dividend, or one per winning combination"};
     }
     book.settle(id, result, dividends, static_cast<Cents>(*total), ifSettled,
-                substitutionsText(substituted.substitutions));
+                substitutionsText(substitutedBet(placed->split, scratchings).substitutions));
     return std::nullopt;
 }
 

@@ -297,6 +297,9 @@ TEST(Substitution, KnownCases) {
     EXPECT_THROW(substitutedBet(vexter, unknown), ArgumentFailure);
     EXPECT_EQ(substitutionProblem(vexter.tickets, {none, scratch({5}, 5), none, none}),
               "leg 2: the substitute 5 is scratched too");
+    const auto ran = payoff(vexter, leg3, "1/4/6+7/8", "");
+    ASSERT_TRUE(std::holds_alternative<PayoffError>(ran));
+    EXPECT_EQ(std::get<PayoffError>(ran).text, "leg 3 of the result: runner 7 is scratched");
 }
 
 TEST(Substitution, ScratchingsAreReadAsThePunterGivesThem) {
