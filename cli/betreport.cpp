@@ -65,7 +65,11 @@ std::variant<CardLegs, Refusal> cardLegs(const Options& options, const RaceCard&
     std::vector<Leg> marks(static_cast<std::size_t>(legCount));
     for (std::size_t k = 0; k < options.legs.size() && k < marks.size(); ++k) {
         for (const LegEntry& e : options.legs[k]) {
-            marks[k].mark(e.runner, e.grade);
+            // A bet settled with --result was placed before its runners were scratched: each ticket
+            // counts the substitute for them.
+            if (!options.result || !legs.races[k].scratched().test(static_cast<std::size_t>(e.runner - 1))) {
+                marks[k].mark(e.runner, e.grade);
+            }
         }
     }
     if (auto refusal = markedRunnerRefusal(legs.races, marks)) {
@@ -114,10 +118,14 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetR
     if (options.result) {
         // A result that does not fit the bet is refused before the bet is kept anywhere.
         const Split split = *session.stakeSplit();
-        if (const auto problem = scratchingsProblem(split.tickets, options.scratchings)) {
+        // The card's scratchings and substitutes, with those given over them.
+        const std::vector<LegScratchings> scratchings =
+            card != nullptr ? mergedScratchings(cardScratchings(card->races), options.scratchings)
+                            : options.scratchings;
+        if (const auto problem = scratchingsProblem(split.tickets, scratchings)) {
             return UsageError{*problem};
         }
-        Parsed<Payoff> paid = payoff(split, options.scratchings, *options.result, options.dividends);
+        Parsed<Payoff> paid = payoff(split, scratchings, *options.result, options.dividends);
         if (const auto* error = std::get_if<PayoffError>(&paid)) {
             // A return too large to count is refused; the rest does not fit the bet.
             if (error->kind == PayoffErrorKind::TooLarge) {

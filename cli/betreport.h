@@ -63,13 +63,15 @@ struct Refusal {
 };
 
 // The races of the legs from race `options.race` of the card on, or the refusal: a race that is not
-// on the card, or a marked runner that is scratched or not in its race's field.
+// on the card, or a marked runner that is not in its race's field or, unless the bet is settled
+// with --result, is scratched.
 std::variant<CardLegs, Refusal> cardLegs(const Options& options, const RaceCard& card);
 
 // Runs the bet through the bet builder as the window would, the recorder (when given) keeping the
 // calculated bet. A result that does not fit the bet (its leg count, the number of dividends for its
 // winning combinations) is a usage error, and nothing is recorded. With the legs' races from a
-// card, the report gives the chances.
+// card, the report gives the chances, and the result counts the card's scratchings under those
+// given with --scratched and --substitute.
 std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetRecorder* recorder = nullptr,
                                                     const CardLegs* card = nullptr);
 

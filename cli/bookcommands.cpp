@@ -8,6 +8,8 @@
 #include "book/bookcsv.h"
 #include "book/settlement.h"
 #include "engine/payoff.h"
+#include "engine/racecard.h"
+#include "engine/substitution.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -25,7 +27,8 @@ using Json = nlohmann::ordered_json;
 constexpr std::string_view BookUsage =
     "usage: norq-bet [--book FILE] book list [--format text|csv|json] [--all]\n"
     "       norq-bet [--book FILE] book settle ID --result R --dividend D[,D...]\n"
-    "                [--scratched L:R[,...]] [--substitute L:R[,...]] [--force]\n"
+    "                [--scratched L:R[,...]] [--substitute L:R[,...]] [--card FILE --race N]\n"
+    "                [--force]\n"
     "       norq-bet [--book FILE] book void ID [--force]\n";
 
 std::filesystem::path bookPath(const std::string& path) {
@@ -124,6 +127,8 @@ struct BookArguments {
     std::string dividend;
     std::string scratched;
     std::string substitute;
+    std::string card;   // --card FILE: the scratched runners and substitutes of the legs' races
+    std::string race;   // --race N, with --card
     bool force = false; // settle or void a settled bet
     std::string command;
 };
@@ -148,6 +153,8 @@ std::variant<BookArguments, std::string> parseBookArguments(const std::vector<st
     settle->add_option("--dividend", a.dividend)->required();
     settle->add_option("--scratched", a.scratched);
     settle->add_option("--substitute", a.substitute);
+    settle->add_option("--card", a.card);
+    settle->add_option("--race", a.race);
     settle->add_flag("--force", a.force);
     CLI::App* voiding = book->add_subcommand("void");
     voiding->add_option("ID", a.id)->required();
@@ -176,21 +183,58 @@ book::IfSettled ifSettled(const BookArguments& a) {
     return a.force ? book::IfSettled::Change : book::IfSettled::Refuse;
 }
 
-// The scratchings given for the bet, or why they do not fit it; none for a bet not in the book,
-// which settling then refuses.
-std::variant<std::vector<LegScratchings>, std::string> scratchingsFor(book::Book& book, std::int64_t id,
-                                                                      const BookArguments& a) {
+// Why the scratchings cannot settle a bet, with the exit code that says so.
+struct ScratchingsFailure {
+    int code;
+    std::string reason;
+};
+
+// The scratchings of the card given with --card for the bet's legs, or why there are none.
+std::variant<std::vector<LegScratchings>, ScratchingsFailure> cardScratchingsFor(const BookArguments& a,
+                                                                                 int legs) {
+    if (a.card.empty() != a.race.empty()) {
+        return ScratchingsFailure{Malformed,
+                                  a.race.empty() ? "--card needs --race N" : "--race needs --card FILE"};
+    }
+    if (a.card.empty()) {
+        return std::vector<LegScratchings>{};
+    }
+    const auto race = parseRaceOption(a.race);
+    if (const auto* error = std::get_if<UsageError>(&race)) {
+        return ScratchingsFailure{Malformed, error->reason};
+    }
+    try {
+        auto races = legRaces(readRaceCard(a.card), std::get<int>(race), legs);
+        if (const auto* refusal = std::get_if<std::string>(&races)) {
+            return ScratchingsFailure{Refused, *refusal};
+        }
+        return cardScratchings(std::get<std::vector<Race>>(races));
+    } catch (const CardError& error) {
+        return ScratchingsFailure{Malformed, error.what()};
+    }
+}
+
+// The scratchings for the bet: the card's, with those given over them; or why they do not fit it.
+// None for a bet not in the book, which settling then refuses.
+std::variant<std::vector<LegScratchings>, ScratchingsFailure>
+scratchingsFor(book::Book& book, std::int64_t id, const BookArguments& a) {
     const std::optional<PlacedBet> placed = book.placedBet(id);
     if (!placed) {
         return std::vector<LegScratchings>{};
     }
-    const auto parsed = parseScratchings(a.scratched, a.substitute, legsOf(placed->bet.type));
-    if (const auto* error = std::get_if<PayoffError>(&parsed)) {
-        return error->text;
+    const int legs = legsOf(placed->bet.type);
+    const auto fromCard = cardScratchingsFor(a, legs);
+    if (const auto* failure = std::get_if<ScratchingsFailure>(&fromCard)) {
+        return *failure;
     }
-    const auto& scratchings = std::get<std::vector<LegScratchings>>(parsed);
+    const auto given = parseScratchings(a.scratched, a.substitute, legs);
+    if (const auto* error = std::get_if<PayoffError>(&given)) {
+        return ScratchingsFailure{Malformed, error->text};
+    }
+    const std::vector<LegScratchings> scratchings = mergedScratchings(
+        std::get<std::vector<LegScratchings>>(fromCard), std::get<std::vector<LegScratchings>>(given));
     if (const auto problem = scratchingsProblem(placed->split.tickets, scratchings)) {
-        return *problem;
+        return ScratchingsFailure{Malformed, *problem};
     }
     return scratchings;
 }
@@ -199,9 +243,9 @@ std::variant<std::vector<LegScratchings>, std::string> scratchingsFor(book::Book
 // scratchings.
 int settle(book::Book& book, std::int64_t id, const BookArguments& a, std::ostream& out, std::ostream& err) {
     const auto scratchings = scratchingsFor(book, id, a);
-    if (const auto* problem = std::get_if<std::string>(&scratchings)) {
-        err << "norq-bet: " << *problem << '\n';
-        return Malformed;
+    if (const auto* failure = std::get_if<ScratchingsFailure>(&scratchings)) {
+        err << "norq-bet: " << failure->reason << '\n';
+        return failure->code;
     }
     if (const auto refused =
             book::settleByResult(book, id, a.result, a.dividend,

@@ -34,7 +34,8 @@ constexpr std::string_view Synopsis =
     "                [--substitute L:R[,...]]] [--record] [--book FILE]) LEG1 LEG2 LEG3 [LEG4]\n"
     "       norq-bet [--book FILE] book (list [--format text|csv|json] [--all]\n"
     "                | settle ID --result R --dividend D[,D...] [--scratched L:R[,...]]\n"
-    "                [--substitute L:R[,...]] [--force] | void ID [--force])\n"
+    "                [--substitute L:R[,...]] [--card FILE --race N] [--force]\n"
+    "                | void ID [--force])\n"
     "       norq-bet card FILE [--format text|csv|json]\n"
     "       norq-bet suggest --card FILE --race N --budget DOLLARS [--min-flexi PERCENT]\n"
     "                [--treble] [--all-ways | --structures] [--tote NAME] [--meeting CODE]\n"
@@ -73,7 +74,8 @@ constexpr std::string_view HelpBody =
     "  --card FILE --race N    the legs are races N, N+1, N+2 (and N+3 for a Quaddie) of the race\n"
     "                          card FILE (see card below); every one must be on the card, and a\n"
     "                          marked runner that is scratched or not in its race's field is\n"
-    "                          refused. The text output is the same; the JSON adds each leg's\n"
+    "                          refused (with --result, a scratched one counts its substitute).\n"
+    "                          The text output is the same; the JSON adds each leg's\n"
     "                          race and its runners' names, prices and chances, and the chance\n"
     "                          to collect of each ticket and of the bet (null when unknown), which\n"
     "                          --record keeps in the bet book\n"
@@ -95,10 +97,13 @@ constexpr std::string_view HelpBody =
     "                          leg, and once more if it held the substitute already. A winning\n"
     "                          combination's line then says how many times the ticket holds it\n"
     "                          (x2) and the substitutions (1 for 7 in leg 2), one line for each\n"
-    "                          ticket that holds it\n"
+    "                          ticket that holds it. With --card, the card's scratched runners\n"
+    "                          count too, but a leg given here stands instead of the card's\n"
     "  --substitute L:R[,...]  with --result: the substitute of a leg (2:1), the runner the tote\n"
     "                          counts for the leg's scratched runners; every scratched runner a\n"
-    "                          ticket holds needs its leg's substitute\n"
+    "                          ticket holds needs its leg's substitute. With --card, a leg's\n"
+    "                          substitute is else the card's: the one it declares, or the\n"
+    "                          runner left with the shortest price (the lowest number on a tie)\n"
     "  --format FORMAT         text (the default) or json: one JSON document with the settings,\n"
     "                          the counts, the forecast rows or the tickets, and the warnings\n"
     "  --record                keep the calculated bet in the bet book (with --stake); standard\n"
@@ -116,8 +121,9 @@ constexpr std::string_view HelpBody =
     "  book settle ID          settle the bet with --result (legs separated by /, a dead heat\n"
     "                          3+5, an abandoned leg all) and --dividend (one, or one per\n"
     "                          winning combination); the return is what the tickets pay\n"
-    "                          after --scratched and --substitute, as with --result; the book\n"
-    "                          keeps the substitutions in its column scratched (2:7>1)\n"
+    "                          after --scratched and --substitute, and the scratchings of the\n"
+    "                          race card --card FILE --race N, as with --result; the book keeps\n"
+    "                          the substitutions in its column scratched (2:7>1)\n"
     "  book void ID            mark the bet void; it stays in the book\n"
     "  --force                 with book settle or book void: change a bet already settled,\n"
     "                          which is refused without it\n"
@@ -472,12 +478,12 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
         return UsageError{raw.cardGiven ? "--card needs --race N" : "--race needs --card FILE"};
     }
     if (raw.cardGiven) {
-        const auto race = smallNumber(raw.race);
-        if (!race || *race < 1 || *race > MaxRace) {
-            return UsageError{"--race: '" + raw.race + "' is not a race number 1 to 99"};
+        const auto race = parseRaceOption(raw.race);
+        if (const auto* error = std::get_if<UsageError>(&race)) {
+            return *error;
         }
         o.card = raw.card;
-        o.race = *race;
+        o.race = std::get<int>(race);
     }
     const std::size_t wanted = static_cast<std::size_t>(legsOf(o.bet));
     if (raw.legs.size() != wanted) {
@@ -540,6 +546,14 @@ std::string failureText(const CLI::App& app, const CLI::ParseError& e) {
 std::variant<std::vector<LegEntry>, UsageError> parseLegArgument(std::string_view text, int legNumber,
                                                                  bool graded) {
     return parseLeg(text, legNumber, graded);
+}
+
+std::variant<int, UsageError> parseRaceOption(std::string_view text) {
+    const auto race = smallNumber(text);
+    if (!race || *race < 1 || *race > MaxRace) {
+        return UsageError{"--race: '" + std::string(text) + "' is not a race number 1 to 99"};
+    }
+    return *race;
 }
 
 std::optional<std::string> scratchingsProblem(const std::vector<Ticket>& tickets,

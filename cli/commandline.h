@@ -76,6 +76,9 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
 std::variant<std::vector<LegEntry>, UsageError> parseLegArgument(std::string_view text, int legNumber,
                                                                  bool graded);
 
+// --race N: the race of the first leg, 1 to 99, or why the text is not one.
+std::variant<int, UsageError> parseRaceOption(std::string_view text);
+
 // Why the scratchings cannot settle the tickets, as norq-bet says it; nullopt when they can. A
 // scratched runner a ticket holds whose substitute is unknown asks for one: "leg 2 runner 7 is
 // scratched and its substitute is unknown (give --substitute 2:R)".

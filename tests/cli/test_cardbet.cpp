@@ -124,6 +124,45 @@ TEST_F(CardBet, JsonGainsTheCardsFiguresAndNothingElse) {
     EXPECT_EQ(forecast["settings"]["legs"][3]["prices"], Json::parse("[2.0, null]"));
 }
 
+// Settling a bet placed before its runner was scratched: Gnu (7 of race 4) counts as the shortest
+// price left, Eel (1, on a tie with Fox), which ticket 1 (1/1,7/1,2,3) holds already; what the punter
+// gives wins over the card. The book settles it the same way.
+TEST_F(CardBet, SettlingCountsTheCardsSubstitutes) {
+    const Outcome card1 =
+        run(treble({"--meeting", "MR", "--stake", "20", "--result", "1/1/2", "--dividend", "10"}, "1*,7"));
+    ASSERT_EQ(card1.code, 0) << card1.err;
+    EXPECT_TRUE(card1.out.ends_with("1/1/2: ticket 1, 200.00% x2 of $10.00 = $40.00 (1 for 7 in leg 2)\n"
+                                    "return: $40.00\n"))
+        << card1.out;
+    const Outcome given = run(treble(
+        {"--meeting", "MR", "--stake", "20", "--result", "1/2/2", "--dividend", "10", "--substitute", "2:2"},
+        "1*,7"));
+    EXPECT_TRUE(given.out.ends_with("1/2/2: ticket 1, 200.00% of $10.00 = $20.00 (2 for 7 in leg 2)\n"
+                                    "return: $20.00\n"))
+        << given.out;
+    const Outcome ran = run(treble({"--meeting", "MR", "--stake", "20", "--result", "1/7/2"}, "1*,7"));
+    EXPECT_EQ(ran.code, 2);
+    EXPECT_TRUE(ran.err.starts_with("norq-bet: leg 2 of the result: runner 7 is scratched\n")) << ran.err;
+
+    ASSERT_EQ(run({"--record", "--book", book, "--meeting", "MR", "--treble", "--stake", "20", "1*,2", "1*,7",
+                   "1,2*,3"})
+                  .code,
+              0);
+    const std::vector<std::string> settle = {"--book",   book,    "book",       "settle", "1",
+                                             "--result", "1/1/2", "--dividend", "10"};
+    auto withCard = settle;
+    withCard.insert(withCard.end(), {"--card", card, "--race", "3"});
+    const Outcome settled = run(withCard);
+    EXPECT_EQ(settled.out, "bet 1 settled: return $40.00, profit $20.00\n") << settled.err;
+    const Outcome missing = run({"--book", book, "book", "settle", "1", "--result", "1/1/2", "--dividend",
+                                 "10", "--card", card, "--race", "5", "--force"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err, "norq-bet: race 7 is not on the card\n");
+    auto noRace = settle;
+    noRace.insert(noRace.end(), {"--card", card, "--force"});
+    EXPECT_EQ(run(noRace).err, "norq-bet: --card needs --race N\n");
+}
+
 // A bet recorded with a card keeps its chance in the book as it was then.
 TEST_F(CardBet, RecordKeepsTheChanceInTheBook) {
     const Outcome recorded = run(treble({"--record", "--book", book, "--format", "json", "--stake", "20"}));
