@@ -35,6 +35,14 @@ struct CardLegs {
     std::vector<LegChances> chances; // one per leg
 };
 
+// What the card's scratchings (and those given) do to the calculated bet, before the race.
+struct ScratchingsReport {
+    SubstitutedBet bet;
+    SubstitutedCover cover;
+    std::optional<double> chanceBefore; // nullopt when unknown
+    std::optional<double> chanceAfter;
+};
+
 // What one run of the bet builder gave: the settings as the builder took them, the counts, and the
 // forecast (--forecast) or the tickets (--stake) with the warnings about them.
 struct BetReport {
@@ -55,6 +63,7 @@ struct BetReport {
     std::optional<long long> bookId; // the bet's id once --record has kept it
     std::optional<CardLegs> card;    // --card: the legs' races
     std::optional<double> chance;    // with a card: the bet's chance to collect; nullopt when unknown
+    std::optional<ScratchingsReport> scratchings; // --scratchings
 };
 
 // The alert with which the bet builder refused the bet.
@@ -76,7 +85,8 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetR
                                                     const CardLegs* card = nullptr);
 
 // The text format: the counts and 200 rows of a forecast, or one bet-slip line per ticket, then
-// one line per winning combination of the result and the bet's return.
+// the scratchings (a line per changed ticket and the combinations paid twice), then one line per
+// winning combination of the result and the bet's return.
 std::string textReport(const BetReport& report);
 
 // The whole report as one JSON document.

@@ -30,8 +30,8 @@ namespace {
 constexpr std::string_view Synopsis =
     "usage: norq-bet [--treble] [--all-ways | --structure TERMS] [--tote NAME] [--meeting CODE]\n"
     "                [--card FILE --race N] [--format text|json] (--forecast | --stake DOLLARS\n"
-    "                [--result R [--dividend D[,D...]] [--scratched L:R[,...]]\n"
-    "                [--substitute L:R[,...]]] [--record] [--book FILE]) LEG1 LEG2 LEG3 [LEG4]\n"
+    "                [--result R [--dividend D[,D...]]] [--scratchings] [--scratched L:R[,...]]\n"
+    "                [--substitute L:R[,...]] [--record] [--book FILE]) LEG1 LEG2 LEG3 [LEG4]\n"
     "       norq-bet [--book FILE] book (list [--format text|csv|json] [--all]\n"
     "                | settle ID --result R --dividend D[,D...] [--scratched L:R[,...]]\n"
     "                [--substitute L:R[,...]] [--card FILE --race N] [--force]\n"
@@ -91,19 +91,29 @@ constexpr std::string_view HelpBody =
     "                          combinations or one for each in their order; adds each return,\n"
     "                          rounded down to the cent, and the bet's return. A dividend may\n"
     "                          start with $; a thousands separator is refused: write 1234.50\n"
-    "  --scratched L:R[,...]   with --result: the runners scratched after the bet, each as its\n"
-    "                          leg and number (2:7). A ticket that holds one counts its leg's\n"
-    "                          substitute instead: once for each of its scratched runners of the\n"
-    "                          leg, and once more if it held the substitute already. A winning\n"
-    "                          combination's line then says how many times the ticket holds it\n"
-    "                          (x2) and the substitutions (1 for 7 in leg 2), one line for each\n"
-    "                          ticket that holds it. With --card, the card's scratched runners\n"
-    "                          count too, but a leg given here stands instead of the card's\n"
-    "  --substitute L:R[,...]  with --result: the substitute of a leg (2:1), the runner the tote\n"
-    "                          counts for the leg's scratched runners; every scratched runner a\n"
-    "                          ticket holds needs its leg's substitute. With --card, a leg's\n"
-    "                          substitute is else the card's: the one it declares, or the\n"
-    "                          runner left with the shortest price (the lowest number on a tie)\n"
+    "  --scratchings           with --card and --stake: after the lines, what the card's\n"
+    "                          scratchings (and --scratched and --substitute) do to the bet, a\n"
+    "                          line for each ticket that changes, then the combinations now paid\n"
+    "                          twice or more: \"ticket 1: leg 2 runner 7 (Silent Knight)\n"
+    "                          scratched, substitute 1 (Bold Venture) held twice\", \"paid twice:\n"
+    "                          12 combinations\". The JSON adds \"scratchings\" with the chance to\n"
+    "                          collect before and after. A marked runner the card scratches is\n"
+    "                          taken as placed before the scratching\n"
+    "  --scratched L:R[,...]   with --result or --scratchings: the runners scratched after the\n"
+    "                          bet, each as its leg and number (2:7). A ticket that holds one\n"
+    "                          counts its leg's substitute instead: once for each of its\n"
+    "                          scratched runners of the leg, and once more if it held the\n"
+    "                          substitute already. A winning combination's line then says how\n"
+    "                          many times the ticket holds it (x2) and the substitutions (1 for\n"
+    "                          7 in leg 2), one line for each ticket that holds it. With --card\n"
+    "                          the card's scratched runners count too; a leg given here stands\n"
+    "                          instead of the card's\n"
+    "  --substitute L:R[,...]  with --result or --scratchings: the substitute of a leg (2:1),\n"
+    "                          the runner the tote counts for the leg's scratched runners; every\n"
+    "                          scratched runner a ticket holds needs its leg's substitute. With\n"
+    "                          --card a leg's substitute is else the card's: the one it\n"
+    "                          declares, or the runner left with the shortest price (the lowest\n"
+    "                          number on a tie)\n"
     "  --format FORMAT         text (the default) or json: one JSON document with the settings,\n"
     "                          the counts, the forecast rows or the tickets, and the warnings\n"
     "  --record                keep the calculated bet in the bet book (with --stake); standard\n"
@@ -312,6 +322,9 @@ struct Raw {
     std::string race;
     bool cardGiven = false;
     bool raceGiven = false;
+    bool scratchingsReport = false;
+    bool scratchedGiven = false;
+    bool substituteGiven = false;
 };
 
 const std::vector<std::string>& formatNames() {
@@ -416,8 +429,9 @@ std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::str
     CLI::Option* list = app.add_option("--list-meetings", raw.listTote)->expected(0, 1)->transform(tote);
     CLI::Option* result = app.add_option("--result", raw.result)->check(notAnOption())->needs(stake);
     CLI::Option* dividend = app.add_option("--dividend", raw.dividend)->check(notAnOption())->needs(result);
-    app.add_option("--scratched", raw.scratched)->check(notAnOption())->needs(result);
-    app.add_option("--substitute", raw.substitute)->check(notAnOption())->needs(result);
+    CLI::Option* scratched = app.add_option("--scratched", raw.scratched)->check(notAnOption());
+    CLI::Option* substitute = app.add_option("--substitute", raw.substitute)->check(notAnOption());
+    app.add_flag("--scratchings", raw.scratchingsReport);
     app.add_flag("--record", raw.record);
     app.add_option("--book", raw.book)->check(notAnOption());
     CLI::Option* structure = app.add_option("--structure", raw.structure)->check(notAnOption());
@@ -439,6 +453,8 @@ std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::str
     raw.resultGiven = result->count() > 0;
     raw.dividendGiven = dividend->count() > 0;
     raw.structureGiven = structure->count() > 0;
+    raw.scratchedGiven = scratched->count() > 0;
+    raw.substituteGiven = substitute->count() > 0;
     raw.cardGiven = card->count() > 0;
     raw.raceGiven = race->count() > 0;
     return raw;
@@ -476,6 +492,16 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
     o.book = raw.book;
     if (raw.cardGiven != raw.raceGiven) {
         return UsageError{raw.cardGiven ? "--card needs --race N" : "--race needs --card FILE"};
+    }
+    if (raw.scratchingsReport && (!raw.cardGiven || !raw.stakeGiven)) {
+        return UsageError{"--scratchings needs --card FILE --race N and --stake DOLLARS"};
+    }
+    o.scratchingsReport = raw.scratchingsReport;
+    for (const auto& [given, name] :
+         {std::pair(raw.scratchedGiven, "--scratched"), std::pair(raw.substituteGiven, "--substitute")}) {
+        if (given && !raw.resultGiven && !raw.scratchingsReport) {
+            return UsageError{std::string(name) + " goes with --result or --scratchings"};
+        }
     }
     if (raw.cardGiven) {
         const auto race = parseRaceOption(raw.race);

@@ -53,10 +53,11 @@ struct Options {
     std::vector<Cents> dividends;        // --dividend; empty without one
     // --scratched and --substitute: one entry per leg, or none without either
     std::vector<LegScratchings> scratchings;
-    bool record = false; // --record: keep the calculated bet in the bet book
-    std::string book;    // --book FILE; empty: the book's usual place
-    std::string card;    // --card FILE: the race card of the legs; empty without
-    int race = 0;        // --race N: the race of the first leg, with --card
+    bool scratchingsReport = false; // --scratchings: what the card's scratchings do to the bet
+    bool record = false;            // --record: keep the calculated bet in the bet book
+    std::string book;               // --book FILE; empty: the book's usual place
+    std::string card;               // --card FILE: the race card of the legs; empty without
+    int race = 0;                   // --race N: the race of the first leg, with --card
 };
 
 struct UsageError {

@@ -163,6 +163,28 @@ TEST_F(CardBet, SettlingCountsTheCardsSubstitutes) {
     EXPECT_EQ(run(noRace).err, "norq-bet: --card needs --race N\n");
 }
 
+// Before the race: a line per ticket the card's scratchings change, the combinations now paid twice,
+// and in the JSON the tickets' runners and units and the chance before and after (Fox for Gnu puts
+// 2/2 on ticket 1 and 3: .375 + .09375 + .03125).
+TEST_F(CardBet, ScratchingsReportTheChangedTicketsAndTheChance) {
+    const Outcome text = run(treble({"--meeting", "MR", "--stake", "20", "--scratchings"}, "1*,7"));
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_TRUE(text.out.ends_with("MR-TL-00002.0-F/2/7/2/\n"
+                                   "ticket 1: leg 2 runner 7 (Gnu) scratched, substitute 1 (Eel) held twice\n"
+                                   "ticket 3: leg 2 runner 7 (Gnu) scratched, substitute 1 (Eel)\n"
+                                   "paid twice: 4 combinations\n"))
+        << text.out;
+    const Outcome json =
+        run(treble({"--format", "json", "--stake", "20", "--scratchings", "--substitute", "2:2"}, "1*,7"));
+    ASSERT_EQ(json.code, 0) << json.err;
+    EXPECT_EQ(Json::parse(json.out)["scratchings"],
+              Json::parse(R"({"substitutes": [{"leg": 2, "scratched": 7, "substitute": 2}],
+                              "tickets": [{"ticket": 1, "legs": [[1], [1, 2], [1, 2, 3]],
+                                           "units": [[1], [1, 1], [1, 1, 1]]},
+                                          {"ticket": 3, "legs": [[2], [2], [2]], "units": [[1], [1], [1]]}],
+                              "paid_twice": 0, "chance_before": 0.28125, "chance_after": 0.5})"));
+}
+
 // A bet recorded with a card keeps its chance in the book as it was then.
 TEST_F(CardBet, RecordKeepsTheChanceInTheBook) {
     const Outcome recorded = run(treble({"--record", "--book", book, "--format", "json", "--stake", "20"}));
