@@ -3,6 +3,7 @@
 #include "bookcommands.h"
 
 #include "commandline.h"
+#include "rebuildcommand.h"
 
 #include "book/book.h"
 #include "book/bookcsv.h"
@@ -29,7 +30,8 @@ constexpr std::string_view BookUsage =
     "       norq-bet [--book FILE] book settle ID --result R --dividend D[,D...]\n"
     "                [--scratched L:R[,...]] [--substitute L:R[,...]] [--card FILE --race N]\n"
     "                [--force]\n"
-    "       norq-bet [--book FILE] book void ID [--force]\n";
+    "       norq-bet [--book FILE] book void ID [--force]\n"
+    "       norq-bet [--book FILE] book rebuild ID --card FILE --race N\n";
 
 std::filesystem::path bookPath(const std::string& path) {
     return path.empty() ? book::Book::defaultPath() : std::filesystem::path(path);
@@ -159,7 +161,11 @@ std::variant<BookArguments, std::string> parseBookArguments(const std::vector<st
     CLI::App* voiding = book->add_subcommand("void");
     voiding->add_option("ID", a.id)->required();
     voiding->add_flag("--force", a.force);
-    for (CLI::App* command : {list, settle, voiding}) {
+    CLI::App* rebuild = book->add_subcommand("rebuild");
+    rebuild->add_option("ID", a.id)->required();
+    rebuild->add_option("--card", a.card);
+    rebuild->add_option("--race", a.race);
+    for (CLI::App* command : {list, settle, voiding, rebuild}) {
         command->fallthrough();
     }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -167,11 +173,14 @@ std::variant<BookArguments, std::string> parseBookArguments(const std::vector<st
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
         if (!book->parsed() || book->get_subcommands().empty()) {
-            return std::string("book: give list, settle ID or void ID");
+            return std::string("book: give list, settle ID, void ID or rebuild ID");
         }
         return failureText(app, e);
     }
-    for (CLI::App* command : {list, settle, voiding}) {
+    if (rebuild->parsed() && (a.card.empty() || a.race.empty())) {
+        return std::string("book rebuild needs --card FILE --race N");
+    }
+    for (CLI::App* command : {list, settle, voiding, rebuild}) {
         if (command->parsed()) {
             a.command = command->get_name();
         }
@@ -307,6 +316,9 @@ int bookMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         if (a.command == "settle") {
             return settle(book, *id, a, out, err);
+        }
+        if (a.command == "rebuild") {
+            return rebuildBet(book, *id, a.card, a.race, out, err);
         }
         book.markVoid(*id, ifSettled(a));
         return finish("bet " + std::to_string(*id) + " void\n", out, err, Done);

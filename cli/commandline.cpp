@@ -35,7 +35,7 @@ constexpr std::string_view Synopsis =
     "       norq-bet [--book FILE] book (list [--format text|csv|json] [--all]\n"
     "                | settle ID --result R --dividend D[,D...] [--scratched L:R[,...]]\n"
     "                [--substitute L:R[,...]] [--card FILE --race N] [--force]\n"
-    "                | void ID [--force])\n"
+    "                | void ID [--force] | rebuild ID --card FILE --race N)\n"
     "       norq-bet card FILE [--format text|csv|json]\n"
     "       norq-bet suggest --card FILE --race N --budget DOLLARS [--min-flexi PERCENT]\n"
     "                [--treble] [--all-ways | --structures] [--tote NAME] [--meeting CODE]\n"
@@ -135,6 +135,11 @@ constexpr std::string_view HelpBody =
     "                          race card --card FILE --race N, as with --result; the book keeps\n"
     "                          the substitutions in its column scratched (2:7>1)\n"
     "  book void ID            mark the bet void; it stays in the book\n"
+    "  book rebuild ID         with --card FILE --race N: calculate the open bet anew, its rule,\n"
+    "                          tote, meeting and stake over the runners the card has not\n"
+    "                          scratched, record it and print its lines; the old bet stays open\n"
+    "                          and its note says \"rebuilt as bet M\". A rule no longer met (a\n"
+    "                          Vexter leg whose Top Rater was scratched) is refused, exit 1\n"
     "  --force                 with book settle or book void: change a bet already settled,\n"
     "                          which is refused without it\n"
     "\n"
@@ -393,7 +398,7 @@ std::string reworded(const CLI::Error& e) {
     if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
         // Only the bet book's commands have required parts: the bet's number, --result, --dividend.
         if (name == "ID") {
-            return "give the number of the bet after settle or void";
+            return "give the number of the bet after settle, void or rebuild";
         }
         return "book settle needs " + name + (name == "--result" ? " R" : " D[,D...]");
     }

@@ -185,6 +185,35 @@ TEST_F(CardBet, ScratchingsReportTheChangedTicketsAndTheChance) {
                               "paid_twice": 0, "chance_before": 0.28125, "chance_after": 0.5})"));
 }
 
+// A bet rebuilt over the runners the card has left is the bet placed anew with them, recorded with
+// its chance; the old one stays open with a note. A rule no longer met is the builder's refusal.
+TEST_F(CardBet, RebuildRecordsTheBetOverTheRunnersLeft) {
+    const std::vector<std::string> placed = {"--record", "--book",  book, "--treble", "--meeting",
+                                             "MR",       "--stake", "20", "1*,2",     "1*,2,7"};
+    auto first = placed;
+    first.push_back("1,2*,3");
+    ASSERT_EQ(run(first).code, 0);
+    const Outcome rebuilt = run({"--book", book, "book", "rebuild", "1", "--card", card, "--race", "3"});
+    ASSERT_EQ(rebuilt.code, 0) << rebuilt.err;
+    EXPECT_EQ(rebuilt.out, run(treble({"--meeting", "MR", "--stake", "20"})).out);
+    EXPECT_EQ(rebuilt.err, "norq-bet: recorded as bet 2\n");
+    const Json listed = Json::parse(run({"--book", book, "book", "list", "--format", "json"}).out);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0]["chance"], 0.5);
+    EXPECT_EQ(listed[1]["id"], 1);
+    EXPECT_EQ(listed[1]["status"], "open");
+    EXPECT_EQ(listed[1]["note"], "rebuilt as bet 2");
+
+    ASSERT_EQ(run({"--record", "--book", book, "--treble", "--meeting", "MR", "--stake", "20", "1*,2", "1,7*",
+                   "1,2*,3"})
+                  .code,
+              0);
+    const Outcome refused = run({"--book", book, "book", "rebuild", "3", "--card", card, "--race", "3"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "norq-bet: You have NOT selected a TOP RATER in Leg/s [ 2 ] PLEASE TRY AGAIN!\n");
+    EXPECT_EQ(Json::parse(run({"--book", book, "book", "list", "--format", "json"}).out).size(), 3u);
+}
+
 // A bet recorded with a card keeps its chance in the book as it was then.
 TEST_F(CardBet, RecordKeepsTheChanceInTheBook) {
     const Outcome recorded = run(treble({"--record", "--book", book, "--format", "json", "--stake", "20"}));

@@ -103,7 +103,7 @@ TEST(NorqBet, EachFaultHasItsMessageAndExitCode) {
         {2, "--format: 'xml' is neither text nor json", {"--format", "xml"}},
         {2, "--format: 'xml' is none of text, csv and json", {"book", "list", "--format", "xml"}},
         {2, "book settle needs --result R", {"book", "settle", "1", "--dividend", "5"}},
-        {2, "give the number of the bet after settle or void", {"book", "void"}},
+        {2, "give the number of the bet after settle, void or rebuild", {"book", "void"}},
         {2, "unknown option --bogus", {"book", "void", "1", "--bogus"}},
         {2, "unexpected argument extra", {"book", "list", "extra"}},
     };
