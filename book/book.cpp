@@ -194,8 +194,9 @@ constexpr const char* EntryColumns =
     "(SELECT count(*) FROM tickets WHERE bet_id = bets.id), "
     "(SELECT coalesce(sum(combinations), 0) FROM tickets WHERE bet_id = bets.id)";
 
-// The first schema version with the bet's chance.
+// The first schema versions with the bet's chance, and with the substitutions it was settled with.
 constexpr std::int64_t ChanceVersion = 2;
+constexpr std::int64_t ScratchedVersion = 3;
 
 Entry entryOf(const sqlite::Statement& row) {
     Entry entry;
@@ -223,6 +224,7 @@ Entry entryOf(const sqlite::Statement& row) {
     entry.tickets = static_cast<int>(row.integer(16));
     entry.combinations = row.integer(17);
     entry.chance = row.optionalReal(18);
+    entry.scratched = row.text(19);
     return entry;
 }
 
@@ -364,7 +366,8 @@ void Book::openReadOnly() {
 }
 
 std::string Book::entryColumns() const {
-    return std::string(EntryColumns) + (version_ >= ChanceVersion ? ", chance" : ", NULL");
+    return std::string(EntryColumns) + (version_ >= ChanceVersion ? ", chance" : ", NULL") +
+           (version_ >= ScratchedVersion ? ", scratched" : ", ''");
 }
 
 // The schema version; throws BookError Corrupt for a database of another program.
@@ -603,7 +606,7 @@ Status Book::statusForChange(std::int64_t id, IfSettled ifSettled) {
 }
 
 void Book::settle(std::int64_t id, const std::string& result, const std::string& dividends, Cents returned,
-                  IfSettled ifSettled) {
+                  IfSettled ifSettled, const std::string& scratched) {
     requireWritable();
     guarded(path_, [&] {
         sqlite::Transaction transaction(*db_);
@@ -611,12 +614,13 @@ void Book::settle(std::int64_t id, const std::string& result, const std::string&
             throw BookError(BookError::Kind::InvalidState, "bet " + std::to_string(id) + " is void");
         }
         sqlite::Statement update(
-            *db_, "UPDATE bets SET status = 'settled', result = ?, dividends = ?, returned = ? "
-                  "WHERE id = ?");
+            *db_, "UPDATE bets SET status = 'settled', result = ?, dividends = ?, returned = ?, "
+                  "scratched = ? WHERE id = ?");
         update.bind(1, std::string_view(result))
             .bind(2, std::string_view(dividends))
             .bind(3, returned)
-            .bind(4, id);
+            .bind(4, std::string_view(scratched))
+            .bind(5, id);
         update.run();
         transaction.commit();
     });

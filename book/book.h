@@ -48,6 +48,7 @@ struct Entry {
     std::string result;            // as given when settled ("3/7+9/all/1")
     std::string dividends;         // as given when settled ("1234.50" or "12.40,8.10")
     std::optional<Cents> returned; // set once settled
+    std::string scratched;         // the substitutions it was settled with ("2:7>1"); empty for none
     std::string note;
     std::optional<double> chance; // to collect, as it was when recorded; nullopt when unknown
 
@@ -138,11 +139,12 @@ public:
     // change to the book; cheap enough to ask several times a second.
     std::int64_t dataVersion();
 
-    // Marks the bet settled with the result and dividends as given and the return the payoff
-    // rule computed. A settled bet is settled again (the window asks first) unless told to refuse.
+    // Marks the bet settled with the result and dividends as given, the substitutions for runners
+    // scratched after the bet ("2:7>1", empty for none) and the return the payoff rule computed. A
+    // settled bet is settled again (the window asks first) unless told to refuse.
     // Throws BookError NotFound, InvalidState for a void bet, or Settled when refused.
     void settle(std::int64_t id, const std::string& result, const std::string& dividends, Cents returned,
-                IfSettled ifSettled = IfSettled::Change);
+                IfSettled ifSettled = IfSettled::Change, const std::string& scratched = {});
     // Marks the bet void; a void bet stays in the book. A settled bet keeps its result unless told
     // to change it. Throws NotFound, or Settled when refused.
     void markVoid(std::int64_t id, IfSettled ifSettled = IfSettled::Refuse);

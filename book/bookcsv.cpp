@@ -53,7 +53,7 @@ std::string dividendsField(const std::string& dividends) {
 const std::vector<std::string>& exportColumns() {
     static const std::vector<std::string> columns = {
         "id",    "time",   "tote",   "meeting",  "bet",    "structure", "legs", "tickets", "combinations",
-        "stake", "status", "result", "dividend", "return", "profit",    "note", "chance"};
+        "stake", "status", "result", "dividend", "return", "profit",    "note", "chance",  "scratched"};
     return columns;
 }
 
@@ -75,7 +75,8 @@ std::vector<std::string> exportFields(const Entry& entry) {
             settled ? dollars(*entry.returned) : std::string(),
             settled ? dollars(*entry.profit()) : std::string(),
             entry.note,
-            entry.chance ? chanceText(*entry.chance) : std::string()};
+            entry.chance ? chanceText(*entry.chance) : std::string(),
+            settled ? entry.scratched : std::string()};
 }
 
 std::string exportCsv(const std::vector<Entry>& entries) {

@@ -28,10 +28,10 @@ std::optional<std::vector<long long>> dividendAmounts(const std::string& dividen
 std::string dividendsField(const std::string& dividends);
 
 // The columns of the export, in order: id,time,tote,meeting,bet,structure,legs,tickets,
-// combinations,stake,status,result,dividend,return,profit,note,chance
+// combinations,stake,status,result,dividend,return,profit,note,chance,scratched
 const std::vector<std::string>& exportColumns();
-// One bet's fields in the order of the columns; the result, dividend, return and profit of a bet
-// not settled are empty, and so is an unknown chance.
+// One bet's fields in the order of the columns; the result, dividend, return, profit and scratched
+// of a bet not settled are empty, and so is an unknown chance.
 std::vector<std::string> exportFields(const Entry& entry);
 // The header and one line per bet, RFC 4180 with CRLF.
 std::string exportCsv(const std::vector<Entry>& entries);

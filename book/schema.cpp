@@ -10,7 +10,7 @@ namespace norq::book {
 namespace {
 
 // Step i brings version i to version i + 1. Never edit a step once released: add one.
-constexpr std::array<const char*, 2> Steps = {
+constexpr std::array<const char*, 3> Steps = {
     // 0 -> 1: the bets and their tickets. AUTOINCREMENT keeps an id from ever being given twice.
     R"sql(
 CREATE TABLE bets (
@@ -49,6 +49,10 @@ CREATE TABLE tickets (
     // NULL when it was unknown or the bet was recorded without a card.
     R"sql(
 ALTER TABLE bets ADD COLUMN chance REAL;
+)sql",
+    // 2 -> 3: the substitutions a bet was settled with ("2:7>1,3:4>2"), for runners scratched after it.
+    R"sql(
+ALTER TABLE bets ADD COLUMN scratched TEXT NOT NULL DEFAULT '';
 )sql",
 };
 

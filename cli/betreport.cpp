@@ -63,9 +63,14 @@ std::variant<CardLegs, Refusal> cardLegs(const Options& options, const RaceCard&
     }
     CardLegs legs{options.card, std::get<std::vector<Race>>(std::move(onCard)), {}};
     std::vector<Leg> marks(static_cast<std::size_t>(legCount));
+    const bool asPlaced = options.result || options.scratchingsReport;
     for (std::size_t k = 0; k < options.legs.size() && k < marks.size(); ++k) {
         for (const LegEntry& e : options.legs[k]) {
-            marks[k].mark(e.runner, e.grade);
+            // A bet settled with --result, or whose scratchings are asked for, was placed before its
+            // runners were scratched: each ticket counts the substitute for them.
+            if (!asPlaced || !legs.races[k].scratched().test(static_cast<std::size_t>(e.runner - 1))) {
+                marks[k].mark(e.runner, e.grade);
+            }
         }
     }
     if (auto refusal = markedRunnerRefusal(legs.races, marks)) {
@@ -111,9 +116,19 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetR
     if (const auto refusal = session.calcRefusal()) {
         return Refusal{refusal->text};
     }
+    // The card's scratchings and substitutes, with those given over them.
+    const std::vector<LegScratchings> scratchings =
+        card != nullptr ? mergedScratchings(cardScratchings(card->races), options.scratchings)
+                        : options.scratchings;
+    if (options.result || options.scratchingsReport) {
+        // Scratchings or a result that do not fit the bet are refused before it is kept anywhere.
+        if (const auto problem = scratchingsProblem(session.stakeSplit()->tickets, scratchings)) {
+            return UsageError{*problem};
+        }
+    }
     if (options.result) {
-        // A result that does not fit the bet is refused before the bet is kept anywhere.
-        Parsed<Payoff> paid = payoff(*session.stakeSplit(), *options.result, options.dividends);
+        const Split split = *session.stakeSplit();
+        Parsed<Payoff> paid = payoff(split, scratchings, *options.result, options.dividends);
         if (const auto* error = std::get_if<PayoffError>(&paid)) {
             // A return too large to count is refused; the rest does not fit the bet.
             if (error->kind == PayoffErrorKind::TooLarge) {
@@ -144,6 +159,13 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetR
         t.chance = j < chance.tickets.size() ? chance.tickets[j] : std::nullopt;
         report.tickets.push_back(std::move(t));
     }
+    if (options.scratchingsReport && card != nullptr) {
+        ScratchingsReport s{substitutedBet(split, scratchings), {}, {}, {}};
+        s.cover = substitutedCover(s.bet);
+        s.chanceBefore = collectChance(substitutedBet(split, {}), card->chances);
+        s.chanceAfter = collectChance(s.bet, card->chances);
+        report.scratchings = std::move(s);
+    }
     report.warnings = ticketWarnings(report.split);
     report.placed = placed;
     if (recorder != nullptr) {
@@ -170,6 +192,15 @@ std::string textReport(const BetReport& report) {
     }
     for (const TicketReport& t : report.tickets) {
         text += t.line + "\n";
+    }
+    if (report.scratchings) {
+        const auto& tickets = report.scratchings->bet.tickets;
+        for (std::size_t j = 0; j < tickets.size(); ++j) {
+            if (tickets[j].changed()) {
+                text += changedTicketText(static_cast<int>(j + 1), tickets[j], report.card->races) + "\n";
+            }
+        }
+        text += paidTwiceText(report.scratchings->cover.paidTwice) + "\n";
     }
     if (report.payoff) {
         for (const WinningCombination& c : report.payoff->combinations) {

@@ -35,6 +35,14 @@ struct CardLegs {
     std::vector<LegChances> chances; // one per leg
 };
 
+// What the card's scratchings (and those given) do to the calculated bet, before the race.
+struct ScratchingsReport {
+    SubstitutedBet bet;
+    SubstitutedCover cover;
+    std::optional<double> chanceBefore; // nullopt when unknown
+    std::optional<double> chanceAfter;
+};
+
 // What one run of the bet builder gave: the settings as the builder took them, the counts, and the
 // forecast (--forecast) or the tickets (--stake) with the warnings about them.
 struct BetReport {
@@ -55,6 +63,7 @@ struct BetReport {
     std::optional<long long> bookId; // the bet's id once --record has kept it
     std::optional<CardLegs> card;    // --card: the legs' races
     std::optional<double> chance;    // with a card: the bet's chance to collect; nullopt when unknown
+    std::optional<ScratchingsReport> scratchings; // --scratchings
 };
 
 // The alert with which the bet builder refused the bet.
@@ -63,18 +72,21 @@ struct Refusal {
 };
 
 // The races of the legs from race `options.race` of the card on, or the refusal: a race that is not
-// on the card, or a marked runner that is scratched or not in its race's field.
+// on the card, or a marked runner that is not in its race's field or, unless the bet is settled
+// with --result, is scratched.
 std::variant<CardLegs, Refusal> cardLegs(const Options& options, const RaceCard& card);
 
 // Runs the bet through the bet builder as the window would, the recorder (when given) keeping the
 // calculated bet. A result that does not fit the bet (its leg count, the number of dividends for its
 // winning combinations) is a usage error, and nothing is recorded. With the legs' races from a
-// card, the report gives the chances.
+// card, the report gives the chances, and the result counts the card's scratchings under those
+// given with --scratched and --substitute.
 std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetRecorder* recorder = nullptr,
                                                     const CardLegs* card = nullptr);
 
 // The text format: the counts and 200 rows of a forecast, or one bet-slip line per ticket, then
-// one line per winning combination of the result and the bet's return.
+// the scratchings (a line per changed ticket and the combinations paid twice), then one line per
+// winning combination of the result and the bet's return.
 std::string textReport(const BetReport& report);
 
 // The whole report as one JSON document.

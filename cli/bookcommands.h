@@ -15,7 +15,8 @@ namespace norq::cli {
 bool isBookCommand(const std::vector<std::string>& args);
 
 // norq-bet [--book FILE] book (list [--format text|csv|json] [--all] | settle ID --result R
-// --dividend D[,D...] [--force] | void ID [--force]): returns one of the exit codes.
+// --dividend D[,D...] [--scratched L:R[,...]] [--substitute L:R[,...]] [--force] | void ID [--force]):
+// returns one of the exit codes.
 int bookMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Opens the book (`path`, else $NORQ_BOOK, else the usual place) and records the bet durably with

@@ -36,20 +36,61 @@ Json hundredthsOrNull(const std::optional<long long>& count) {
     return count ? hundredths(*count) : Json(nullptr);
 }
 
+Json numberOrNull(const std::optional<double>& value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+Json substitutesJson(const std::vector<Substitution>& substitutions) {
+    Json substitutes = Json::array();
+    for (const Substitution& u : substitutions) {
+        substitutes.push_back({{"leg", u.leg}, {"scratched", u.scratched}, {"substitute", u.substitute}});
+    }
+    return substitutes;
+}
+
+// The changed tickets with their runners and units after the scratchings.
+Json scratchingsJson(const ScratchingsReport& report) {
+    Json tickets = Json::array();
+    for (std::size_t j = 0; j < report.bet.tickets.size(); ++j) {
+        const SubstitutedTicket& t = report.bet.tickets[j];
+        if (!t.changed()) {
+            continue;
+        }
+        Json legs = Json::array();
+        Json units = Json::array();
+        for (const LegUnits& leg : t.legUnits) {
+            std::vector<int> runners;
+            std::vector<int> held;
+            for (int r = 1; r <= MaxRunners; ++r) {
+                if (const int u = leg[static_cast<std::size_t>(r - 1)]; u > 0) {
+                    runners.push_back(r);
+                    held.push_back(u);
+                }
+            }
+            legs.push_back(runners);
+            units.push_back(held);
+        }
+        tickets.push_back({{"ticket", j + 1}, {"legs", legs}, {"units", units}});
+    }
+    return {{"substitutes", substitutesJson(report.bet.substitutions)},
+            {"tickets", tickets},
+            {"paid_twice", report.cover.paidTwice},
+            {"chance_before", numberOrNull(report.chanceBefore)},
+            {"chance_after", numberOrNull(report.chanceAfter)}};
+}
+
 Json result(const Payoff& payoff) {
     Json combinations = Json::array();
     for (const WinningCombination& c : payoff.combinations) {
         combinations.push_back({{"runners", c.runners},
                                 {"ticket", c.ticket ? Json(*c.ticket) : Json(nullptr)},
                                 {"flexi", c.ticket ? hundredths(c.flexi()) : Json(nullptr)},
+                                {"units", c.ticket ? Json(c.units) : Json(nullptr)},
+                                {"substitutes", substitutesJson(c.substitutions)},
                                 {"dividend", hundredthsOrNull(c.dividend)},
                                 {"return", hundredthsOrNull(c.payout)}});
     }
     return {{"combinations", combinations}, {"return", hundredthsOrNull(payoff.total)}};
-}
-
-Json numberOrNull(const std::optional<double>& value) {
-    return value ? Json(*value) : Json(nullptr);
 }
 
 // The runners' names, prices and chances in the race, in the order of the runners.
@@ -161,6 +202,9 @@ std::string jsonReport(const BetReport& report) {
         }
         doc["tickets"] = tickets;
         doc["total"] = report.split.total;
+        if (report.scratchings) {
+            doc["scratchings"] = scratchingsJson(*report.scratchings);
+        }
         if (report.payoff) {
             doc["result"] = result(*report.payoff);
         }

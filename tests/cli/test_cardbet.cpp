@@ -124,6 +124,96 @@ TEST_F(CardBet, JsonGainsTheCardsFiguresAndNothingElse) {
     EXPECT_EQ(forecast["settings"]["legs"][3]["prices"], Json::parse("[2.0, null]"));
 }
 
+// Settling a bet placed before its runner was scratched: Gnu (7 of race 4) counts as the shortest
+// price left, Eel (1, on a tie with Fox), which ticket 1 (1/1,7/1,2,3) holds already; what the punter
+// gives wins over the card. The book settles it the same way.
+TEST_F(CardBet, SettlingCountsTheCardsSubstitutes) {
+    const Outcome card1 =
+        run(treble({"--meeting", "MR", "--stake", "20", "--result", "1/1/2", "--dividend", "10"}, "1*,7"));
+    ASSERT_EQ(card1.code, 0) << card1.err;
+    EXPECT_TRUE(card1.out.ends_with("1/1/2: ticket 1, 200.00% x2 of $10.00 = $40.00 (1 for 7 in leg 2)\n"
+                                    "return: $40.00\n"))
+        << card1.out;
+    const Outcome given = run(treble(
+        {"--meeting", "MR", "--stake", "20", "--result", "1/2/2", "--dividend", "10", "--substitute", "2:2"},
+        "1*,7"));
+    EXPECT_TRUE(given.out.ends_with("1/2/2: ticket 1, 200.00% of $10.00 = $20.00 (2 for 7 in leg 2)\n"
+                                    "return: $20.00\n"))
+        << given.out;
+    const Outcome ran = run(treble({"--meeting", "MR", "--stake", "20", "--result", "1/7/2"}, "1*,7"));
+    EXPECT_EQ(ran.code, 2);
+    EXPECT_TRUE(ran.err.starts_with("norq-bet: leg 2 of the result: runner 7 is scratched\n")) << ran.err;
+
+    ASSERT_EQ(run({"--record", "--book", book, "--meeting", "MR", "--treble", "--stake", "20", "1*,2", "1*,7",
+                   "1,2*,3"})
+                  .code,
+              0);
+    const std::vector<std::string> settle = {"--book",   book,    "book",       "settle", "1",
+                                             "--result", "1/1/2", "--dividend", "10"};
+    auto withCard = settle;
+    withCard.insert(withCard.end(), {"--card", card, "--race", "3"});
+    const Outcome settled = run(withCard);
+    EXPECT_EQ(settled.out, "bet 1 settled: return $40.00, profit $20.00\n") << settled.err;
+    const Outcome missing = run({"--book", book, "book", "settle", "1", "--result", "1/1/2", "--dividend",
+                                 "10", "--card", card, "--race", "5", "--force"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err, "norq-bet: race 7 is not on the card\n");
+    auto noRace = settle;
+    noRace.insert(noRace.end(), {"--card", card, "--force"});
+    EXPECT_EQ(run(noRace).err, "norq-bet: --card needs --race N\n");
+}
+
+// Before the race: a line per ticket the card's scratchings change, the combinations now paid twice,
+// and in the JSON the tickets' runners and units and the chance before and after (Fox for Gnu puts
+// 2/2 on ticket 1 and 3: .375 + .09375 + .03125).
+TEST_F(CardBet, ScratchingsReportTheChangedTicketsAndTheChance) {
+    const Outcome text = run(treble({"--meeting", "MR", "--stake", "20", "--scratchings"}, "1*,7"));
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_TRUE(text.out.ends_with("MR-TL-00002.0-F/2/7/2/\n"
+                                   "ticket 1: leg 2 runner 7 (Gnu) scratched, substitute 1 (Eel) held twice\n"
+                                   "ticket 3: leg 2 runner 7 (Gnu) scratched, substitute 1 (Eel)\n"
+                                   "paid twice: 4 combinations\n"))
+        << text.out;
+    const Outcome json =
+        run(treble({"--format", "json", "--stake", "20", "--scratchings", "--substitute", "2:2"}, "1*,7"));
+    ASSERT_EQ(json.code, 0) << json.err;
+    EXPECT_EQ(Json::parse(json.out)["scratchings"],
+              Json::parse(R"({"substitutes": [{"leg": 2, "scratched": 7, "substitute": 2}],
+                              "tickets": [{"ticket": 1, "legs": [[1], [1, 2], [1, 2, 3]],
+                                           "units": [[1], [1, 1], [1, 1, 1]]},
+                                          {"ticket": 3, "legs": [[2], [2], [2]], "units": [[1], [1], [1]]}],
+                              "paid_twice": 0, "chance_before": 0.28125, "chance_after": 0.5})"));
+}
+
+// A bet rebuilt over the runners the card has left is the bet placed anew with them, recorded with
+// its chance; the old one stays open with a note. A rule no longer met is the builder's refusal.
+TEST_F(CardBet, RebuildRecordsTheBetOverTheRunnersLeft) {
+    const std::vector<std::string> placed = {"--record", "--book",  book, "--treble", "--meeting",
+                                             "MR",       "--stake", "20", "1*,2",     "1*,2,7"};
+    auto first = placed;
+    first.push_back("1,2*,3");
+    ASSERT_EQ(run(first).code, 0);
+    const Outcome rebuilt = run({"--book", book, "book", "rebuild", "1", "--card", card, "--race", "3"});
+    ASSERT_EQ(rebuilt.code, 0) << rebuilt.err;
+    EXPECT_EQ(rebuilt.out, run(treble({"--meeting", "MR", "--stake", "20"})).out);
+    EXPECT_EQ(rebuilt.err, "norq-bet: recorded as bet 2\n");
+    const Json listed = Json::parse(run({"--book", book, "book", "list", "--format", "json"}).out);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0]["chance"], 0.5);
+    EXPECT_EQ(listed[1]["id"], 1);
+    EXPECT_EQ(listed[1]["status"], "open");
+    EXPECT_EQ(listed[1]["note"], "rebuilt as bet 2");
+
+    ASSERT_EQ(run({"--record", "--book", book, "--treble", "--meeting", "MR", "--stake", "20", "1*,2", "1,7*",
+                   "1,2*,3"})
+                  .code,
+              0);
+    const Outcome refused = run({"--book", book, "book", "rebuild", "3", "--card", card, "--race", "3"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "norq-bet: You have NOT selected a TOP RATER in Leg/s [ 2 ] PLEASE TRY AGAIN!\n");
+    EXPECT_EQ(Json::parse(run({"--book", book, "book", "list", "--format", "json"}).out).size(), 3u);
+}
+
 // A bet recorded with a card keeps its chance in the book as it was then.
 TEST_F(CardBet, RecordKeepsTheChanceInTheBook) {
     const Outcome recorded = run(treble({"--record", "--book", book, "--format", "json", "--stake", "20"}));
@@ -131,7 +221,7 @@ TEST_F(CardBet, RecordKeepsTheChanceInTheBook) {
     const Json listed = Json::parse(run({"--book", book, "book", "list", "--format", "json"}).out);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0]["chance"], Json::parse(recorded.out)["chance"]);
-    EXPECT_TRUE(run({"--book", book, "book", "list", "--format", "csv"}).out.ends_with(",0.5\r\n"));
+    EXPECT_TRUE(run({"--book", book, "book", "list", "--format", "csv"}).out.ends_with(",0.5,\r\n"));
 }
 
 } // namespace
