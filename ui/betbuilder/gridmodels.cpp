@@ -1,9 +1,9 @@
 #include "gridmodels.h"
 
 #include "routing.h"
-#include "stakepreview.h"
 
 #include "base/conventions.h"
+#include "base/failure.h"
 #include "engine/ticketsplit.h"
 #include "ui/shared/qcolour.h"
 
@@ -12,7 +12,6 @@
 namespace norq::ui::betbuilder {
 namespace {
 
-const char* const StateWords[] = {"Not Selected", "Selected", "Top Rater"};
 constexpr char PercPicture[] = "###.##%";
 
 // Rows 1, 3, 5 ... of the forecast and the bet list are yellow.
@@ -42,7 +41,9 @@ std::optional<Runner> SelectionModel::runnerAt(int row, int column) {
 }
 
 GridCell SelectionModel::cellOf(int leg, int runner) {
-    BetEngine::legIndex(leg);
+    if (leg < 1 || leg > QuaddieLegs) {
+        throw BoundFailure("leg " + std::to_string(leg) + " is outside 1 to 4");
+    }
     checkRunner(runner);
     const bool high = runner > RowCount;
     return {high ? runner - RowCount : runner, columnOf(leg, high)};
@@ -85,11 +86,10 @@ QString SelectionModel::accessibleText(int row, int column) const {
     if (!runner) {
         return QString();
     }
-    const auto state = static_cast<std::size_t>(builder_.engine().state(runner->leg, runner->runner));
     return QStringLiteral("Leg %1 runner %2, %3")
         .arg(runner->leg)
         .arg(runner->runner)
-        .arg(QString::fromLatin1(StateWords[state]));
+        .arg(QString::fromLatin1(stateWord(builder_.grade(runner->leg, runner->runner))));
 }
 
 // --- Forecast ----------------------------------------------------------------------------------
@@ -147,7 +147,7 @@ QString ForecastModel::accessibleText(int r, int /*column*/) const {
 }
 
 QString ForecastModel::toolTip(int r, int /*column*/) const {
-    const std::optional<TicketSplit> split = previewForecastRow(builder_, r + 1);
+    const std::optional<TicketSplit> split = builder_.previewForecastRow(r + 1);
     return split ? QString::fromStdString(ticketPreview(*split)) : QString();
 }
 

@@ -63,7 +63,7 @@ void gridDoubleClicked(BetBuilder& builder, Grid grid, int row, int gridColumn) 
 }
 
 CellColours runnerCellColours(const BetBuilder& builder, Runner runner) {
-    return stateColours(builder.engine().state(runner.leg, runner.runner));
+    return stateColours(builder.grade(runner.leg, runner.runner));
 }
 
 } // namespace norq::ui::betbuilder

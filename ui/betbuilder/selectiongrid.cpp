@@ -63,7 +63,7 @@ void BetBuilderGrids::setLegFooter(int leg, int value) {
 
 void BetBuilderGrids::refreshSelectionGrid() {
     for (int leg = 1; leg <= QuaddieLegs; ++leg) {
-        setLegFooter(leg, builder_.engine().MarkedCount(leg));
+        setLegFooter(leg, builder_.session().leg(leg).count());
     }
     // A locked leg takes no cursor.
     for (int column = 1; column <= SelectionModel::ColumnCount; ++column) {

@@ -52,7 +52,7 @@ QString fromUtf8(std::string_view text) {
 }
 
 // Shows a chooser's items and current item; refills only when the items changed.
-void showChooser(QComboBox& box, const Chooser& chooser) {
+void showChooser(QComboBox& box, const Choice& chooser) {
     bool same = box.count() == static_cast<int>(chooser.items.size());
     for (int i = 0; same && i < box.count(); ++i) {
         same = box.itemText(i) == QString::fromStdString(chooser.items[static_cast<std::size_t>(i)]);

@@ -63,14 +63,14 @@ private slots:
         RecordingHost host;
         BetBuilder b(host);
         spacePressed(b, 5, 3); // leg 1, runner 17
-        QVERIFY(b.engine().state(1, 17) == SelectionState::Selected);
-        QCOMPARE(b.engine().MarkedCount(1), 1);
+        QVERIFY(b.grade(1, 17) == std::optional(Grade::B));
+        QCOMPARE(b.session().leg(1).count(), 1);
         // Off a runner the space bar only marks the selections changed.
-        b.engine().setSelectionsChanged(false);
+        b.session().setSelectionsChanged(false);
         spacePressed(b, 1, 4);
         spacePressed(b, 0, 0);
-        QVERIFY(b.engine().SelectionsChanged());
-        QCOMPARE(b.engine().MarkedCount(2), 0);
+        QVERIFY(b.session().selectionsChanged());
+        QCOMPARE(b.session().leg(2).count(), 0);
         // Every move on the selection grid recolours the cursor, the program's too; other grids'
         // moves leave it.
         gridCursorMoved(b, Grid::BBROWSER1, CurrentAction::Keyboard, 1, 2);
@@ -91,7 +91,7 @@ private slots:
         RecordingHost host;
         BetBuilder b(host);
         gridDoubleClicked(b, Grid::BBROWSER1, 1, 6); // leg 2, runner 13
-        QCOMPARE(b.engine().TopRater(2), 13);
+        QCOMPARE(b.session().leg(2).topRater().value_or(0), 13);
         QVERIFY(runnerCellColours(b, Runner{2, 13})[1] == colours::Yellow);
         QVERIFY(runnerCellColours(b, Runner{2, 1})[1] == colours::RunnerGrey);
         // A second Top Rater in the leg is refused and the grid keeps the focus.
