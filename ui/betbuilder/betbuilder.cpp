@@ -122,7 +122,7 @@ void BetBuilder::toggleSelected(int leg, int runner) {
     }
     // Selected -> not selected; not selected or Top Rater -> Selected (the leg loses its Top Rater).
     const bool selected = grade(leg, runner) == Grade::B;
-    cursor_ = Runner{leg, runner};
+    cursor_ = RunnerCell{leg, runner};
     session_.grade(leg, runner, selected ? GradeAction::Unmark : GradeAction::B);
     tell(Aspect::SelectionGrid);
 }
@@ -133,7 +133,7 @@ void BetBuilder::toggleTopRater(int leg, int runner) {
     if (legLocked(leg)) {
         return;
     }
-    cursor_ = Runner{leg, runner};
+    cursor_ = RunnerCell{leg, runner};
     if (grade(leg, runner) == Grade::A) {
         session_.grade(leg, runner, GradeAction::Unmark);
     } else if (const auto refusal = session_.markTopRater(leg, runner)) {
@@ -156,7 +156,7 @@ void BetBuilder::doubleClickOffData(bool selectionGrid) {
 
 void BetBuilder::cursorOn(int leg, int runner) {
     grade(leg, runner); // checks the runner
-    cursor_ = Runner{leg, runner};
+    cursor_ = RunnerCell{leg, runner};
     tell(Aspect::SelectionGrid);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/shared/confirmtexts.h"
 #include "ui/shared/control.h"
 #include "ui/shared/fieldspec.h"
+#include "ui/shared/runnergrid.h"
 
 #include <array>
 #include <memory>
@@ -19,13 +20,6 @@
 namespace norq {
 
 class BetHost;
-
-// One runner of one leg: leg 1 to 4, runner 1 to 24.
-struct Runner {
-    int leg = 0;
-    int runner = 0;
-    bool operator==(const Runner&) const = default;
-};
 
 // The results box. The window gives its own, backed by the edit the punter sees and may type in;
 // the command line and the tests use a plain string.
@@ -262,7 +256,7 @@ private:
     std::optional<FieldSpec> unitsSpec_;
     std::string unitsCaption_ = "Units To Invest";
     int forecastNumber_ = 0;
-    std::optional<Runner> cursor_;
+    std::optional<RunnerCell> cursor_;
     bool footerReset_ = true; // the footer shows "0" until the tally next changes
     int ticketCount_ = 0;
     std::string lastMessage_;

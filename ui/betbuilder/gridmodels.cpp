@@ -3,7 +3,6 @@
 #include "routing.h"
 
 #include "base/conventions.h"
-#include "base/failure.h"
 #include "engine/ticketsplit.h"
 #include "ui/shared/qcolour.h"
 
@@ -31,36 +30,18 @@ QString number(double value, int decimals) {
 
 // --- Selection ---------------------------------------------------------------------------------
 
-std::optional<Runner> SelectionModel::runnerAt(int row, int column) {
-    const int c = column - 1;
-    if (row < 1 || row > RowCount || c < 0 || c >= ColumnCount || c % 3 == Gap1) {
-        return std::nullopt;
-    }
-    const bool high = c % 3 == Leg1High;
-    return Runner{c / 3 + 1, high ? row + RowCount : row};
-}
-
-GridCell SelectionModel::cellOf(int leg, int runner) {
-    if (leg < 1 || leg > QuaddieLegs) {
-        throw BoundFailure("leg " + std::to_string(leg) + " is outside 1 to 4");
-    }
-    checkRunner(runner);
-    const bool high = runner > RowCount;
-    return {high ? runner - RowCount : runner, columnOf(leg, high)};
-}
-
 int SelectionModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : RowCount;
+    return parent.isValid() ? 0 : RunnerGrid::Rows;
 }
 
 QString SelectionModel::text(int row, int column) const {
-    const auto runner = runnerAt(row + 1, column + 1);
+    const auto runner = Grid.runnerAt(row, column);
     return runner ? QString::number(runner->runner) : QString();
 }
 
 CellLook SelectionModel::look(int row, int column) const {
     CellLook look;
-    const auto runner = runnerAt(row + 1, column + 1);
+    const auto runner = Grid.runnerAt(row, column);
     if (!runner) {
         return look;
     }
@@ -69,7 +50,7 @@ CellLook SelectionModel::look(int row, int column) const {
     look.text = qcolour(*colours[0]);
     look.background = qcolour(*colours[1]);
     look.currentText = qcolour(*colours[2]);
-    const ColumnLook legLook = builder_.columnLook(runner->leg, runner->runner > RowCount);
+    const ColumnLook legLook = builder_.columnLook(runner->leg, runner->runner > RunnerGrid::Rows);
     if (legLook.background) {
         look.background = qcolour(*legLook.background);
     }
@@ -82,7 +63,7 @@ CellLook SelectionModel::look(int row, int column) const {
 
 QString SelectionModel::accessibleText(int row, int column) const {
     // "Leg 2 runner 7, Top Rater"
-    const auto runner = runnerAt(row + 1, column + 1);
+    const auto runner = Grid.runnerAt(row, column);
     if (!runner) {
         return QString();
     }

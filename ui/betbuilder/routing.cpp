@@ -62,7 +62,7 @@ void gridDoubleClicked(BetBuilder& builder, Grid grid, int row, int gridColumn) 
     }
 }
 
-CellColours runnerCellColours(const BetBuilder& builder, Runner runner) {
+CellColours runnerCellColours(const BetBuilder& builder, RunnerCell runner) {
     return stateColours(builder.grade(runner.leg, runner.runner));
 }
 

@@ -15,6 +15,7 @@
 #include "ui/foundation/savefile.h"
 #include "ui/foundation/windowclasses.h"
 #include "ui/shared/closewindow.h"
+#include "ui/shared/windowreport.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -30,21 +31,20 @@ namespace norq::ui::betbuilder {
 namespace {
 
 // Each push button and the window's method that it calls.
-struct PushButtonHandler {
+// The push buttons that run the builder's command of the same name; CALC, Clear Tally and Exit are
+// the window's own (connectControls).
+struct PushButtonCommand {
     Control control;
-    void (BetBuilderWindow::*handler)();
+    void (BetBuilder::*command)();
 };
-constexpr PushButtonHandler PushButtonHandlers[] = {
-    {Control::ONCLEARFIRST, &BetBuilderWindow::clearFirstLeg},
-    {Control::ONCLEARSECOND, &BetBuilderWindow::clearSecondLeg},
-    {Control::ONCLEARTHIRD, &BetBuilderWindow::clearThirdLeg},
-    {Control::ONCLEARFOURTH, &BetBuilderWindow::clearFourthLeg},
-    {Control::ONFORECASTCOSTS, &BetBuilderWindow::forecastCosts},
-    {Control::ONCALC, &BetBuilderWindow::calculate},
-    {Control::ONCOPYBETS, &BetBuilderWindow::copyBets},
-    {Control::ONCLEARBETS, &BetBuilderWindow::clearBets},
-    {Control::ONEXIT, &BetBuilderWindow::exitWindow},
-    {Control::ONCLEARTALLY, &BetBuilderWindow::clearTally},
+constexpr PushButtonCommand PushButtonCommands[] = {
+    {Control::ONCLEARFIRST, &BetBuilder::clearFirstLeg},
+    {Control::ONCLEARSECOND, &BetBuilder::clearSecondLeg},
+    {Control::ONCLEARTHIRD, &BetBuilder::clearThirdLeg},
+    {Control::ONCLEARFOURTH, &BetBuilder::clearFourthLeg},
+    {Control::ONFORECASTCOSTS, &BetBuilder::forecastCosts},
+    {Control::ONCOPYBETS, &BetBuilder::copyBets},
+    {Control::ONCLEARBETS, &BetBuilder::clearBets},
 };
 
 QString fromUtf8(std::string_view text) {
@@ -112,13 +112,17 @@ void BetBuilderWindow::postInit(QWidget* owner) {
     connectControls();
     refreshForm();
     new ContextMenus(builder_, *grid(Control::BBROWSER1), *resultsEdit(), *grid(Control::BBBETLIST), *this);
-    GeometryReport::attachIfAsked(*this);
+    attachWindowReport(*this, [this] { return geometryReport(*this); });
 }
 
 void BetBuilderWindow::connectControls() {
-    for (const PushButtonHandler& b : PushButtonHandlers) {
-        connect(button(b.control), &QPushButton::clicked, this, b.handler);
+    for (const PushButtonCommand& b : PushButtonCommands) {
+        connect(button(b.control), &QPushButton::clicked, this,
+                [this, command = b.command] { (builder_.*command)(); });
     }
+    connect(button(Control::ONCALC), &QPushButton::clicked, this, &BetBuilderWindow::calculate);
+    connect(button(Control::ONCLEARTALLY), &QPushButton::clicked, this, &BetBuilderWindow::clearTally);
+    connect(button(Control::ONEXIT), &QPushButton::clicked, this, &BetBuilderWindow::exitWindow);
     for (const Control c :
          {Control::RBTTVEXTER, Control::RBTTALLWAYS, Control::RBTQQUADDIE, Control::RBTQTREBLE}) {
         connect(radio(c), &QRadioButton::clicked, this, [this, c] { radioClicked(builder_, c); });
@@ -131,23 +135,6 @@ CursorGrid* BetBuilderWindow::selectionGrid() const {
     return grid(Control::BBROWSER1);
 }
 
-void BetBuilderWindow::clearFirstLeg() {
-    builder_.clearFirstLeg();
-}
-void BetBuilderWindow::clearSecondLeg() {
-    builder_.clearSecondLeg();
-}
-void BetBuilderWindow::clearThirdLeg() {
-    builder_.clearThirdLeg();
-}
-void BetBuilderWindow::clearFourthLeg() {
-    builder_.clearFourthLeg();
-}
-void BetBuilderWindow::forecastCosts() {
-    // A new forecast replaces the builder's table; the old one closes as it goes, which lets the
-    // grid go, and the builder's notice binds the new one.
-    builder_.forecastCosts();
-}
 void BetBuilderWindow::calculate() {
     // The note on the tickets lasts until the next CALC, whichever window makes it.
     const int bets = builder_.BetCounter();
@@ -160,12 +147,6 @@ void BetBuilderWindow::showStatusNote(const QString& text, bool replace) {
         host_->ShowStatusNote(text);
     }
     noteShown_ = !text.isEmpty();
-}
-void BetBuilderWindow::copyBets() {
-    builder_.copyBets();
-}
-void BetBuilderWindow::clearBets() {
-    builder_.clearBets();
 }
 void BetBuilderWindow::clearTally() {
     builder_.clearTally();

@@ -29,18 +29,6 @@ public:
     const BetBuilder& builder() const { return builder_; }
     CursorGrid* selectionGrid() const;
 
-    // Push buttons call the method of their own name (connected by member pointer).
-    void clearFirstLeg();
-    void clearSecondLeg();
-    void clearThirdLeg();
-    void clearFourthLeg();
-    void forecastCosts();
-    void calculate();
-    void copyBets();
-    void clearBets();
-    void clearTally();
-    void exitWindow();
-
     // BetHost
     void KitMessageAlert(std::string_view text, std::string_view caption) override;
     bool KitMessageYesNo(std::string_view text, std::string_view caption, int defaultButton) override;
@@ -63,6 +51,11 @@ private:
     void preInit();
     void postInit(QWidget* owner);
     void connectControls();
+    // The push buttons that do more than the builder's command: CALC and Clear Tally speak in the
+    // status bar, Exit closes the window.
+    void calculate();
+    void clearTally();
+    void exitWindow();
     void refreshForm();
     void toteChosen(int index);
     void meetingChosen(int index);
