@@ -3,16 +3,14 @@
 #include "base/conventions.h"
 #include "base/failure.h"
 #include "bethost.h"
+#include "ui/shared/gradelook.h"
 
 namespace norq {
 
 namespace {
 
 Rgb cursorColourFor(std::optional<Grade> grade) {
-    if (!grade) {
-        return colours::CursorGrey;
-    }
-    return *grade == Grade::A ? colours::Yellow : colours::Red;
+    return grade ? gradeLook(grade).background : colours::CursorGrey;
 }
 
 } // namespace
@@ -24,14 +22,11 @@ bool StringResultsText::isBlank() const {
 // --- Selection colours -------------------------------------------------------------------------
 
 CellColours stateColours(std::optional<Grade> grade) {
-    using namespace colours;
-    if (!grade) {
-        return {Black, RunnerGrey, White, RunnerGrey, White, std::nullopt};
-    }
-    if (*grade == Grade::A) {
-        return {Black, Yellow, Blue, Yellow, Blue, std::nullopt};
-    }
-    return {Black, Red, White, Red, White, std::nullopt};
+    const GradeLook look = gradeLook(grade);
+    // Highlighted, the runner keeps its colour and its number turns white, blue on the Top Rater's
+    // yellow.
+    const Rgb highlighted = grade == Grade::A ? colours::Blue : colours::White;
+    return {look.text, look.background, highlighted, look.background, highlighted, std::nullopt};
 }
 
 const char* stateWord(std::optional<Grade> grade) {

@@ -139,19 +139,13 @@ void BetBuilderWindow::calculate() {
     // The note on the tickets lasts until the next CALC, whichever window makes it.
     const int bets = builder_.BetCounter();
     builder_.calculate();
-    showStatusNote(builder_.BetCounter() != bets ? calcNote(builder_) : QString(), true);
+    note_.show(host_, builder_.BetCounter() != bets ? calcNote(builder_) : QString(), true);
 }
 
-void BetBuilderWindow::showStatusNote(const QString& text, bool replace) {
-    if (host_ != nullptr && (replace || noteShown_ || !text.isEmpty())) {
-        host_->ShowStatusNote(text);
-    }
-    noteShown_ = !text.isEmpty();
-}
 void BetBuilderWindow::clearTally() {
     builder_.clearTally();
     if (builder_.BetCounter() == 0) {
-        showStatusNote(QString(), true); // no bet left for the note to speak of
+        note_.show(host_, QString(), true); // no bet left for the note to speak of
     }
 }
 
@@ -283,7 +277,7 @@ void BetBuilderWindow::finishClose() {
         return;
     }
     closed_ = true;
-    showStatusNote(QString());
+    note_.show(host_, QString());
     if (host_ != nullptr) {
         host_->DeleteChildWindow(this);
     }

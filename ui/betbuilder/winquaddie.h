@@ -4,6 +4,7 @@
 
 #include "ui/betbuilder/betbuilder.h"
 #include "ui/betbuilder/bethost.h"
+#include "ui/shared/statusnote.h"
 
 #include <memory>
 
@@ -60,10 +61,6 @@ private:
     void toteChosen(int index);
     void meetingChosen(int index);
     void finishClose();
-    // The line in the shell's status bar about the last CALC's tickets; empty removes it.
-    // Shows the note in the shell's status bar. A note of another window stays unless `replace`:
-    // every CALC and Clear Tally replaces whatever note the bar holds.
-    void showStatusNote(const QString& text, bool replace = false);
 
     BetBuilder builder_;
     std::unique_ptr<ResultsBox> results_;
@@ -73,7 +70,7 @@ private:
     bool focusPending_ = false;
     bool closed_ = false;
     bool exitConfirmed_ = false;
-    bool noteShown_ = false;
+    StatusNote note_; // the line in the shell's status bar about the last CALC's tickets
 };
 
 // Makes WINQUADDIE a window class that the shell's menu opens by name, with the shell as owner.

@@ -286,13 +286,6 @@ void GradedWindow::tellWritten(const QString& note) {
     }
 }
 
-void GradedWindow::statusNote(const QString& text, bool replace) {
-    if (host_ != nullptr && (replace || noteShown_ || !text.isEmpty())) {
-        host_->ShowStatusNote(text);
-    }
-    noteShown_ = !text.isEmpty();
-}
-
 // --- Commands ----------------------------------------------------------------------------------
 
 void GradedWindow::forecastCosts() {
@@ -313,7 +306,7 @@ void GradedWindow::calculate() {
     // The book keeps the bet before its lines are shown.
     auto placed = builder_.calc(recorder());
     if (const auto* refusal = std::get_if<Refusal>(&placed)) {
-        statusNote(QString(), true); // a refused CALC is a CALC: the last split goes
+        note_.show(host_, QString(), true); // a refused CALC is a CALC: the last split goes
         ui::KitMessageAlert(refusal->text, refusal->title, this);
         switch (refusal->kind) {
         case RefusalKind::NoTote:
@@ -338,7 +331,8 @@ void GradedWindow::calculate() {
         results_->appendPlainText(QString::fromStdString(line));
     }
     const std::string warnings = ticketWarningLine(bet.split.stakes);
-    statusNote(
+    note_.show(
+        host_,
         QString::fromStdString(ticketPreview(bet.split.stakes) + (warnings.empty() ? "" : "; " + warnings)),
         true);
     refreshTally();
@@ -372,7 +366,7 @@ void GradedWindow::clearTally() {
     if (ui::KitMessageYesNo(AreYouSure, ClearTallyCaption, ui::YesNoDefaultYes, this)) {
         builder_.clearTally();
         refreshTally();
-        statusNote(QString(), true);
+        note_.show(host_, QString(), true);
     }
 }
 
@@ -438,7 +432,7 @@ void GradedWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!closed_ && host_ != nullptr) {
-        statusNote(QString()); // the note on the last CALC goes with the window
+        note_.show(host_, QString()); // the note on the last CALC goes with the window
         host_->DeleteChildWindow(this);
     }
     closed_ = true;

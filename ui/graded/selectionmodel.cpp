@@ -1,11 +1,23 @@
 #include "selectionmodel.h"
 
-#include "gradecolours.h"
+#include "ui/shared/gradelook.h"
 #include "ui/shared/qcolour.h"
 
 #include <QColor>
 
 namespace norq::graded {
+
+namespace {
+
+// "grade A", or "Not Selected" for an unmarked runner.
+const char* gradeWords(std::optional<Grade> grade) {
+    if (!grade) {
+        return "Not Selected";
+    }
+    return *grade == Grade::A ? "grade A" : *grade == Grade::B ? "grade B" : "grade C";
+}
+
+} // namespace
 
 SelectionModel::SelectionModel(const BetSession& builder, QObject* parent)
     : QAbstractTableModel(parent), builder_(builder) {}

@@ -1,7 +1,6 @@
 // The graded bet builder's form: its controls, their names for a screen reader and their layout.
 #include "wingraded.h"
 
-#include "gradecolours.h"
 #include "gradedmodels.h"
 #include "gradedreport.h"
 #include "selectionmodel.h"
@@ -9,6 +8,7 @@
 #include "ui/foundation/placement.h"
 #include "ui/foundation/windowclasses.h"
 #include "ui/shared/chooserbox.h"
+#include "ui/shared/gradelook.h"
 #include "ui/shared/qcolour.h"
 #include "ui/shared/windowreport.h"
 

@@ -18,10 +18,10 @@ private slots:
     // The layout: separators in grid columns 1, 4, 7, 10; runner r in the left column of its leg's
     // pair, runner r + 12 in the right one.
     void cellsAndRunnersMapBothWays() {
-        const std::optional<RunnerCell> expected[13] = {std::nullopt, std::nullopt,  RunnerCell{1, 5},  RunnerCell{1, 17},
-                                                    std::nullopt, RunnerCell{2, 5},  RunnerCell{2, 17}, std::nullopt,
-                                                    RunnerCell{3, 5}, RunnerCell{3, 17}, std::nullopt,  RunnerCell{4, 5},
-                                                    RunnerCell{4, 17}};
+        const std::optional<RunnerCell> expected[13] = {
+            std::nullopt,     std::nullopt,      RunnerCell{1, 5}, RunnerCell{1, 17}, std::nullopt,
+            RunnerCell{2, 5}, RunnerCell{2, 17}, std::nullopt,     RunnerCell{3, 5},  RunnerCell{3, 17},
+            std::nullopt,     RunnerCell{4, 5},  RunnerCell{4, 17}};
         for (int column = 0; column <= 12; ++column) {
             QVERIFY2(runnerAt(5, column) == expected[column], qPrintable(QString::number(column)));
         }
