@@ -14,14 +14,13 @@
 #include "ui/foundation/placement.h"
 #include "ui/foundation/savefile.h"
 #include "ui/foundation/windowclasses.h"
+#include "ui/shared/betfiles.h"
 #include "ui/shared/closewindow.h"
 #include "ui/shared/windowreport.h"
 
 #include <QAbstractButton>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -180,13 +179,7 @@ void BetBuilderWindow::focus(Control c) {
 }
 
 void BetBuilderWindow::setClipboardText(std::string_view text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(fromUtf8(text));
-    if (host_ != nullptr) {
-        const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
-        host_->ShowStatusMessage(writtenNote(lineCount(bytes), u"line", u"lines", u"copied"));
-    }
+    copyBetsText(this, fromUtf8(text));
 }
 
 std::int64_t BetBuilderWindow::recordBet(const PlacedBet& bet) {

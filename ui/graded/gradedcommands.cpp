@@ -11,14 +11,13 @@
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/savefile.h"
 #include "ui/payoff/payoffdialogs.h"
+#include "ui/shared/betfiles.h"
 #include "ui/shared/closewindow.h"
 #include "ui/shared/confirmtexts.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -280,12 +279,6 @@ void GradedWindow::refreshTally() {
     tallyTotal_->setAccessibleDescription(tallyTotal_->text());
 }
 
-void GradedWindow::tellWritten(const QString& note) {
-    if (host_ != nullptr) {
-        host_->ShowStatusMessage(note);
-    }
-}
-
 // --- Commands ----------------------------------------------------------------------------------
 
 void GradedWindow::forecastCosts() {
@@ -349,11 +342,7 @@ QString GradedWindow::resultsText() const {
 }
 
 void GradedWindow::copyBets() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    const QString text = resultsText();
-    clipboard->setText(text);
-    tellWritten(ui::writtenNote(ui::lineCount(text.toUtf8()), u"line", u"lines", u"copied"));
+    ui::copyBetsText(this, resultsText());
 }
 
 void GradedWindow::clearBets() {

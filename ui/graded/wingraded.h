@@ -101,8 +101,6 @@ private:
     // Where the window's host keeps the bets calculated; nullptr when nothing does.
     BetRecorder* recorder() const;
     const PlacedBet* chosenBet() const;
-    // What a command wrote and where, in the status bar of the window's host.
-    void tellWritten(const QString& note);
 
     BetSession builder_;
     SelectionModel* selection_ = nullptr;
