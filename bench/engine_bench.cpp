@@ -98,9 +98,10 @@ void MemoryPerTallyRecord(benchmark::State& state) {
         b.takeForecastRow(100);
         b.calculate();
         const PlacedBet placed = b.tally().bet(1).placed;
+        Tally tally;
         const auto before = mallinfo2().uordblks;
         for (int i = 0; i < 10000; ++i) {
-            b.appendToTally(placed, 0);
+            tally.add(placed, 0);
         }
         const auto after = mallinfo2().uordblks;
         state.counters["bytes_per_record"] = double(after - before) / 10000.0;

@@ -50,7 +50,7 @@ void spaceBarToRepaint(benchmark::State& state, bool wholeGrid) {
     }
     state.counters["viewport paints"] =
         benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
-    if (s.builder.engine().MarkedCount(2) > 1) {
+    if (s.builder.session().leg(2).count() > 1) {
         state.SkipWithError("the space bar marked more than the one runner");
     }
 }

@@ -82,7 +82,7 @@ long long allWaysCount(const std::vector<Leg>& legs) {
     return product;
 }
 
-BetSession::BetSession() : tote_(sortedChoice(toteList())) {
+BetSession::BetSession(ChangeRule rule) : rule_(rule), tote_(sortedChoice(toteList())) {
     meeting_ = sortedChoice(*meetingList(tote_.text()));
 }
 
@@ -172,9 +172,11 @@ int BetSession::fieldSizeSuggestion(int leg) const {
 }
 
 void BetSession::selectionsAltered() {
-    changed_ = true;
-    dollars_ = 0.0;
-    percentage_ = 0.0;
+    if (rule_ == ChangeRule::Every) {
+        changed_ = true;
+        dollars_ = 0.0;
+        percentage_ = 0.0;
+    }
 }
 
 // --- A graded structure's terms ----------------------------------------------------------------
@@ -319,6 +321,8 @@ std::optional<Refusal> BetSession::forecastCosts() {
         forecastTickets_.push_back(static_cast<long>(ticket.combinations()));
     }
     forecast_ = forecast(base_);
+    forecastAllWays_ = allWaysCount(bet().legs);
+    forecastTicket_ = ticket_;
     changed_ = false;
     dollars_ = 0.0;
     percentage_ = 0.0;
@@ -332,8 +336,15 @@ int BetSession::forecastRowFor(long long dollars) const {
     return row == forecast_.end() ? 0 : row->row;
 }
 
+void BetSession::setForecastAside() {
+    forecast_.clear();
+    forecastTickets_.clear();
+    dollars_ = 0.0;
+    percentage_ = 0.0;
+}
+
 const ForecastRow* BetSession::forecastRow(int row) const {
-    if (changed_ || row < 1 || row > static_cast<int>(forecast_.size())) {
+    if ((changed_ && rule_ == ChangeRule::Every) || row < 1 || row > static_cast<int>(forecast_.size())) {
         return nullptr;
     }
     return &forecast_[static_cast<std::size_t>(row - 1)];
@@ -350,7 +361,7 @@ bool BetSession::takeForecastRow(int row) {
 }
 
 bool BetSession::takeStake(double dollars) {
-    if (changed_ || base_ < 1 || !(dollars >= 0.0) || dollars > MaxStake) {
+    if (changed_ || forecast_.empty() || base_ < 1 || !(dollars >= 0.0) || dollars > MaxStake) {
         return false;
     }
     dollars_ = dollars;
@@ -367,7 +378,7 @@ std::optional<Split> BetSession::stakeSplit() const {
 
 std::optional<TicketSplit> BetSession::previewForecastRow(int row) const {
     const ForecastRow* shown = forecastRow(row);
-    if (shown == nullptr || !(shown->cost >= 1.0) || forecastTickets_.empty()) {
+    if (changed_ || shown == nullptr || !(shown->cost >= 1.0) || forecastTickets_.empty()) {
         return std::nullopt;
     }
     return splitStake(forecastTickets_, shown->cost);

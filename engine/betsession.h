@@ -57,6 +57,16 @@ struct TicketPlan {
     bool proven = true;
 };
 
+// When the selections count as changed since the forecast, which CALC refuses first, and what a
+// change does to the forecast and the stake.
+enum class ChangeRule {
+    // Every change of the runners, terms, bet or ticket type counts, and the stake taken goes.
+    Every,
+    // The form says when (setSelectionsChanged()), as the bet builder's form does: a mark keeps the
+    // forecast shown and the stake taken until the form sets them aside (setForecastAside()).
+    Form,
+};
+
 // What the structure panel and the counts show while the punter marks runners and edits terms.
 struct BetSummary {
     std::string terms;          // the terms in their canonical spelling; empty when they do not parse
@@ -69,7 +79,7 @@ struct BetSummary {
 
 class BetSession {
 public:
-    BetSession();
+    explicit BetSession(ChangeRule rule = ChangeRule::Every);
 
     // --- Bet and ticket type, runners ---------------------------------------------------------
     BetType betType() const { return type_; }
@@ -135,9 +145,17 @@ public:
     long long base() const { return base_; }
     // Whether the runners, the rule or the bet type changed since the forecast.
     bool selectionsChanged() const { return changed_; }
+    // The form's word on it (ChangeRule::Form): e.g. every space bar on the runners counts.
+    void setSelectionsChanged(bool changed) { changed_ = changed; }
+    // The forecast and the stake no longer stand; the selections need not have changed.
+    void setForecastAside();
+    // Every combination of the runners when the forecast was made, and its ticket type.
+    long long forecastAllWays() const { return forecastAllWays_; }
+    TicketType forecastTicketType() const { return forecastTicket_; }
     // The first forecast row (1 to 200) that costs at least the dollars given; 0 when none does.
     int forecastRowFor(long long dollars) const;
-    // Forecast row `row` (1 to 200) of a current forecast; nullptr otherwise.
+    // Forecast row `row` (1 to 200) of a forecast that stands; nullptr otherwise. Under
+    // ChangeRule::Form the forecast stands until set aside, even after the selections changed.
     const ForecastRow* forecastRow(int row) const;
     // Takes the stake and percentage of forecast row `row`; false (nothing taken) outside the rows.
     bool takeForecastRow(int row);
@@ -169,6 +187,7 @@ private:
     void selectionsAltered();
     Leg& legAt(int leg);
 
+    ChangeRule rule_;
     BetType type_ = BetType::Quaddie;
     TicketType ticket_ = TicketType::Vexter;
     std::vector<Leg> legs_ = std::vector<Leg>(QuaddieLegs);
@@ -179,6 +198,8 @@ private:
     Choice meeting_;
     std::vector<ForecastRow> forecast_;
     long long base_ = 0;
+    long long forecastAllWays_ = 0;
+    TicketType forecastTicket_ = TicketType::Vexter;
     std::vector<long> forecastTickets_; // each ticket's combinations when the forecast was made
     bool changed_ = true;
     double dollars_ = 0.0;

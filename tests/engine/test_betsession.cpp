@@ -176,5 +176,31 @@ TEST(GradedSession, FieldMarkingKeepsAForecastItDoesNotChange) {
     EXPECT_EQ(builder.leg(4).count(), 3);
 }
 
+// Under the form's rule only the form says the selections changed: a mark keeps the forecast and the
+// stake, and CALC places the bet as marked; setting the forecast aside drops both but keeps its counts.
+TEST(FormSession, TheFormSaysWhenTheSelectionsChanged) {
+    BetSession builder(ChangeRule::Form);
+    builder.setTicketType(TicketType::AllWays);
+    for (int leg = 1; leg <= 4; ++leg) {
+        builder.markField(leg, 2);
+    }
+    ASSERT_FALSE(builder.forecastCosts());
+    ASSERT_TRUE(builder.takeForecastRow(200));
+    builder.grade(1, 3, GradeAction::B);
+    EXPECT_FALSE(builder.selectionsChanged());
+    EXPECT_GT(builder.dollars(), 0.0);
+    ASSERT_TRUE(builder.chooseMeeting("MR"));
+    const auto placed = std::get<PlacedBet>(builder.calc());
+    EXPECT_EQ(allWaysCount(placed.bet.legs), 24);
+    builder.setSelectionsChanged(true);
+    EXPECT_TRUE(builder.takeForecastRow(200)); // the forecast stands until set aside ...
+    EXPECT_EQ(std::get<Refusal>(builder.calc()).kind, RefusalKind::SelectionsChanged);
+    builder.setForecastAside(); // ... which takes the stake with it, but not its counts
+    EXPECT_FALSE(builder.takeForecastRow(200));
+    EXPECT_EQ(builder.dollars(), 0.0);
+    EXPECT_EQ(builder.forecastAllWays(), 16);
+    EXPECT_EQ(builder.forecastTicketType(), TicketType::AllWays);
+}
+
 } // namespace
 } // namespace norq

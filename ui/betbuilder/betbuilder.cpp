@@ -3,52 +3,17 @@
 #include "base/conventions.h"
 #include "base/failure.h"
 #include "bethost.h"
-#include "engine/totes.h"
-
-#include <algorithm>
+#include "ui/shared/gradelook.h"
 
 namespace norq {
 
 namespace {
 
-Rgb cursorColourFor(SelectionState state) {
-    switch (state) {
-    case SelectionState::Selected:
-        return colours::Red;
-    case SelectionState::TopRater:
-        return colours::Yellow;
-    case SelectionState::NotSelected:
-        break;
-    }
-    return colours::CursorGrey;
+Rgb cursorColourFor(std::optional<Grade> grade) {
+    return grade ? gradeLook(grade).background : colours::CursorGrey;
 }
 
 } // namespace
-
-// --- Chooser -----------------------------------------------------------------------------------
-
-void Chooser::fill(const std::vector<std::string>& list) {
-    items = list;
-    std::sort(items.begin(), items.end());
-    current = -1;
-}
-
-void Chooser::selectItem(int item) {
-    current = item >= 1 && item <= static_cast<int>(items.size()) ? item - 1 : -1;
-}
-
-bool Chooser::selectText(std::string_view text) {
-    const auto it = std::find(items.begin(), items.end(), text);
-    if (it == items.end()) {
-        return false;
-    }
-    current = static_cast<int>(it - items.begin());
-    return true;
-}
-
-std::string Chooser::text() const {
-    return current >= 0 ? items[static_cast<std::size_t>(current)] : std::string();
-}
 
 bool StringResultsText::isBlank() const {
     return conventions::trim(text_).empty();
@@ -56,22 +21,24 @@ bool StringResultsText::isBlank() const {
 
 // --- Selection colours -------------------------------------------------------------------------
 
-CellColours stateColours(SelectionState state) {
-    using namespace colours;
-    switch (state) {
-    case SelectionState::Selected:
-        return {Black, Red, White, Red, White, std::nullopt};
-    case SelectionState::TopRater:
-        return {Black, Yellow, Blue, Yellow, Blue, std::nullopt};
-    case SelectionState::NotSelected:
-        break;
+CellColours stateColours(std::optional<Grade> grade) {
+    const GradeLook look = gradeLook(grade);
+    // Highlighted, the runner keeps its colour and its number turns white, blue on the Top Rater's
+    // yellow.
+    const Rgb highlighted = grade == Grade::A ? colours::Blue : colours::White;
+    return {look.text, look.background, highlighted, look.background, highlighted, std::nullopt};
+}
+
+const char* stateWord(std::optional<Grade> grade) {
+    if (!grade) {
+        return "Not Selected";
     }
-    return {Black, RunnerGrey, White, RunnerGrey, White, std::nullopt};
+    return *grade == Grade::A ? "Top Rater" : "Selected";
 }
 
 // --- Construction ------------------------------------------------------------------------------
 
-BetBuilder::BetBuilder(BetHost& host) : host_(host), engine_(host) {
+BetBuilder::BetBuilder(BetHost& host) : host_(host) {
     setUp();
 }
 
@@ -79,37 +46,16 @@ void BetBuilder::setResultsText(ResultsText* results) {
     results_ = results != nullptr ? results : &ownResults_;
 }
 
-const std::vector<std::string>& BetBuilder::initialTotes() {
-    return toteList();
-}
-
-const std::vector<std::string>& BetBuilder::initialMeetings() {
-    return *meetingList("NSW");
-}
-
-void BetBuilder::fillMeetings(std::string_view tote) {
-    if (const auto* meetings = meetingList(tote)) {
-        meeting_.fill(*meetings);
-    }
-    meeting_.selectItem(1);
-    tell(Aspect::Form);
-}
-
 void BetBuilder::setUp() {
-    bet_ = BetType::Quaddie;
-    ticket_ = TicketType::Vexter;
-    tote_.fill(initialTotes());
-    tote_.selectItem(1);
-    meeting_.fill(initialMeetings());
-    meeting_.selectItem(1);
-    engine_.setSelectionsChanged(true);
+    session_.setBetType(BetType::Quaddie);
+    session_.setTicketType(TicketType::Vexter);
+    session_.chooseTote(0);
+    session_.setSelectionsChanged(true);
     tell(Aspect::Form);
 }
 
 void BetBuilder::resetAfterChange() {
-    forecastBound_ = false;
-    dollars_ = 0.0;
-    units_ = 0.0;
+    session_.setForecastAside();
     tell(Aspect::Forecast);
     tell(Aspect::Form);
 }
@@ -120,10 +66,19 @@ void BetBuilder::tell(Aspect aspect) {
     }
 }
 
+std::optional<Grade> BetBuilder::grade(int leg, int runner) const {
+    checkRunner(runner);
+    return session_.leg(leg).grade(runner);
+}
+
+long long BetBuilder::afterVexterCombinations() const {
+    return session_.forecastTicketType() == TicketType::Vexter ? session_.base() : 0;
+}
+
 // --- Bet and ticket type, tote and meeting ----------------------------------------------------
 
 void BetBuilder::setBetType(BetType bet) {
-    bet_ = bet;
+    session_.setBetType(bet);
     // A Treble locks the fourth leg (drawn locked grey); a Quaddie draws it in its state colours.
     tell(Aspect::SelectionGrid);
     if (bet == BetType::Treble) {
@@ -133,78 +88,84 @@ void BetBuilder::setBetType(BetType bet) {
 }
 
 void BetBuilder::setTicketType(TicketType ticket) {
-    ticket_ = ticket;
+    session_.setTicketType(ticket);
     resetAfterChange();
 }
 
 void BetBuilder::toteSelected(std::string_view tote) {
-    tote_.selectText(tote);
-    fillMeetings(tote);
+    session_.chooseTote(tote);
+    tell(Aspect::Form);
     resetAfterChange();
 }
 
 void BetBuilder::meetingSelected(std::string_view meeting) {
-    meeting_.selectText(meeting);
+    session_.chooseMeeting(meeting);
     tell(Aspect::Form);
 }
 
 // --- Selections --------------------------------------------------------------------------------
 
 bool BetBuilder::legLocked(int leg) const {
-    return bet_ == BetType::Treble && leg == QuaddieLegs;
+    session_.leg(leg); // checks the leg
+    return leg > session_.legCount();
 }
 
 void BetBuilder::toggleSelected(int leg, int runner) {
-    engine_.setSelectionsChanged(true);
+    session_.setSelectionsChanged(true);
     if (legLocked(leg)) {
         return;
     }
-    cursor_ = Runner{leg, runner};
-    engine_.toggleSelected(leg, runner);
+    // Selected -> not selected; not selected or Top Rater -> Selected (the leg loses its Top Rater).
+    const bool selected = grade(leg, runner) == Grade::B;
+    cursor_ = RunnerCell{leg, runner};
+    session_.grade(leg, runner, selected ? GradeAction::Unmark : GradeAction::B);
     tell(Aspect::SelectionGrid);
 }
 
 void BetBuilder::toggleTopRater(int leg, int runner) {
-    engine_.setCheckFailed(false);
-    engine_.setSelectionsChanged(true);
-    if (!legLocked(leg)) {
-        cursor_ = Runner{leg, runner};
-        // A refusal has already alerted, set CheckFailed and given the focus to the selection grid.
-        if (engine_.toggleTopRater(leg, runner)) {
-            tell(Aspect::SelectionGrid);
-        }
+    checkFailed_ = false;
+    session_.setSelectionsChanged(true);
+    if (legLocked(leg)) {
+        return;
     }
+    cursor_ = RunnerCell{leg, runner};
+    if (grade(leg, runner) == Grade::A) {
+        session_.grade(leg, runner, GradeAction::Unmark);
+    } else if (const auto refusal = session_.markTopRater(leg, runner)) {
+        refuse(*refusal);
+        return;
+    }
+    tell(Aspect::SelectionGrid);
 }
 
 void BetBuilder::spaceOffRunner() {
-    engine_.setSelectionsChanged(true);
+    session_.setSelectionsChanged(true);
 }
 
 void BetBuilder::doubleClickOffData(bool selectionGrid) {
-    engine_.setCheckFailed(false);
+    checkFailed_ = false;
     if (selectionGrid) {
-        engine_.setSelectionsChanged(true);
+        session_.setSelectionsChanged(true);
     }
 }
 
 void BetBuilder::cursorOn(int leg, int runner) {
-    engine_.state(leg, runner); // checks the runner
-    cursor_ = Runner{leg, runner};
+    grade(leg, runner); // checks the runner
+    cursor_ = RunnerCell{leg, runner};
     tell(Aspect::SelectionGrid);
 }
 
 Rgb BetBuilder::highlightColour() const {
-    return cursor_ ? cursorColourFor(engine_.state(cursor_->leg, cursor_->runner)) : colours::CursorGrey;
+    return cursor_ ? cursorColourFor(grade(cursor_->leg, cursor_->runner)) : colours::CursorGrey;
 }
 
 void BetBuilder::clearLeg(int leg) {
-    engine_.clearLeg(leg);
+    session_.clearLeg(leg);
     tell(Aspect::SelectionGrid);
     resetAfterChange();
 }
 
 ColumnLook BetBuilder::columnLook(int leg, bool high) const {
-    BetEngine::legIndex(leg); // checks the leg
     if (!legLocked(leg)) {
         return {};
     }
@@ -217,7 +178,7 @@ bool BetBuilder::confirmExit() {
 }
 
 bool BetBuilder::holdsBets() const {
-    return !results_->isBlank() || !tally_.empty();
+    return !results_->isBlank() || !tally().empty();
 }
 
 bool BetBuilder::confirmClose() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "betengine.h"
+#include "engine/betsession.h"
 #include "engine/refusal.h"
 #include "engine/ticket.h"
 #include "tallyrecord.h"
@@ -8,6 +8,7 @@
 #include "ui/shared/confirmtexts.h"
 #include "ui/shared/control.h"
 #include "ui/shared/fieldspec.h"
+#include "ui/shared/runnergrid.h"
 
 #include <array>
 #include <memory>
@@ -19,17 +20,6 @@
 namespace norq {
 
 class BetHost;
-
-// A drop-down list with the sorted style: it shows its items sorted whatever the order of filling.
-struct Chooser {
-    std::vector<std::string> items;
-    int current = -1; // 0-based into items; -1 when nothing is chosen
-
-    void fill(const std::vector<std::string>& list);
-    void selectItem(int item); // item 1 is the first shown
-    bool selectText(std::string_view text);
-    std::string text() const;
-};
 
 // The results box. The window gives its own, backed by the edit the punter sees and may type in;
 // the command line and the tests use a plain string.
@@ -84,14 +74,19 @@ struct ColumnLook {
 };
 
 // The six colours of a runner cell in a given state: text and background as normally drawn, then
-// the two highlighted forms; the last background is left to the grid (nullopt).
+// the two highlighted forms; the last background is left to the grid (nullopt). The form knows
+// three states: not selected (no grade), Selected (B) and Top Rater (A).
 using CellColours = std::array<std::optional<Rgb>, 6>;
-CellColours stateColours(SelectionState state);
+CellColours stateColours(std::optional<Grade> grade);
+// "Not Selected", "Selected" or "Top Rater".
+const char* stateWord(std::optional<Grade> grade);
 
-// The bet builder window's logic, held as plain values: every field, radio button, chooser,
-// caption and table that the window shows. It speaks in legs, runners, bet and ticket types; the
-// window translates its controls and grid cells into these calls and shows what the builder
-// holds; the command line and the tests call it the same way.
+// The bet builder window's logic: what the form does with the punter's keys and clicks. The bet
+// itself (marks, Top Raters, tote and meeting, forecast, stake, CALC and the tally) lives in a
+// BetSession under the form's change rule; the builder keeps only the form's own state (captions,
+// field specs, the cursor, the results text, which alert and focus a refusal gives). It speaks in
+// legs, runners, bet and ticket types; the window translates its controls and grid cells into
+// these calls.
 class BetBuilder {
 public:
     explicit BetBuilder(BetHost& host);
@@ -102,16 +97,18 @@ public:
     // Replaces the results box; the text it holds becomes the results text.
     void setResultsText(ResultsText* results);
 
-    BetEngine& engine() { return engine_; }
-    const BetEngine& engine() const { return engine_; }
+    const BetSession& session() const { return session_; }
+    // The bet itself, for a test to set up a state; the window goes through the calls below.
+    BetSession& session() { return session_; }
+    // The grade of a runner: A for the Top Rater, B for any other marked runner. Throws for a leg
+    // outside 1 to 4 or a runner outside 1 to 24.
+    std::optional<Grade> grade(int leg, int runner) const;
+    // Set when a check refused the last forecast or a second Top Rater; every double click and
+    // forecast starts by clearing it.
+    bool checkFailed() const { return checkFailed_; }
 
     // --- Set-up and the reset after a change --------------------------------------------------
-    static const std::vector<std::string>& initialTotes();
-    static const std::vector<std::string>& initialMeetings();
-    // Refills the meeting chooser with the tote's list (a name that is no tote keeps the items)
-    // and chooses its first item.
-    void fillMeetings(std::string_view tote);
-    // Quaddie, Vexter, no Top Raters, the first tote and meeting; marks the selections changed.
+    // Quaddie, Vexter, the first tote and meeting; marks the selections changed.
     void setUp();
     // The reset after a change: detaches the forecast and sets both stake fields to 0. Leaves
     // SelectionsChanged, the units caption and the units field spec as they are.
@@ -179,30 +176,25 @@ public:
     // Takes a stake in dollars with the percentage it buys of the forecast's base cost. Needs a
     // forecast for the selections as they stand; throws std::logic_error otherwise.
     void takeStake(double dollars);
-    // Adds the bet just calculated (and, when the book recorded it, its id there) to the tally.
-    void appendToTally(PlacedBet placed, std::int64_t bookId);
     // A double click on the bet list: asks, then deletes record `row` (or the current one when
     // `row` is no record); the bets after it move up a number. A bet the book recorded is marked
     // void there. CheckFailed is cleared first, as every double click does.
     void deleteTallyRecord(int row);
 
     // --- What the window shows ------------------------------------------------------------------
-    bool vexterChosen() const { return ticket_ == TicketType::Vexter; }
-    bool allWaysChosen() const { return ticket_ == TicketType::AllWays; }
-    bool quaddieChosen() const { return bet_ == BetType::Quaddie; }
-    bool trebleChosen() const { return bet_ == BetType::Treble; }
-    BetType betType() const { return bet_; }
-    TicketType ticketType() const { return ticket_; }
-    const Chooser& toteChooser() const { return tote_; }
-    const Chooser& meetingChooser() const { return meeting_; }
-    long long afterVexterCombinations() const { return engine_.VexterCombinations(); }
-    long long allWaysCombinations() const { return engine_.AllWaysCombinations(); }
-    // The combinations the stake buys a share of: the After Vexter count, or the All Ways count.
-    long long baseCombinations() const {
-        return ticket_ == TicketType::Vexter ? afterVexterCombinations() : allWaysCombinations();
-    }
-    double dollarsToInvest() const { return dollars_; } // the stake CALC takes
-    double unitsToInvest() const { return units_; }
+    bool vexterChosen() const { return ticketType() == TicketType::Vexter; }
+    bool allWaysChosen() const { return ticketType() == TicketType::AllWays; }
+    bool quaddieChosen() const { return betType() == BetType::Quaddie; }
+    bool trebleChosen() const { return betType() == BetType::Treble; }
+    BetType betType() const { return session_.betType(); }
+    TicketType ticketType() const { return session_.ticketType(); }
+    const Choice& toteChooser() const { return session_.tote(); }
+    const Choice& meetingChooser() const { return session_.meeting(); }
+    // The counts of the last forecast: After Vexter (0 for All Ways) and All Ways.
+    long long afterVexterCombinations() const;
+    long long allWaysCombinations() const { return session_.forecastAllWays(); }
+    double dollarsToInvest() const { return session_.dollars(); } // the stake CALC takes
+    double unitsToInvest() const { return session_.percentage(); }
     const std::optional<FieldSpec>& unitsFieldSpec() const { return unitsSpec_; }
     const std::string& unitsCaption() const { return unitsCaption_; }
     bool fourthLegShown() const { return !legLocked(QuaddieLegs); } // FTLEG4 and ONCLEARFOURTH
@@ -210,13 +202,18 @@ public:
     ResultsText& results() { return *results_; }
 
     // The forecast shown by BBFORECASTCOSTS, 200 rows; nullptr while the grid is detached.
-    const std::vector<ForecastRow>* forecastRows() const { return forecastBound_ ? &forecast_ : nullptr; }
+    const std::vector<ForecastRow>* forecastRows() const {
+        return session_.forecastRows().empty() ? nullptr : &session_.forecastRows();
+    }
     // Counts the forecasts made: a new one replaces the rows shown.
     int forecastNumber() const { return forecastNumber_; }
 
     // The bet list's footer: "0" at first and after Clear Tally, else TallyTotal in the invested
     // picture.
     std::string investedFooter() const;
+    // The split CALC would write for forecast row `row`, changing nothing; nullopt while no
+    // forecast is shown for the selections as they stand, outside the rows and below $1.
+    std::optional<TicketSplit> previewForecastRow(int row) const { return session_.previewForecastRow(row); }
     // The cursor's colour: that of the state of the runner under it (the not-selected grey while
     // no runner has had the cursor).
     Rgb highlightColour() const;
@@ -228,14 +225,14 @@ public:
     // The look of the runners of a leg: those of 1 to 12, or of 13 to 24 (`high`).
     ColumnLook columnLook(int leg, bool high) const;
 
-    int BetCounter() const { return static_cast<int>(tally_.size()); }
+    int BetCounter() const { return static_cast<int>(tally().size()); }
     int TicketCount() const { return ticketCount_; }
     // The running total of the bets in the tally, in whole dollars.
-    double TallyTotal() const { return static_cast<double>(tally_.total()); }
+    double TallyTotal() const { return static_cast<double>(tally().total()); }
     // The bets calculated, in the order of the bet list.
-    const Tally& tally() const { return tally_; }
+    const Tally& tally() const { return session_.tally(); }
     TallyRecord tallyRecord(int record) const {
-        return TallyRecord::of(tally_, static_cast<std::size_t>(record));
+        return TallyRecord::of(tally(), static_cast<std::size_t>(record));
     }
     const std::string& LastMessage() const { return lastMessage_; }
     // The ticket lines that the last completed CALC appended to the results.
@@ -244,33 +241,22 @@ public:
     const TicketSplit& lastSplit() const { return lastSplit_; }
 
 private:
-    void count();
+    void refuse(const Refusal& refusal);
     void refuseCalc(const Refusal& refusal);
     void tellTally(TallyEdit edit);
     void tell(Aspect aspect);
 
     BetHost& host_;
-    BetEngine engine_;
+    BetSession session_{ChangeRule::Form};
     BetBuilderObserver* observer_ = nullptr;
     StringResultsText ownResults_;
     ResultsText* results_ = &ownResults_;
 
-    BetType bet_ = BetType::Quaddie;
-    TicketType ticket_ = TicketType::Vexter;
-    Chooser tote_;
-    Chooser meeting_;
-    double dollars_ = 0.0;
-    double units_ = 0.0;
+    bool checkFailed_ = false;
     std::optional<FieldSpec> unitsSpec_;
     std::string unitsCaption_ = "Units To Invest";
-
-    std::vector<ForecastRow> forecast_;
-    bool forecastBound_ = false;
     int forecastNumber_ = 0;
-
-    std::optional<Runner> cursor_;
-
-    Tally tally_;
+    std::optional<RunnerCell> cursor_;
     bool footerReset_ = true; // the footer shows "0" until the tally next changes
     int ticketCount_ = 0;
     std::string lastMessage_;

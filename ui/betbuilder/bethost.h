@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/betrecorder.h"
 #include "engine/ticket.h"
 #include "ui/shared/control.h"
 
@@ -9,8 +10,8 @@
 namespace norq {
 
 // What the bet builder's logic needs from whoever shows it: the two message boxes, the keyboard
-// focus and the clipboard. The window, the command line and the tests each implement it.
-class BetHost {
+// focus, the clipboard and where its bets are kept. The window and the tests each implement it.
+class BetHost : public BetRecorder {
 public:
     virtual ~BetHost() = default;
     // A modal alert with an OK button and an exclamation icon.
@@ -23,9 +24,9 @@ public:
     virtual void setClipboardText(std::string_view text) = 0;
     // Keeps the bet just calculated in the bet book, durably, before its lines are shown; its id
     // there, or 0 when no book records it.
-    virtual std::int64_t recordBet(const PlacedBet& /*bet*/) { return 0; }
+    std::int64_t recordBet(const PlacedBet& /*bet*/) override { return 0; }
     // The punter deleted bet `bookId` of the book from the tally.
-    virtual void voidBet(std::int64_t /*bookId*/) {}
+    void voidBet(std::int64_t /*bookId*/) override {}
 };
 
 } // namespace norq

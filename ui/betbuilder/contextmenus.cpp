@@ -82,7 +82,7 @@ void ContextMenus::selectionMenu(bool byMouse, const QPoint& local, const QPoint
         row = index.isValid() ? index.row() + 1 : 0;
         column = index.isValid() ? index.column() + 1 : 0;
     }
-    const std::optional<Runner> runner = runnerAt(row, column);
+    const std::optional<RunnerCell> runner = runnerAt(row, column);
     if (!runner) {
         return;
     }

@@ -4,18 +4,12 @@
 #include "winquaddie.h"
 
 #include "ui/foundation/grid/norqbbrowser.h"
-#include "ui/foundation/savefile.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDebug>
-#include <QDir>
-#include <QTimer>
 
 namespace norq::ui::betbuilder {
 namespace {
-
-constexpr int IntervalMs = 100;
 
 QString rectLine(const QString& name, const QWidget& widget) {
     const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
@@ -29,32 +23,19 @@ QString rectLine(const QString& name, const QWidget& widget) {
 
 } // namespace
 
-void GeometryReport::attachIfAsked(BetBuilderWindow& window) {
-    const QString path = qEnvironmentVariable("NORQ_GEOMETRY_REPORT");
-    if (!path.isEmpty()) {
-        new GeometryReport(window, path);
-    }
-}
-
-GeometryReport::GeometryReport(BetBuilderWindow& window, QString path)
-    : QObject(&window), window_(window), path_(std::move(path)), timer_(new QTimer(this)) {
-    connect(timer_, &QTimer::timeout, this, &GeometryReport::write);
-    timer_->start(IntervalMs);
-}
-
-QString GeometryReport::report() const {
+QString geometryReport(const BetBuilderWindow& window) {
     QString text;
-    if (!window_.isVisible()) {
+    if (!window.isVisible()) {
         return text;
     }
     for (const ControlSpec& spec : formControls()) {
-        const QWidget* widget = window_.control(spec.control);
+        const QWidget* widget = window.control(spec.control);
         if (widget->isVisible()) {
             text += rectLine(widget->objectName(), *widget);
         }
     }
     for (const Control c : {Control::BBROWSER1, Control::BBFORECASTCOSTS, Control::BBBETLIST}) {
-        auto* grid = window_.control<CursorGrid>(c);
+        auto* grid = window.control<CursorGrid>(c);
         const QString name = grid->objectName();
         const QRect visible = grid->viewport()->rect();
         for (int row = 1; row <= grid->model()->rowCount(); ++row) {
@@ -91,13 +72,13 @@ QString GeometryReport::report() const {
                         .arg(cell.column);
         }
     }
-    if (const std::vector<ForecastRow>* forecast = window_.builder().forecastRows()) {
+    if (const std::vector<ForecastRow>* forecast = window.builder().forecastRows()) {
         for (std::size_t row = 1; row <= forecast->size(); ++row) {
             text += QStringLiteral("forecast %1 %2\n").arg(row).arg((*forecast)[row - 1].cost);
         }
     }
     for (const Control c : {Control::CBXTOTE, Control::CBXMEETING}) {
-        auto* box = window_.control<QComboBox>(c);
+        auto* box = window.control<QComboBox>(c);
         QStringList items;
         for (int i = 0; i < box->count(); ++i) {
             items << box->itemText(i);
@@ -109,33 +90,16 @@ QString GeometryReport::report() const {
     }
     // The control with the keyboard focus, and where each grid's cursor is.
     const QWidget* focus = QApplication::focusWidget();
-    if (focus != nullptr && window_.isAncestorOf(focus)) {
+    if (focus != nullptr && window.isAncestorOf(focus)) {
         text += QStringLiteral("focus %1\n").arg(focus->objectName());
     }
-    for (const CursorGrid* grid : window_.findChildren<CursorGrid*>()) {
+    for (const CursorGrid* grid : window.findChildren<CursorGrid*>()) {
         text += QStringLiteral("cursor %1 %2 %3\n")
                     .arg(grid->objectName())
                     .arg(grid->currentRow())
                     .arg(grid->currentColumn());
     }
     return text;
-}
-
-void GeometryReport::write() {
-    const QString text = report();
-    if (text == last_) {
-        return;
-    }
-    last_ = text;
-    // Replaced in one step, so a reader always finds the whole of the last report or the whole of
-    // the one before. A report that cannot be written is skipped, and said on standard error once
-    // for each reason, not at every tick.
-    const std::optional<QString> failure = writeFileWhole(path_, text.toUtf8());
-    if (failure && *failure != lastFailure_) {
-        qWarning().noquote() << QStringLiteral("The geometry report could not be written to %1: %2")
-                                    .arg(QDir::toNativeSeparators(path_), *failure);
-    }
-    lastFailure_ = failure.value_or(QString());
 }
 
 } // namespace norq::ui::betbuilder

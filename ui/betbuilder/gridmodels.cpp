@@ -1,7 +1,6 @@
 #include "gridmodels.h"
 
 #include "routing.h"
-#include "stakepreview.h"
 
 #include "base/conventions.h"
 #include "engine/ticketsplit.h"
@@ -12,7 +11,6 @@
 namespace norq::ui::betbuilder {
 namespace {
 
-const char* const StateWords[] = {"Not Selected", "Selected", "Top Rater"};
 constexpr char PercPicture[] = "###.##%";
 
 // Rows 1, 3, 5 ... of the forecast and the bet list are yellow.
@@ -32,34 +30,18 @@ QString number(double value, int decimals) {
 
 // --- Selection ---------------------------------------------------------------------------------
 
-std::optional<Runner> SelectionModel::runnerAt(int row, int column) {
-    const int c = column - 1;
-    if (row < 1 || row > RowCount || c < 0 || c >= ColumnCount || c % 3 == Gap1) {
-        return std::nullopt;
-    }
-    const bool high = c % 3 == Leg1High;
-    return Runner{c / 3 + 1, high ? row + RowCount : row};
-}
-
-GridCell SelectionModel::cellOf(int leg, int runner) {
-    BetEngine::legIndex(leg);
-    checkRunner(runner);
-    const bool high = runner > RowCount;
-    return {high ? runner - RowCount : runner, columnOf(leg, high)};
-}
-
 int SelectionModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : RowCount;
+    return parent.isValid() ? 0 : RunnerGrid::Rows;
 }
 
 QString SelectionModel::text(int row, int column) const {
-    const auto runner = runnerAt(row + 1, column + 1);
+    const auto runner = Grid.runnerAt(row, column);
     return runner ? QString::number(runner->runner) : QString();
 }
 
 CellLook SelectionModel::look(int row, int column) const {
     CellLook look;
-    const auto runner = runnerAt(row + 1, column + 1);
+    const auto runner = Grid.runnerAt(row, column);
     if (!runner) {
         return look;
     }
@@ -68,7 +50,7 @@ CellLook SelectionModel::look(int row, int column) const {
     look.text = qcolour(*colours[0]);
     look.background = qcolour(*colours[1]);
     look.currentText = qcolour(*colours[2]);
-    const ColumnLook legLook = builder_.columnLook(runner->leg, runner->runner > RowCount);
+    const ColumnLook legLook = builder_.columnLook(runner->leg, runner->runner > RunnerGrid::Rows);
     if (legLook.background) {
         look.background = qcolour(*legLook.background);
     }
@@ -81,15 +63,14 @@ CellLook SelectionModel::look(int row, int column) const {
 
 QString SelectionModel::accessibleText(int row, int column) const {
     // "Leg 2 runner 7, Top Rater"
-    const auto runner = runnerAt(row + 1, column + 1);
+    const auto runner = Grid.runnerAt(row, column);
     if (!runner) {
         return QString();
     }
-    const auto state = static_cast<std::size_t>(builder_.engine().state(runner->leg, runner->runner));
     return QStringLiteral("Leg %1 runner %2, %3")
         .arg(runner->leg)
         .arg(runner->runner)
-        .arg(QString::fromLatin1(StateWords[state]));
+        .arg(QString::fromLatin1(stateWord(builder_.grade(runner->leg, runner->runner))));
 }
 
 // --- Forecast ----------------------------------------------------------------------------------
@@ -147,7 +128,7 @@ QString ForecastModel::accessibleText(int r, int /*column*/) const {
 }
 
 QString ForecastModel::toolTip(int r, int /*column*/) const {
-    const std::optional<TicketSplit> split = previewForecastRow(builder_, r + 1);
+    const std::optional<TicketSplit> split = builder_.previewForecastRow(r + 1);
     return split ? QString::fromStdString(ticketPreview(*split)) : QString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/betbuilder/betbuilder.h"
 #include "ui/foundation/grid/gridmodel.h"
+#include "ui/shared/runnergrid.h"
 
 #include <optional>
 
@@ -16,37 +17,17 @@ struct GridCell {
     bool operator==(const GridCell&) const = default;
 };
 
-// The selection grid: twelve rows; each leg a blank gap column, then runners 1 to 12 and runners
-// 13 to 24 side by side. The only place that turns a cell into a leg and runner and back.
+// The selection grid BBROWSER1: each leg a blank gap column, then runners 1 to 12 and 13 to 24.
 class SelectionModel : public GridModel {
     Q_OBJECT
 public:
-    enum Column {
-        Gap1,
-        Leg1Low,
-        Leg1High,
-        Gap2,
-        Leg2Low,
-        Leg2High,
-        Gap3,
-        Leg3Low,
-        Leg3High,
-        Gap4,
-        Leg4Low,
-        Leg4High,
-        ColumnCount
-    };
-    static constexpr int RowCount = MaxRunners / 2;
+    static constexpr RunnerGrid Grid{RunnerGrid::Gap::Ahead};
 
     explicit SelectionModel(const BetBuilder& builder, QObject* parent = nullptr)
         : GridModel(parent), builder_(builder) {}
 
-    // The runner under a cell (from 1); nullopt for a gap or a cell outside the grid.
-    static std::optional<Runner> runnerAt(int row, int column);
-    // The cell of a runner; throws std::out_of_range for a leg or runner outside the grid.
-    static GridCell cellOf(int leg, int runner);
     // The column (from 1) of the leg's runners 1 to 12, or 13 to 24.
-    static int columnOf(int leg, bool high) { return 3 * (leg - 1) + (high ? Leg1High : Leg1Low) + 1; }
+    static int columnOf(int leg, bool high) { return Grid.columnOf(leg, high) + 1; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
 
@@ -59,12 +40,15 @@ private:
     const BetBuilder& builder_;
 };
 
-// The selection grid's mapping, for the routing and the window.
-inline std::optional<Runner> runnerAt(int row, int column) {
-    return SelectionModel::runnerAt(row, column);
+// The selection grid's mapping with rows and columns from 1, as the grids number them: the runner
+// under a cell (nullopt for a gap or a cell outside the grid), and the cell of a runner (throws
+// std::out_of_range for a leg or runner outside the grid).
+inline std::optional<RunnerCell> runnerAt(int row, int column) {
+    return SelectionModel::Grid.runnerAt(row - 1, column - 1);
 }
 inline GridCell cellOf(int leg, int runner) {
-    return SelectionModel::cellOf(leg, runner);
+    const RunnerGridCell cell = SelectionModel::Grid.cellOf(leg, runner);
+    return {cell.row + 1, cell.column + 1};
 }
 
 // "Forecast Costs per $1 Unit": the 200 rows of the forecast shown, none while it is detached.

@@ -11,17 +11,17 @@ namespace {
 
 // Puts runners 1 to `last` marked and the rest unmarked, leaving the Top Rater alone.
 void markUpTo(BetBuilder& builder, int leg, int last) {
-    BetEngine::legIndex(leg); // throws for a leg outside 1 to 4
+    builder.session().leg(leg); // throws for a leg outside 1 to 4
     if (!legMarkingOffered(builder, leg)) {
         return;
     }
     for (int runner = 1; runner <= FieldSizeMaximum; ++runner) {
-        const SelectionState state = builder.engine().state(leg, runner);
-        if (state == SelectionState::TopRater) {
+        const std::optional<Grade> grade = builder.grade(leg, runner);
+        if (grade == Grade::A) {
             continue;
         }
         const bool wanted = runner <= last;
-        if (wanted != (state == SelectionState::Selected)) {
+        if (wanted != grade.has_value()) {
             builder.toggleSelected(leg, runner);
         }
     }
@@ -34,12 +34,7 @@ bool legMarkingOffered(const BetBuilder& builder, int leg) {
 }
 
 int fieldSizeSuggestion(const BetBuilder& builder, int leg) {
-    for (int runner = FieldSizeMaximum; runner >= 1; --runner) {
-        if (builder.engine().state(leg, runner) != SelectionState::NotSelected) {
-            return runner;
-        }
-    }
-    return DefaultFieldSize;
+    return builder.session().fieldSizeSuggestion(leg);
 }
 
 void selectRunnersUpTo(BetBuilder& builder, int leg, int last) {

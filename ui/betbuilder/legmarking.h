@@ -1,6 +1,6 @@
 #pragma once
 
-#include "betengine.h"
+#include "engine/bet.h"
 
 namespace norq {
 
@@ -13,10 +13,9 @@ class BetBuilder;
 // so a marking that changes nothing leaves the selections as they were.
 
 inline constexpr int FieldSizeMaximum = MaxRunners;
-inline constexpr int DefaultFieldSize = 12;
 
 // The field size first offered for the leg: its highest marked runner (a Top Rater counts), or
-// DefaultFieldSize when the leg has none.
+// 12 when the leg has none.
 int fieldSizeSuggestion(const BetBuilder& builder, int leg);
 
 // Whether the leg takes whole-leg marking: not the fourth leg while a Treble is chosen.

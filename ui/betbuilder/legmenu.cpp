@@ -19,7 +19,7 @@ QString legName(int leg) {
 // The space bar leaves the cursor with the colour of the runner it toggled; here the runners
 // toggled are many, so the cursor takes the colour of the one it rests on, if the leg changed it.
 void recolourCursor(BetBuilder& builder, const CursorGrid& grid, int leg) {
-    const std::optional<Runner> current = runnerAt(grid.currentRow(), grid.currentColumn());
+    const std::optional<RunnerCell> current = runnerAt(grid.currentRow(), grid.currentColumn());
     if (current && current->leg == leg) {
         builder.cursorOn(current->leg, current->runner);
     }

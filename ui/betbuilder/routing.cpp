@@ -62,8 +62,8 @@ void gridDoubleClicked(BetBuilder& builder, Grid grid, int row, int gridColumn) 
     }
 }
 
-CellColours runnerCellColours(const BetBuilder& builder, Runner runner) {
-    return stateColours(builder.engine().state(runner.leg, runner.runner));
+CellColours runnerCellColours(const BetBuilder& builder, RunnerCell runner) {
+    return stateColours(builder.grade(runner.leg, runner.runner));
 }
 
 } // namespace norq::ui::betbuilder

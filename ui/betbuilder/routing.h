@@ -27,6 +27,6 @@ void gridCursorMoved(BetBuilder& builder, Grid grid, CurrentAction action, int r
 // A double click on a grid's cell (0 and 0 when not on a data cell).
 void gridDoubleClicked(BetBuilder& builder, Grid grid, int row, int gridColumn);
 // The colours of a runner's cell.
-CellColours runnerCellColours(const BetBuilder& builder, Runner runner);
+CellColours runnerCellColours(const BetBuilder& builder, RunnerCell runner);
 
 } // namespace norq::ui::betbuilder

@@ -21,8 +21,8 @@ void BetBuilderGrids::setUpSelectionGrid() {
     CursorGrid& grid = selection_;
     grid.registerEventHandler(this);
     const DialogUnits& du = DialogUnits::standard();
-    std::vector<GridColumn> columns(SelectionModel::ColumnCount);
-    for (int column = 0; column < SelectionModel::ColumnCount; ++column) {
+    std::vector<GridColumn> columns(SelectionModel::Grid.columns());
+    for (int column = 0; column < SelectionModel::Grid.columns(); ++column) {
         GridColumn& c = columns[static_cast<std::size_t>(column)];
         if (runnerAt(1, column + 1)) {
             c.width = du.gridX(RunnerWidth);
@@ -47,7 +47,7 @@ void BetBuilderGrids::setUpSelectionGrid() {
     grid.setFooterStyle(footer);
     grid.setFooterShown(true);
     // Twelve rows fill the grid above its footer.
-    const int rows = SelectionModel::RowCount;
+    const int rows = RunnerGrid::Rows;
     const int room = grid.height() - 2 * grid.frameWidth() - footer.height;
     setRowHeight(grid, std::max(1, room / rows));
     refreshSelectionGrid();
@@ -63,10 +63,10 @@ void BetBuilderGrids::setLegFooter(int leg, int value) {
 
 void BetBuilderGrids::refreshSelectionGrid() {
     for (int leg = 1; leg <= QuaddieLegs; ++leg) {
-        setLegFooter(leg, builder_.engine().MarkedCount(leg));
+        setLegFooter(leg, builder_.session().leg(leg).count());
     }
     // A locked leg takes no cursor.
-    for (int column = 1; column <= SelectionModel::ColumnCount; ++column) {
+    for (int column = 1; column <= SelectionModel::Grid.columns(); ++column) {
         const auto runner = runnerAt(1, column);
         const bool selectable = runner && builder_.columnLook(runner->leg, false).selectable;
         if (selectionModel_.column(column).selectable != selectable) {

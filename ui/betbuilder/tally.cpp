@@ -34,7 +34,7 @@ TallyRecord TallyRecord::of(const Tally& tally, std::size_t number) {
 }
 
 std::string BetBuilder::investedFooter() const {
-    return footerReset_ ? std::string("0") : investedText(static_cast<double>(tally_.total()));
+    return footerReset_ ? std::string("0") : investedText(static_cast<double>(tally().total()));
 }
 
 void BetBuilder::tellTally(TallyEdit edit) {
@@ -45,34 +45,22 @@ void BetBuilder::tellTally(TallyEdit edit) {
     tell(Aspect::BetListFooter);
 }
 
-void BetBuilder::appendToTally(PlacedBet placed, std::int64_t bookId) {
-    const std::size_t number = tally_.add(std::move(placed), bookId);
-    tellTally({TallyEdit::Appended, static_cast<int>(number)});
-}
-
 void BetBuilder::clearTally() {
     if (!host_.KitMessageYesNo(AreYouSure, ClearTallyCaption, 1)) {
         return;
     }
-    tally_.clear();
+    session_.clearTally();
     tellTally({TallyEdit::Cleared, 0});
 }
 
 void BetBuilder::deleteTallyRecord(int row) {
-    engine_.setCheckFailed(false);
+    checkFailed_ = false;
     if (!host_.KitMessageYesNo(AreYouSure, DeleteRecordCaption, 1)) {
         return;
     }
     // A row that is no bet means the bet under the bet list's cursor, which the window passes.
-    if (row < 1 || static_cast<std::size_t>(row) > tally_.size()) {
+    if (row < 1 || !session_.removeBet(static_cast<std::size_t>(row), &host_)) {
         return;
-    }
-    const std::optional<TallyEntry> taken = tally_.remove(static_cast<std::size_t>(row));
-    if (!taken) {
-        return;
-    }
-    if (taken->bookId != 0) {
-        host_.voidBet(taken->bookId);
     }
     // The bets after the deleted one move up a number, so the numbers stay 1, 2, 3 ...
     tellTally({TallyEdit::Removed, row});

@@ -1,6 +1,5 @@
 #include "ticketnotes.h"
 
-#include "stakepreview.h"
 #include "ui/betbuilder/betbuilder.h"
 
 namespace norq::ui::betbuilder {

@@ -14,13 +14,13 @@
 #include "ui/foundation/placement.h"
 #include "ui/foundation/savefile.h"
 #include "ui/foundation/windowclasses.h"
+#include "ui/shared/betfiles.h"
 #include "ui/shared/closewindow.h"
+#include "ui/shared/windowreport.h"
 
 #include <QAbstractButton>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,21 +30,20 @@ namespace norq::ui::betbuilder {
 namespace {
 
 // Each push button and the window's method that it calls.
-struct PushButtonHandler {
+// The push buttons that run the builder's command of the same name; CALC, Clear Tally and Exit are
+// the window's own (connectControls).
+struct PushButtonCommand {
     Control control;
-    void (BetBuilderWindow::*handler)();
+    void (BetBuilder::*command)();
 };
-constexpr PushButtonHandler PushButtonHandlers[] = {
-    {Control::ONCLEARFIRST, &BetBuilderWindow::clearFirstLeg},
-    {Control::ONCLEARSECOND, &BetBuilderWindow::clearSecondLeg},
-    {Control::ONCLEARTHIRD, &BetBuilderWindow::clearThirdLeg},
-    {Control::ONCLEARFOURTH, &BetBuilderWindow::clearFourthLeg},
-    {Control::ONFORECASTCOSTS, &BetBuilderWindow::forecastCosts},
-    {Control::ONCALC, &BetBuilderWindow::calculate},
-    {Control::ONCOPYBETS, &BetBuilderWindow::copyBets},
-    {Control::ONCLEARBETS, &BetBuilderWindow::clearBets},
-    {Control::ONEXIT, &BetBuilderWindow::exitWindow},
-    {Control::ONCLEARTALLY, &BetBuilderWindow::clearTally},
+constexpr PushButtonCommand PushButtonCommands[] = {
+    {Control::ONCLEARFIRST, &BetBuilder::clearFirstLeg},
+    {Control::ONCLEARSECOND, &BetBuilder::clearSecondLeg},
+    {Control::ONCLEARTHIRD, &BetBuilder::clearThirdLeg},
+    {Control::ONCLEARFOURTH, &BetBuilder::clearFourthLeg},
+    {Control::ONFORECASTCOSTS, &BetBuilder::forecastCosts},
+    {Control::ONCOPYBETS, &BetBuilder::copyBets},
+    {Control::ONCLEARBETS, &BetBuilder::clearBets},
 };
 
 QString fromUtf8(std::string_view text) {
@@ -52,7 +51,7 @@ QString fromUtf8(std::string_view text) {
 }
 
 // Shows a chooser's items and current item; refills only when the items changed.
-void showChooser(QComboBox& box, const Chooser& chooser) {
+void showChooser(QComboBox& box, const Choice& chooser) {
     bool same = box.count() == static_cast<int>(chooser.items.size());
     for (int i = 0; same && i < box.count(); ++i) {
         same = box.itemText(i) == QString::fromStdString(chooser.items[static_cast<std::size_t>(i)]);
@@ -112,13 +111,17 @@ void BetBuilderWindow::postInit(QWidget* owner) {
     connectControls();
     refreshForm();
     new ContextMenus(builder_, *grid(Control::BBROWSER1), *resultsEdit(), *grid(Control::BBBETLIST), *this);
-    GeometryReport::attachIfAsked(*this);
+    attachWindowReport(*this, [this] { return geometryReport(*this); });
 }
 
 void BetBuilderWindow::connectControls() {
-    for (const PushButtonHandler& b : PushButtonHandlers) {
-        connect(button(b.control), &QPushButton::clicked, this, b.handler);
+    for (const PushButtonCommand& b : PushButtonCommands) {
+        connect(button(b.control), &QPushButton::clicked, this,
+                [this, command = b.command] { (builder_.*command)(); });
     }
+    connect(button(Control::ONCALC), &QPushButton::clicked, this, &BetBuilderWindow::calculate);
+    connect(button(Control::ONCLEARTALLY), &QPushButton::clicked, this, &BetBuilderWindow::clearTally);
+    connect(button(Control::ONEXIT), &QPushButton::clicked, this, &BetBuilderWindow::exitWindow);
     for (const Control c :
          {Control::RBTTVEXTER, Control::RBTTALLWAYS, Control::RBTQQUADDIE, Control::RBTQTREBLE}) {
         connect(radio(c), &QRadioButton::clicked, this, [this, c] { radioClicked(builder_, c); });
@@ -131,46 +134,17 @@ CursorGrid* BetBuilderWindow::selectionGrid() const {
     return grid(Control::BBROWSER1);
 }
 
-void BetBuilderWindow::clearFirstLeg() {
-    builder_.clearFirstLeg();
-}
-void BetBuilderWindow::clearSecondLeg() {
-    builder_.clearSecondLeg();
-}
-void BetBuilderWindow::clearThirdLeg() {
-    builder_.clearThirdLeg();
-}
-void BetBuilderWindow::clearFourthLeg() {
-    builder_.clearFourthLeg();
-}
-void BetBuilderWindow::forecastCosts() {
-    // A new forecast replaces the builder's table; the old one closes as it goes, which lets the
-    // grid go, and the builder's notice binds the new one.
-    builder_.forecastCosts();
-}
 void BetBuilderWindow::calculate() {
     // The note on the tickets lasts until the next CALC, whichever window makes it.
     const int bets = builder_.BetCounter();
     builder_.calculate();
-    showStatusNote(builder_.BetCounter() != bets ? calcNote(builder_) : QString(), true);
+    note_.show(host_, builder_.BetCounter() != bets ? calcNote(builder_) : QString(), true);
 }
 
-void BetBuilderWindow::showStatusNote(const QString& text, bool replace) {
-    if (host_ != nullptr && (replace || noteShown_ || !text.isEmpty())) {
-        host_->ShowStatusNote(text);
-    }
-    noteShown_ = !text.isEmpty();
-}
-void BetBuilderWindow::copyBets() {
-    builder_.copyBets();
-}
-void BetBuilderWindow::clearBets() {
-    builder_.clearBets();
-}
 void BetBuilderWindow::clearTally() {
     builder_.clearTally();
     if (builder_.BetCounter() == 0) {
-        showStatusNote(QString(), true); // no bet left for the note to speak of
+        note_.show(host_, QString(), true); // no bet left for the note to speak of
     }
 }
 
@@ -205,13 +179,7 @@ void BetBuilderWindow::focus(Control c) {
 }
 
 void BetBuilderWindow::setClipboardText(std::string_view text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(fromUtf8(text));
-    if (host_ != nullptr) {
-        const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
-        host_->ShowStatusMessage(writtenNote(lineCount(bytes), u"line", u"lines", u"copied"));
-    }
+    copyBetsText(this, fromUtf8(text));
 }
 
 std::int64_t BetBuilderWindow::recordBet(const PlacedBet& bet) {
@@ -302,7 +270,7 @@ void BetBuilderWindow::finishClose() {
         return;
     }
     closed_ = true;
-    showStatusNote(QString());
+    note_.show(host_, QString());
     if (host_ != nullptr) {
         host_->DeleteChildWindow(this);
     }

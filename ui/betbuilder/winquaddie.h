@@ -4,6 +4,7 @@
 
 #include "ui/betbuilder/betbuilder.h"
 #include "ui/betbuilder/bethost.h"
+#include "ui/shared/statusnote.h"
 
 #include <memory>
 
@@ -29,18 +30,6 @@ public:
     const BetBuilder& builder() const { return builder_; }
     CursorGrid* selectionGrid() const;
 
-    // Push buttons call the method of their own name (connected by member pointer).
-    void clearFirstLeg();
-    void clearSecondLeg();
-    void clearThirdLeg();
-    void clearFourthLeg();
-    void forecastCosts();
-    void calculate();
-    void copyBets();
-    void clearBets();
-    void clearTally();
-    void exitWindow();
-
     // BetHost
     void KitMessageAlert(std::string_view text, std::string_view caption) override;
     bool KitMessageYesNo(std::string_view text, std::string_view caption, int defaultButton) override;
@@ -63,14 +52,15 @@ private:
     void preInit();
     void postInit(QWidget* owner);
     void connectControls();
+    // The push buttons that do more than the builder's command: CALC and Clear Tally speak in the
+    // status bar, Exit closes the window.
+    void calculate();
+    void clearTally();
+    void exitWindow();
     void refreshForm();
     void toteChosen(int index);
     void meetingChosen(int index);
     void finishClose();
-    // The line in the shell's status bar about the last CALC's tickets; empty removes it.
-    // Shows the note in the shell's status bar. A note of another window stays unless `replace`:
-    // every CALC and Clear Tally replaces whatever note the bar holds.
-    void showStatusNote(const QString& text, bool replace = false);
 
     BetBuilder builder_;
     std::unique_ptr<ResultsBox> results_;
@@ -80,7 +70,7 @@ private:
     bool focusPending_ = false;
     bool closed_ = false;
     bool exitConfirmed_ = false;
-    bool noteShown_ = false;
+    StatusNote note_; // the line in the shell's status bar about the last CALC's tickets
 };
 
 // Makes WINQUADDIE a window class that the shell's menu opens by name, with the shell as owner.

@@ -72,12 +72,12 @@ bool takesKeyboard(const ControlSpec& spec) {
 // The colour legend's samples and the runner state each one names.
 struct LegendSample {
     Control control;
-    SelectionState state;
+    std::optional<Grade> state; // not selected, Selected (B) or Top Rater (A)
 };
-constexpr LegendSample LegendSamples[] = {
-    {Control::FTNOTSELECTED, SelectionState::NotSelected},
-    {Control::FTSELECTED, SelectionState::Selected},
-    {Control::FTTOPRATER, SelectionState::TopRater},
+const LegendSample LegendSamples[] = {
+    {Control::FTNOTSELECTED, std::nullopt},
+    {Control::FTSELECTED, Grade::B},
+    {Control::FTTOPRATER, Grade::A},
 };
 
 } // namespace

@@ -11,14 +11,13 @@
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/savefile.h"
 #include "ui/payoff/payoffdialogs.h"
+#include "ui/shared/betfiles.h"
 #include "ui/shared/closewindow.h"
 #include "ui/shared/confirmtexts.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -280,19 +279,6 @@ void GradedWindow::refreshTally() {
     tallyTotal_->setAccessibleDescription(tallyTotal_->text());
 }
 
-void GradedWindow::tellWritten(const QString& note) {
-    if (host_ != nullptr) {
-        host_->ShowStatusMessage(note);
-    }
-}
-
-void GradedWindow::statusNote(const QString& text, bool replace) {
-    if (host_ != nullptr && (replace || noteShown_ || !text.isEmpty())) {
-        host_->ShowStatusNote(text);
-    }
-    noteShown_ = !text.isEmpty();
-}
-
 // --- Commands ----------------------------------------------------------------------------------
 
 void GradedWindow::forecastCosts() {
@@ -313,7 +299,7 @@ void GradedWindow::calculate() {
     // The book keeps the bet before its lines are shown.
     auto placed = builder_.calc(recorder());
     if (const auto* refusal = std::get_if<Refusal>(&placed)) {
-        statusNote(QString(), true); // a refused CALC is a CALC: the last split goes
+        note_.show(host_, QString(), true); // a refused CALC is a CALC: the last split goes
         ui::KitMessageAlert(refusal->text, refusal->title, this);
         switch (refusal->kind) {
         case RefusalKind::NoTote:
@@ -338,7 +324,8 @@ void GradedWindow::calculate() {
         results_->appendPlainText(QString::fromStdString(line));
     }
     const std::string warnings = ticketWarningLine(bet.split.stakes);
-    statusNote(
+    note_.show(
+        host_,
         QString::fromStdString(ticketPreview(bet.split.stakes) + (warnings.empty() ? "" : "; " + warnings)),
         true);
     refreshTally();
@@ -355,11 +342,7 @@ QString GradedWindow::resultsText() const {
 }
 
 void GradedWindow::copyBets() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    const QString text = resultsText();
-    clipboard->setText(text);
-    tellWritten(ui::writtenNote(ui::lineCount(text.toUtf8()), u"line", u"lines", u"copied"));
+    ui::copyBetsText(this, resultsText());
 }
 
 void GradedWindow::clearBets() {
@@ -372,7 +355,7 @@ void GradedWindow::clearTally() {
     if (ui::KitMessageYesNo(AreYouSure, ClearTallyCaption, ui::YesNoDefaultYes, this)) {
         builder_.clearTally();
         refreshTally();
-        statusNote(QString(), true);
+        note_.show(host_, QString(), true);
     }
 }
 
@@ -438,7 +421,7 @@ void GradedWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!closed_ && host_ != nullptr) {
-        statusNote(QString()); // the note on the last CALC goes with the window
+        note_.show(host_, QString()); // the note on the last CALC goes with the window
         host_->DeleteChildWindow(this);
     }
     closed_ = true;

@@ -1,6 +1,5 @@
 // Where the graded bet builder's focus and cursor are, for tools that drive the program from
-// outside (the end-to-end test): made only when NORQ_GEOMETRY_REPORT names a file, and rewritten
-// whenever it changes. Lines: "window WINGRADED", "focus NAME", "cursor LEG RUNNER" for the
+// outside (the end-to-end test). Lines: "window WINGRADED", "focus NAME", "cursor LEG RUNNER" for the
 // selection grid's cursor and "terms TERMS" for the structure asked for and "meeting CODE" for the meeting
 // chosen. As the bet builder's report does, "runnercell LEG RUNNER ROW COLUMN" says where each runner
 // sits in the selection grid and "cursor BBROWSER1 ROW COLUMN" where its cursor is (rows and columns
@@ -11,54 +10,34 @@
 #include "wingraded.h"
 
 #include <QApplication>
-#include <QSaveFile>
 #include <QTableView>
-#include <QTimer>
 
 namespace norq::graded {
 
-namespace {
-constexpr int IntervalMs = 100;
-}
-
-void GradedReport::attachIfAsked(GradedWindow& window) {
-    const QString path = qEnvironmentVariable("NORQ_GEOMETRY_REPORT");
-    if (!path.isEmpty()) {
-        new GradedReport(window, path);
-    }
-}
-
-GradedReport::GradedReport(GradedWindow& window, QString path)
-    : QObject(&window), window_(window), path_(std::move(path)) {
-    auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, &GradedReport::write);
-    timer->start(IntervalMs);
-}
-
-QString GradedReport::report() const {
-    if (!window_.isVisible()) {
+QString gradedReport(GradedWindow& window) {
+    if (!window.isVisible()) {
         return {};
     }
     QString text = QStringLiteral("window WINGRADED\n");
     // The named control that holds the focus (a spin box's own edit is nameless).
     const QWidget* focus = QApplication::focusWidget();
-    while (focus != nullptr && focus != &window_ && focus->objectName().isEmpty()) {
+    while (focus != nullptr && focus != &window && focus->objectName().isEmpty()) {
         focus = focus->parentWidget();
     }
-    if (focus != nullptr && window_.isAncestorOf(focus)) {
+    if (focus != nullptr && window.isAncestorOf(focus)) {
         text += QStringLiteral("focus %1\n").arg(focus->objectName());
     }
-    if (const auto cell = SelectionModel::runnerAt(window_.selectionGrid()->currentIndex())) {
+    if (const auto cell = SelectionModel::runnerAt(window.selectionGrid()->currentIndex())) {
         text += QStringLiteral("cursor %1 %2\n").arg(cell->leg).arg(cell->runner);
     }
-    const QTableView& grid = *window_.selectionGrid();
+    const QTableView& grid = *window.selectionGrid();
     if (const QModelIndex at = grid.currentIndex(); at.isValid()) {
         text +=
             QStringLiteral("cursor %1 %2 %3\n").arg(grid.objectName()).arg(at.row() + 1).arg(at.column() + 1);
     }
     for (int leg = 1; leg <= QuaddieLegs; ++leg) {
         for (int runner = 1; runner <= MaxRunners; ++runner) {
-            const QModelIndex cell = window_.selectionModel()->cellOf(leg, runner);
+            const QModelIndex cell = window.selectionModel()->cellOf(leg, runner);
             text += QStringLiteral("runnercell %1 %2 %3 %4\n")
                         .arg(leg)
                         .arg(runner)
@@ -66,21 +45,9 @@ QString GradedReport::report() const {
                         .arg(cell.column() + 1);
         }
     }
-    text += QStringLiteral("terms %1\n").arg(QString::fromStdString(window_.builder().structureTerms()));
-    text += QStringLiteral("meeting %1\n").arg(QString::fromStdString(window_.builder().meeting().text()));
+    text += QStringLiteral("terms %1\n").arg(QString::fromStdString(window.builder().structureTerms()));
+    text += QStringLiteral("meeting %1\n").arg(QString::fromStdString(window.builder().meeting().text()));
     return text;
-}
-
-void GradedReport::write() {
-    const QString text = report();
-    if (text == last_) {
-        return;
-    }
-    QSaveFile file(path_);
-    if (file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size() &&
-        file.commit()) {
-        last_ = text;
-    }
 }
 
 } // namespace norq::graded

@@ -1,6 +1,6 @@
 #include "selectionmodel.h"
 
-#include "gradecolours.h"
+#include "ui/shared/gradelook.h"
 #include "ui/shared/qcolour.h"
 
 #include <QColor>
@@ -9,33 +9,29 @@ namespace norq::graded {
 
 namespace {
 
-constexpr int ColumnsPerLeg = 3; // low half, high half, gap
+// "grade A", or "Not Selected" for an unmarked runner.
+const char* gradeWords(std::optional<Grade> grade) {
+    if (!grade) {
+        return "Not Selected";
+    }
+    return *grade == Grade::A ? "grade A" : *grade == Grade::B ? "grade B" : "grade C";
+}
 
 } // namespace
 
 SelectionModel::SelectionModel(const BetSession& builder, QObject* parent)
     : QAbstractTableModel(parent), builder_(builder) {}
 
-bool SelectionModel::isGap(int column) {
-    return column % ColumnsPerLeg == ColumnsPerLeg - 1;
-}
-
 std::optional<RunnerCell> SelectionModel::runnerAt(const QModelIndex& index) {
-    if (!index.isValid() || index.row() < 0 || index.row() >= RowCount || index.column() < 0 ||
-        index.column() >= ColumnCount || isGap(index.column())) {
-        return std::nullopt;
-    }
-    const int leg = index.column() / ColumnsPerLeg + 1;
-    const bool high = index.column() % ColumnsPerLeg == 1;
-    return RunnerCell{leg, index.row() + 1 + (high ? RowCount : 0)};
+    return index.isValid() ? Grid.runnerAt(index.row(), index.column()) : std::nullopt;
 }
 
 QModelIndex SelectionModel::cellOf(int leg, int runner) const {
     if (leg < 1 || leg > QuaddieLegs || runner < 1 || runner > MaxRunners) {
         return {};
     }
-    const bool high = runner > RowCount;
-    return index(runner - 1 - (high ? RowCount : 0), (leg - 1) * ColumnsPerLeg + (high ? 1 : 0));
+    const RunnerGridCell cell = Grid.cellOf(leg, runner);
+    return index(cell.row, cell.column);
 }
 
 void SelectionModel::runnerChanged(int leg, int runner) {
@@ -46,15 +42,15 @@ void SelectionModel::runnerChanged(int leg, int runner) {
 }
 
 void SelectionModel::allChanged() {
-    emit dataChanged(index(0, 0), index(RowCount - 1, ColumnCount - 1));
+    emit dataChanged(index(0, 0), index(RunnerGrid::Rows - 1, SelectionModel::Grid.columns() - 1));
 }
 
 int SelectionModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : RowCount;
+    return parent.isValid() ? 0 : RunnerGrid::Rows;
 }
 
 int SelectionModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : SelectionModel::Grid.columns();
 }
 
 QVariant SelectionModel::data(const QModelIndex& index, int role) const {

@@ -1,7 +1,6 @@
 // The graded bet builder's form: its controls, their names for a screen reader and their layout.
 #include "wingraded.h"
 
-#include "gradecolours.h"
 #include "gradedmodels.h"
 #include "gradedreport.h"
 #include "selectionmodel.h"
@@ -9,7 +8,9 @@
 #include "ui/foundation/placement.h"
 #include "ui/foundation/windowclasses.h"
 #include "ui/shared/chooserbox.h"
+#include "ui/shared/gradelook.h"
 #include "ui/shared/qcolour.h"
+#include "ui/shared/windowreport.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -103,7 +104,7 @@ GradedWindow::GradedWindow(QWidget* owner) {
     if (host_ != nullptr) {
         host_->AddChildWindow(this);
     }
-    GradedReport::attachIfAsked(*this);
+    ui::attachWindowReport(*this, [this] { return gradedReport(*this); });
 }
 
 GradedWindow::~GradedWindow() {
@@ -200,17 +201,17 @@ QWidget* GradedWindow::buildSelections() {
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int cell = fontMetrics().horizontalAdvance(QStringLiteral("888")) + 8;
-    for (int c = 0; c < SelectionModel::ColumnCount; ++c) {
+    for (int c = 0; c < SelectionModel::Grid.columns(); ++c) {
         grid_->setColumnWidth(c, SelectionModel::isGap(c) ? cell / 3 : cell);
     }
     const int rowHeight = fontMetrics().height() + 4;
     grid_->verticalHeader()->setMinimumSectionSize(1);
     grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
     int width = 2 * grid_->frameWidth();
-    for (int c = 0; c < SelectionModel::ColumnCount; ++c) {
+    for (int c = 0; c < SelectionModel::Grid.columns(); ++c) {
         width += grid_->columnWidth(c);
     }
-    grid_->setFixedSize(width, SelectionModel::RowCount * rowHeight + 2 * grid_->frameWidth());
+    grid_->setFixedSize(width, RunnerGrid::Rows * rowHeight + 2 * grid_->frameWidth());
     grid_->setCurrentIndex(selection_->cellOf(1, 1));
     grid_->installEventFilter(this);
     grid_->viewport()->installEventFilter(this);

@@ -2,6 +2,7 @@
 
 #include "engine/betsession.h"
 #include "ui/shared/formcontrols.h"
+#include "ui/shared/statusnote.h"
 
 #include <QElapsedTimer>
 #include <QPoint>
@@ -100,10 +101,6 @@ private:
     // Where the window's host keeps the bets calculated; nullptr when nothing does.
     BetRecorder* recorder() const;
     const PlacedBet* chosenBet() const;
-    // As the bet builder's: every CALC and Clear Tally replaces whatever note the bar holds.
-    void statusNote(const QString& text, bool replace = false);
-    // What a command wrote and where, in the status bar of the window's host.
-    void tellWritten(const QString& note);
 
     BetSession builder_;
     SelectionModel* selection_ = nullptr;
@@ -135,7 +132,7 @@ private:
     bool focusPending_ = false;
     bool closed_ = false;
     bool exitConfirmed_ = false;
-    bool noteShown_ = false;
+    ui::StatusNote note_;
 };
 
 // Makes WINGRADED a window class that the shell's menu opens by name, with the shell as owner.

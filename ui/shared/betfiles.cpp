@@ -3,6 +3,9 @@
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/savefile.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace norq::ui {
 
 namespace {
@@ -15,6 +18,13 @@ void tellWritten(QWidget* owner, const QString& note) {
 }
 
 } // namespace
+
+void copyBetsText(QWidget* owner, const QString& results) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(results);
+    tellWritten(owner, writtenNote(lineCount(results.toUtf8()), u"line", u"lines", u"copied"));
+}
 
 QString saveTabBetsText(QWidget* owner, const QString& results) {
     const SaveRequest request{QString::fromLatin1(SaveTabBetsCaption), QStringLiteral("TAB Bets.txt"),

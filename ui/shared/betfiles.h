@@ -5,13 +5,16 @@
 
 class QWidget;
 
-// "Save TAB Bets As…" and "Export Tally As CSV…" for any bet builder window: each asks for a name
-// and writes its file whole.
+// "Copy Bets", "Save TAB Bets As…" and "Export Tally As CSV…" for any bet builder window: the last
+// two ask for a name and write their file whole.
 namespace norq::ui {
 
 inline constexpr char SaveTabBetsCaption[] = "Save TAB Bets As";
 inline constexpr char ExportTallyCaption[] = "Export Tally As CSV";
 
+// Empties the clipboard, then places the results text on it; told in the host's status bar:
+// "4 lines copied".
+void copyBetsText(QWidget* owner, const QString& results);
 // Both return the path written; empty when cancelled or when the write failed (then reported).
 // A file written is told in the host's status bar: "4 lines saved to <path>", "12 bets exported
 // to <path>".

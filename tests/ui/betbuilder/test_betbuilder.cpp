@@ -3,7 +3,6 @@
 #include "base/failure.h"
 #include "ui/betbuilder/betbuilder.h"
 #include "ui/betbuilder/legmarking.h"
-#include "ui/betbuilder/ticketrunners.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +61,7 @@ TEST_F(Builder, OpensWithItsDefaults) {
     EXPECT_EQ(b.unitsCaption(), "Units To Invest");
     EXPECT_FALSE(b.unitsFieldSpec().has_value());
     for (int leg = 1; leg <= 4; ++leg) {
-        EXPECT_EQ(b.engine().MarkedCount(leg), 0);
+        EXPECT_EQ(b.session().leg(leg).count(), 0);
         EXPECT_FALSE(b.legLocked(leg));
     }
     EXPECT_EQ(b.investedFooter(), "0");
@@ -72,7 +71,7 @@ TEST_F(Builder, OpensWithItsDefaults) {
         EXPECT_EQ(b.columnLook(leg, false), ColumnLook{});
         EXPECT_EQ(b.columnLook(leg, true), ColumnLook{});
     }
-    EXPECT_TRUE(b.engine().SelectionsChanged());
+    EXPECT_TRUE(b.session().selectionsChanged());
 }
 
 TEST_F(Builder, CalcRightAfterOpeningAsksForAForecast) {
@@ -95,28 +94,28 @@ TEST_F(Builder, SpaceBarAndDoubleClickShowInCountsAndCursor) {
     Notices notices;
     b.setObserver(&notices);
     space(2, 13);
-    EXPECT_EQ(b.engine().MarkedCount(2), 1);
+    EXPECT_EQ(b.session().leg(2).count(), 1);
     EXPECT_EQ(b.highlightColour(), colours::Red);
     EXPECT_TRUE(notices.told(Aspect::SelectionGrid));
     space(2, 13);
-    EXPECT_EQ(b.engine().MarkedCount(2), 0);
+    EXPECT_EQ(b.session().leg(2).count(), 0);
     EXPECT_EQ(b.highlightColour(), colours::CursorGrey);
     doubleClick(2, 13);
-    EXPECT_EQ(b.engine().MarkedCount(2), 1);
+    EXPECT_EQ(b.session().leg(2).count(), 1);
     EXPECT_EQ(b.highlightColour(), colours::Yellow);
-    EXPECT_EQ(stateColours(b.engine().state(2, 13))[1], colours::Yellow);
+    EXPECT_EQ(stateColours(b.grade(2, 13))[1], colours::Yellow);
     notices.seen.clear();
     doubleClick(2, 5); // a second Top Rater: refused
     EXPECT_EQ(host.alerts.size(), 1u);
-    EXPECT_EQ(b.engine().MarkedCount(2), 1);
+    EXPECT_EQ(b.session().leg(2).count(), 1);
     // The cursor rests on the refused runner, which stays Not Selected.
     EXPECT_EQ(b.highlightColour(), colours::CursorGrey);
     EXPECT_EQ(host.focused.back(), Control::BBROWSER1);
-    EXPECT_TRUE(b.engine().CheckFailed());
+    EXPECT_TRUE(b.checkFailed());
     EXPECT_TRUE(notices.seen.empty());
     // The next double click starts with CheckFailed cleared.
     doubleClick(2, 13);
-    EXPECT_FALSE(b.engine().CheckFailed());
+    EXPECT_FALSE(b.checkFailed());
     b.setObserver(nullptr);
 }
 
@@ -216,7 +215,7 @@ TEST_F(Builder, ForecastRowsFollowTheRoundedCost) {
     }
     EXPECT_EQ(b.unitsCaption(), "Perc To Invest");
     EXPECT_EQ(b.unitsFieldSpec()->picture, "999.99%");
-    EXPECT_FALSE(b.engine().SelectionsChanged());
+    EXPECT_FALSE(b.session().selectionsChanged());
 }
 
 TEST_F(Builder, SmallBaseCostsKeepEveryRow) {
@@ -264,7 +263,7 @@ TEST_F(Builder, FailedCheckLeavesTheForecastAsItWas) {
     EXPECT_NE(b.forecastRows(), nullptr);
     EXPECT_EQ(b.forecastNumber(), before);
     EXPECT_EQ(b.dollarsToInvest(), 40);
-    EXPECT_TRUE(b.engine().SelectionsChanged());
+    EXPECT_TRUE(b.session().selectionsChanged());
     // The forecast that passes drops the old stake; rows that are no forecast row take nothing.
     doubleClick(1, 3);
     b.forecastCosts();
@@ -489,8 +488,8 @@ TEST_F(Builder, TrebleLocksTheFourthLegAndQuaddieBringsItBack) {
     b.forecastCosts();
     b.takeStake(40);
     b.setBetType(BetType::Treble);
-    EXPECT_EQ(b.engine().MarkedCount(4), 0);
-    EXPECT_EQ(b.engine().TopRater(4), 0);
+    EXPECT_EQ(b.session().leg(4).count(), 0);
+    EXPECT_EQ(b.session().leg(4).topRater().value_or(0), 0);
     EXPECT_FALSE(b.fourthLegShown());
     EXPECT_TRUE(b.legLocked(4));
     EXPECT_FALSE(b.legLocked(3));
@@ -501,12 +500,12 @@ TEST_F(Builder, TrebleLocksTheFourthLegAndQuaddieBringsItBack) {
     EXPECT_TRUE(b.columnLook(3, true).selectable);
     EXPECT_EQ(b.forecastRows(), nullptr);
     EXPECT_EQ(b.dollarsToInvest(), 0);
-    EXPECT_FALSE(b.engine().SelectionsChanged()); // the reset empties the stake instead
-    space(4, 2);                                  // a locked leg takes no marks
+    EXPECT_FALSE(b.session().selectionsChanged()); // the reset empties the stake instead
+    space(4, 2);                                   // a locked leg takes no marks
     doubleClick(4, 3);
-    EXPECT_EQ(b.engine().state(4, 2), SelectionState::NotSelected);
-    EXPECT_EQ(b.engine().state(4, 3), SelectionState::NotSelected);
-    EXPECT_TRUE(b.engine().SelectionsChanged());
+    EXPECT_EQ(b.grade(4, 2), std::optional<Grade>());
+    EXPECT_EQ(b.grade(4, 3), std::optional<Grade>());
+    EXPECT_TRUE(b.session().selectionsChanged());
 
     b.setBetType(BetType::Quaddie);
     EXPECT_TRUE(b.fourthLegShown());
@@ -535,8 +534,8 @@ TEST_F(Builder, ClearButtonsResetOneLegAndTheStake) {
     b.forecastCosts();
     b.takeStake(40);
     b.clearSecondLeg();
-    EXPECT_EQ(b.engine().MarkedCount(2), 0);
-    EXPECT_EQ(b.engine().MarkedCount(1), 3);
+    EXPECT_EQ(b.session().leg(2).count(), 0);
+    EXPECT_EQ(b.session().leg(1).count(), 3);
     EXPECT_EQ(b.dollarsToInvest(), 0);
     b.meetingSelected("MR");
     b.calculate();
@@ -574,14 +573,6 @@ TEST_F(Builder, ArgumentsOutOfRangeAreBoundFailures) {
         {"runner 25",
          [&] {
              selectRunnersUpTo(b, 1, 25);
-         }},
-        {"ticket 5",
-         [&] {
-             (void)ticketRunners(b.engine(), BetType::Quaddie, TicketType::Vexter, 5);
-         }},
-        {"ticket 2",
-         [&] {
-             (void)ticketRunners(b.engine(), BetType::Treble, TicketType::AllWays, 2);
          }},
     };
     for (const auto& [expected, call] : calls) {

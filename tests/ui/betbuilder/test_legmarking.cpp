@@ -14,7 +14,7 @@ using norq::test::SelectionsChangedText;
 
 namespace {
 
-using LegStates = std::array<SelectionState, 24>;
+using LegStates = std::array<std::optional<Grade>, 24>;
 
 struct LegMarking : testing::Test {
     RecordingHost host;
@@ -23,14 +23,14 @@ struct LegMarking : testing::Test {
     LegStates states(int leg) const {
         LegStates s{};
         for (int r = 1; r <= 24; ++r) {
-            s[static_cast<std::size_t>(r - 1)] = b.engine().state(leg, r);
+            s[static_cast<std::size_t>(r - 1)] = b.grade(leg, r);
         }
         return s;
     }
     int marked(int leg) const {
         int n = 0;
-        for (SelectionState s : states(leg)) {
-            n += s != SelectionState::NotSelected ? 1 : 0;
+        for (std::optional<Grade> s : states(leg)) {
+            n += s != std::optional<Grade>() ? 1 : 0;
         }
         return n;
     }
@@ -58,13 +58,13 @@ TEST_F(LegMarking, MarksTheFieldAndKeepsTheTopRaterFromAnyStart) {
         for (int k = 1; k <= 4; ++k) {
             scramble(random, k);
         }
-        const int topRater = b.engine().TopRater(leg);
+        const int topRater = b.session().leg(leg).topRater().value_or(0);
         const LegStates before = states(leg);
         std::array<LegStates, 4> others{};
         for (int k = 1; k <= 4; ++k) {
             others[static_cast<std::size_t>(k - 1)] = states(k);
         }
-        b.engine().setSelectionsChanged(false);
+        b.session().setSelectionsChanged(false);
 
         const int kind = round % 3;
         int last = 0;
@@ -81,18 +81,18 @@ TEST_F(LegMarking, MarksTheFieldAndKeepsTheTopRaterFromAnyStart) {
 
         const LegStates after = states(leg);
         for (int r = 1; r <= 24; ++r) {
-            const SelectionState s = after[static_cast<std::size_t>(r - 1)];
+            const std::optional<Grade> s = after[static_cast<std::size_t>(r - 1)];
             if (r == topRater && !cleared) {
-                EXPECT_EQ(s, SelectionState::TopRater) << "round " << round;
+                EXPECT_EQ(s, std::optional(Grade::A)) << "round " << round;
             } else {
-                EXPECT_EQ(s, r <= last ? SelectionState::Selected : SelectionState::NotSelected)
+                EXPECT_EQ(s, r <= last ? std::optional(Grade::B) : std::optional<Grade>())
                     << "round " << round << " runner " << r;
             }
         }
-        EXPECT_EQ(b.engine().TopRater(leg), cleared ? 0 : topRater);
-        EXPECT_EQ(b.engine().MarkedCount(leg), marked(leg)) << "round " << round;
+        EXPECT_EQ(b.session().leg(leg).topRater().value_or(0), cleared ? 0 : topRater);
+        EXPECT_EQ(b.session().leg(leg).count(), marked(leg)) << "round " << round;
         if (!cleared) {
-            EXPECT_EQ(b.engine().SelectionsChanged(), after != before) << "round " << round;
+            EXPECT_EQ(b.session().selectionsChanged(), after != before) << "round " << round;
         }
         for (int k = 1; k <= 4; ++k) {
             if (k != leg) {
@@ -115,17 +115,17 @@ TEST_F(LegMarking, TheFourthLegOfATrebleIsNotOffered) {
         EXPECT_TRUE(legMarkingOffered(b, leg));
     }
     EXPECT_FALSE(legMarkingOffered(b, 4));
-    b.engine().setSelectionsChanged(false);
+    b.session().setSelectionsChanged(false);
     selectAllRunners(b, 4);
     selectRunnersUpTo(b, 4, 10);
     EXPECT_EQ(marked(4), 0);
-    EXPECT_EQ(b.engine().MarkedCount(4), 0);
-    EXPECT_FALSE(b.engine().SelectionsChanged());
+    EXPECT_EQ(b.session().leg(4).count(), 0);
+    EXPECT_FALSE(b.session().selectionsChanged());
 
     b.setBetType(BetType::Quaddie);
     EXPECT_TRUE(legMarkingOffered(b, 4));
     selectRunnersUpTo(b, 4, 10);
-    EXPECT_EQ(b.engine().MarkedCount(4), 10);
+    EXPECT_EQ(b.session().leg(4).count(), 10);
 }
 
 TEST_F(LegMarking, LegsAndFieldSizesOutsideTheirRangeAreRefused) {
@@ -134,7 +134,7 @@ TEST_F(LegMarking, LegsAndFieldSizesOutsideTheirRangeAreRefused) {
     EXPECT_THROW(selectRunnersUpTo(b, 1, 0), std::out_of_range);
     EXPECT_THROW(selectRunnersUpTo(b, 1, 25), std::out_of_range);
     EXPECT_EQ(marked(1), 0);
-    EXPECT_EQ(b.engine().MarkedCount(1), 0);
+    EXPECT_EQ(b.session().leg(1).count(), 0);
 }
 
 // The field size first offered: the leg's highest marked runner, a Top Rater as much as a
@@ -161,7 +161,7 @@ TEST_F(LegMarking, AMarkingAfterAForecastNeedsANewForecast) {
     }
     b.meetingSelected(b.meetingChooser().items.back());
     b.forecastCosts();
-    ASSERT_FALSE(b.engine().SelectionsChanged());
+    ASSERT_FALSE(b.session().selectionsChanged());
     b.takeForecastRow(10);
     selectRunnersUpTo(b, 2, 5);
     b.calculate();

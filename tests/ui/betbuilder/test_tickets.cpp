@@ -2,7 +2,7 @@
 
 #include "engine/betsession.h"
 #include "engine/totes.h"
-#include "ui/betbuilder/betengine.h"
+#include "ui/betbuilder/betbuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,33 +23,31 @@ struct MarkedLeg {
     int topRater = 0;
 };
 
-// Marks the legs through the selection operations and runs the forecast's checks and counts.
+// Marks the legs through the space bar and double click and forecasts the costs.
 struct MarkedBet {
     RecordingHost host;
-    BetEngine engine{host};
-    BetType bet;
-    TicketType ticket;
+    BetBuilder builder{host};
 
-    MarkedBet(std::vector<MarkedLeg> legs, BetType b = BetType::Quaddie, TicketType t = TicketType::Vexter)
-        : bet(b), ticket(t) {
+    MarkedBet(std::vector<MarkedLeg> legs, BetType b = BetType::Quaddie, TicketType t = TicketType::Vexter) {
+        builder.setBetType(b);
+        builder.setTicketType(t);
         for (std::size_t k = 0; k < legs.size(); ++k) {
             for (int r : legs[k].runners) {
                 if (r == legs[k].topRater) {
-                    engine.toggleTopRater(static_cast<int>(k + 1), r);
+                    builder.toggleTopRater(static_cast<int>(k + 1), r);
                 } else {
-                    engine.toggleSelected(static_cast<int>(k + 1), r);
+                    builder.toggleSelected(static_cast<int>(k + 1), r);
                 }
             }
         }
-        engine.resetChecks();
-        engine.checkTopRaters(bet, ticket);
-        engine.checkSelections(bet, ticket);
-        engine.countCombinations(bet, ticket);
+        builder.forecastCosts();
     }
+    long long vexterCount() const { return builder.afterVexterCombinations(); }
+    long long allWaysCount() const { return builder.allWaysCombinations(); }
 
     // The bet placed as CALC places it; its lines.
     std::vector<std::string> generate(double dollars, const std::string& tote, const std::string& meeting) {
-        Bet b = engine.bet(bet, ticket);
+        Bet b = builder.session().bet();
         b.tote = tote;
         b.meeting = meeting;
         std::vector<Ticket> tickets = betTickets(b);
@@ -73,21 +71,21 @@ std::vector<MarkedLeg> workedExample() {
 
 TEST(Counts, TwoRunnersEveryLeg) {
     MarkedBet q({twoRunners(), twoRunners(), twoRunners(), twoRunners()});
-    EXPECT_EQ(q.engine.VexterCombinations(), 15);
-    EXPECT_EQ(q.engine.AllWaysCombinations(), 16);
+    EXPECT_EQ(q.vexterCount(), 15);
+    EXPECT_EQ(q.allWaysCount(), 16);
     MarkedBet t({twoRunners(), twoRunners(), twoRunners()}, BetType::Treble);
-    EXPECT_EQ(t.engine.VexterCombinations(), 7);
-    EXPECT_EQ(t.engine.AllWaysCombinations(), 8);
+    EXPECT_EQ(t.vexterCount(), 7);
+    EXPECT_EQ(t.allWaysCount(), 8);
     MarkedBet a({twoRunners(), twoRunners(), twoRunners(), twoRunners()}, BetType::Quaddie,
                 TicketType::AllWays);
-    EXPECT_EQ(a.engine.VexterCombinations(), 0);
-    EXPECT_EQ(a.engine.AllWaysCombinations(), 16);
+    EXPECT_EQ(a.vexterCount(), 0);
+    EXPECT_EQ(a.allWaysCount(), 16);
 }
 
 TEST(Tickets, WorkedQuaddieInEveryFormat) {
     MarkedBet b(workedExample());
-    EXPECT_EQ(b.engine.VexterCombinations(), 32);
-    EXPECT_EQ(b.engine.AllWaysCombinations(), 36);
+    EXPECT_EQ(b.vexterCount(), 32);
+    EXPECT_EQ(b.allWaysCount(), 36);
     EXPECT_EQ(
         b.generate(40, "NSW", "MR"),
         (std::vector<std::string>{"MR-QL-00015.0-F/3/2,7/4,8,13/1,6/", "MR-QL-00015.0-F/1,5/7/4,8,13/1,6/",
@@ -118,7 +116,7 @@ TEST(Tickets, WorkedAllWaysAndTreble) {
 
     const std::vector<MarkedLeg> treble = {{{2, 9}, 2}, {{1, 4, 11}, 4}, {{6, 15}, 6}};
     MarkedBet t(treble, BetType::Treble);
-    EXPECT_EQ(t.engine.VexterCombinations(), 10);
+    EXPECT_EQ(t.vexterCount(), 10);
     EXPECT_EQ(t.generate(20, "NSW", "BR"),
               (std::vector<std::string>{"BR-TL-00012.0-F/2/1,4,11/6,15/", "BR-TL-00004.0-F/9/4/6,15/",
                                         "BR-TL-00004.0-F/9/1,11/6/"}));
@@ -240,10 +238,10 @@ TEST(VexterSplit, TicketsPartitionTheCombinationsWithATopRaterWinner) {
                     break;
                 }
             }
-            EXPECT_EQ(size, b.engine.vexterTerm(bet, j));
+            EXPECT_EQ(size, b.builder.session().plan().tickets.at(std::size_t(j - 1)).combinations());
             total += size;
         }
-        EXPECT_EQ(total, b.engine.VexterCombinations());
+        EXPECT_EQ(total, b.vexterCount());
 
         // Every combination of the marked runners with at least one Top Rater winning, and no other.
         long expected = 0;

@@ -3,8 +3,6 @@
 #include "base/conventions.h"
 #include "engine/betsession.h"
 #include "ui/betbuilder/betbuilder.h"
-#include "ui/betbuilder/stakepreview.h"
-#include "ui/betbuilder/ticketrunners.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +23,12 @@ long long halfUpOfCents(long c, long v, long long cents) {
     return (2 * c * cents + 100 * v) / (200 * v);
 }
 
-// Marks runners 1 to n of every leg of a Quaddie with runner 1 the Top Rater, in the engine.
-void markFirstRunners(BetEngine& engine, int n) {
+// Marks runners 1 to n of every leg of a Quaddie with runner 1 the Top Rater.
+void markFirstRunners(BetBuilder& builder, int n) {
     for (int leg = 1; leg <= 4; ++leg) {
-        engine.toggleTopRater(leg, 1);
+        builder.toggleTopRater(leg, 1);
         for (int r = 2; r <= n; ++r) {
-            engine.toggleSelected(leg, r);
+            builder.toggleSelected(leg, r);
         }
     }
 }
@@ -40,13 +38,11 @@ void markFirstRunners(BetEngine& engine, int n) {
 TEST(TicketSplit, TheLargeStakeOfTheReviewRoundsExactly) {
     // 24 runners in every leg: V = 24^4 - 23^4 = 51935; ticket 1's share is 9,632,399.49999...
     RecordingHost host;
-    BetEngine e(host);
-    markFirstRunners(e, 24);
-    e.resetChecks();
-    e.checkSelections(BetType::Quaddie, TicketType::Vexter);
-    e.countCombinations(BetType::Quaddie, TicketType::Vexter);
-    ASSERT_EQ(e.VexterCombinations(), 51935);
-    Bet bet = e.bet(BetType::Quaddie, TicketType::Vexter);
+    BetBuilder b(host);
+    markFirstRunners(b, 24);
+    b.forecastCosts();
+    ASSERT_EQ(b.afterVexterCombinations(), 51935);
+    Bet bet = b.session().bet();
     bet.tote = "NSW";
     bet.meeting = "MR";
     const PlacedBet placed = placeBet(bet, betTickets(bet), 36187693, 0.0);
@@ -178,75 +174,32 @@ TEST(TicketSplit, APreviewIsWhatCalcWritesAndChangesNothing) {
     RecordingHost host;
     BetBuilder b(host);
     // The worked example: V = 32; row 125 costs $40.
-    BetEngine& e = b.engine();
     for (auto [leg, runners, top] :
          {std::tuple{1, std::vector{1, 5}, 3}, std::tuple{2, std::vector{2}, 7},
           std::tuple{3, std::vector{8, 13}, 4}, std::tuple{4, std::vector{6}, 1}}) {
         for (int r : runners) {
-            e.toggleSelected(leg, r);
+            b.toggleSelected(leg, r);
         }
-        e.toggleTopRater(leg, top);
+        b.toggleTopRater(leg, top);
     }
     b.meetingSelected("MR");
-    EXPECT_FALSE(previewForecastRow(b, 125).has_value()); // no forecast yet
+    EXPECT_FALSE(b.previewForecastRow(125).has_value()); // no forecast yet
     b.forecastCosts();
     ASSERT_NE(b.forecastRows(), nullptr);
-    const auto row = previewForecastRow(b, 125);
+    const auto row = b.previewForecastRow(125);
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(ticketPreview(*row), "Tickets: $15, $15, $5, $5 = $40");
     EXPECT_EQ(b.dollarsToInvest(), 0.0);
-    EXPECT_EQ(ticketPreview(*previewStake(b, 3)),
+    EXPECT_EQ(ticketPreview(*b.previewForecastRow(10)),
               "Tickets: $1, $1, $0, $0 = $2; tickets 3 and 4 would be $0");
-    EXPECT_FALSE(previewForecastRow(b, 1).has_value()); // $0: CALC refuses it
-    EXPECT_FALSE(previewForecastRow(b, 0).has_value());
-    EXPECT_FALSE(previewForecastRow(b, 201).has_value());
-    EXPECT_FALSE(previewStake(b, 0.5).has_value());
+    EXPECT_FALSE(b.previewForecastRow(1).has_value()); // $0: CALC refuses it
+    EXPECT_FALSE(b.previewForecastRow(0).has_value());
+    EXPECT_FALSE(b.previewForecastRow(201).has_value());
 
     b.takeForecastRow(125);
     b.calculate();
     ASSERT_EQ(b.BetCounter(), 1);
     EXPECT_EQ(b.lastSplit().stakes, row->stakes);
     EXPECT_EQ(b.lastSplit().total, 40);
-    EXPECT_FALSE(previewForecastRow(b, 125).has_value()); // CALC detached the forecast
-}
-
-TEST(TicketSplit, TicketRunnersAreTheLegsOfEachBetSlipLine) {
-    // Random bets of every kind: each ticket's runners, written with the NSW separators, are its
-    // line after the head.
-    std::mt19937 random(11);
-    for (int n = 0; n < 200; ++n) {
-        const BetType bet = n % 2 == 0 ? BetType::Quaddie : BetType::Treble;
-        const TicketType ticket = n % 3 == 0 ? TicketType::AllWays : TicketType::Vexter;
-        RecordingHost host;
-        BetEngine e(host);
-        for (int leg = 1; leg <= 4; ++leg) {
-            const int top = static_cast<int>(random() % 24) + 1;
-            e.toggleTopRater(leg, top);
-            for (int r = 1; r <= 24; ++r) {
-                if (r != top && random() % 3 == 0) {
-                    e.toggleSelected(leg, r);
-                }
-            }
-            if (e.MarkedCount(leg) < 2) {
-                e.toggleSelected(leg, top == 1 ? 2 : 1);
-            }
-        }
-        Bet placing = e.bet(bet, ticket);
-        placing.tote = "NSW";
-        placing.meeting = "MR";
-        const std::vector<std::string> lines = placeBet(placing, betTickets(placing), 100, 0.0).lines;
-        const int tickets = ticket == TicketType::AllWays ? 1 : legsOf(bet);
-        for (int j = 1; j <= tickets; ++j) {
-            std::string legs;
-            for (const auto& leg : ticketRunners(e, bet, ticket, j)) {
-                for (std::size_t i = 0; i < leg.size(); ++i) {
-                    legs += (i == 0 ? "" : ",") + std::to_string(leg[i]);
-                }
-                legs += "/";
-            }
-            const std::string& line = lines[static_cast<std::size_t>(j - 1)];
-            EXPECT_EQ(line.substr(0, line.find("-F/") + 3) + legs, line);
-        }
-        EXPECT_THROW(ticketRunners(e, bet, ticket, tickets + 1), std::out_of_range);
-    }
+    EXPECT_FALSE(b.previewForecastRow(125).has_value()); // CALC detached the forecast
 }

@@ -104,9 +104,9 @@ class TestBetBuilderFuzz : public QObject {
             int marked = 0;
             int topRaters = 0;
             for (int runner = 1; runner <= 24; ++runner) {
-                const SelectionState state = w.builder().engine().state(leg, runner);
-                marked += state != SelectionState::NotSelected ? 1 : 0;
-                topRaters += state == SelectionState::TopRater ? 1 : 0;
+                const std::optional<Grade> state = w.builder().grade(leg, runner);
+                marked += state != std::optional<Grade>() ? 1 : 0;
+                topRaters += state == std::optional(Grade::A) ? 1 : 0;
             }
             const QString footer =
                 selection.gridModel()->column(ui::betbuilder::cellOf(leg, 1).column).footer;
@@ -120,10 +120,10 @@ class TestBetBuilderFuzz : public QObject {
         }
         // The cursor always shows the state of the runner it rests on.
         if (const auto runner = ui::betbuilder::runnerAt(selection.currentRow(), selection.currentColumn())) {
-            const SelectionState state = w.builder().engine().state(runner->leg, runner->runner);
-            const QColor expected = state == SelectionState::Selected   ? QColor(255, 0, 0)
-                                    : state == SelectionState::TopRater ? QColor(255, 255, 0)
-                                                                        : QColor(201, 201, 201);
+            const std::optional<Grade> state = w.builder().grade(runner->leg, runner->runner);
+            const QColor expected = state == std::optional(Grade::B)   ? QColor(255, 0, 0)
+                                    : state == std::optional(Grade::A) ? QColor(255, 255, 0)
+                                                                       : QColor(201, 201, 201);
             QVERIFY2(selection.highlightColour() == expected,
                      qPrintable(QStringLiteral("step %1: cursor on leg %2 runner %3 is %4")
                                     .arg(step)

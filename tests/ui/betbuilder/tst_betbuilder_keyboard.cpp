@@ -40,9 +40,7 @@ class TestBetBuilderKeyboard : public QObject, BetBuilderWindowTest {
     Q_OBJECT
 
 private:
-    SelectionState stateOf(int leg, int runner) const {
-        return window->builder().engine().state(leg, runner);
-    }
+    std::optional<Grade> stateOf(int leg, int runner) const { return window->builder().grade(leg, runner); }
 
     // Puts the selection grid's cursor on a runner with the arrow keys, from wherever it is.
     void walkTo(int leg, int runner) {
@@ -68,7 +66,7 @@ private:
             }
             walkTo(leg.leg, leg.topRater);
             key(Qt::Key_Return);
-            QCOMPARE(stateOf(leg.leg, leg.topRater), SelectionState::TopRater);
+            QCOMPARE(stateOf(leg.leg, leg.topRater), std::optional(Grade::A));
         }
         QVERIFY(tabTo(window->control(Control::CBXMEETING)));
         auto* meeting = window->control<QComboBox>(Control::CBXMEETING);
@@ -104,17 +102,17 @@ private slots:
         QVERIFY(tabTo(window->control(Control::BBROWSER1)));
         walkTo(2, 7);
         key(Qt::Key_Return);
-        QCOMPARE(stateOf(2, 7), SelectionState::TopRater);
+        QCOMPARE(stateOf(2, 7), std::optional(Grade::A));
         QCOMPARE(selection->highlightColour(), QColor(255, 255, 0));
         key(Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(stateOf(2, 7), SelectionState::NotSelected);
+        QCOMPARE(stateOf(2, 7), std::optional<Grade>());
         // A second Top Rater in the leg is refused as a double click is, and the grid keeps focus.
         key(Qt::Key_Return);
         walkTo(2, 20);
         MessageBoxHook::setNextAnswer(QMessageBox::Ok);
         key(Qt::Key_Return);
         QCOMPARE(MessageBoxHook::shownCount(), 1);
-        QCOMPARE(stateOf(2, 20), SelectionState::NotSelected);
+        QCOMPARE(stateOf(2, 20), std::optional<Grade>());
         QCOMPARE(focused(), selection);
         // The arrows cross the blank columns between the legs.
         walkTo(1, 13);

@@ -296,7 +296,7 @@ private slots:
         doubleClickRunner(*selection, 2, 7);
         spaceRunner(*selection, 2, 20);
         QCOMPARE(footerOfLeg(2), QStringLiteral("2"));
-        builder().engine().setSelectionsChanged(false);
+        builder().session().setSelectionsChanged(false);
 
         QStringList texts;
         QString name;
@@ -310,10 +310,10 @@ private slots:
                                      QStringLiteral("Select all 24"), QStringLiteral("Clear leg")}));
         QCOMPARE(name, QStringLiteral("Leg 2"));
         QCOMPARE(footerOfLeg(2), QStringLiteral("24"));
-        QCOMPARE(builder().engine().MarkedCount(2), 24);
-        QCOMPARE(builder().engine().TopRater(2), 7);
-        QCOMPARE(builder().engine().state(2, 7), SelectionState::TopRater);
-        QVERIFY(builder().engine().SelectionsChanged());
+        QCOMPARE(builder().session().leg(2).count(), 24);
+        QCOMPARE(builder().session().leg(2).topRater().value_or(0), 7);
+        QCOMPARE(builder().grade(2, 7), std::optional(Grade::A));
+        QVERIFY(builder().session().selectionsChanged());
         QCOMPARE(footerOfLeg(1), QStringLiteral("0"));
 
         // "Clear leg" does what the leg's Clear button does: the leg empties, Top Rater and all,
@@ -328,13 +328,13 @@ private slots:
         whenMenuAppears([](QMenu* menu) { clickAction(menu, QStringLiteral("Clear leg")); });
         openLegMenuOn(2, 24);
         QCOMPARE(footerOfLeg(2), QStringLiteral("0"));
-        QCOMPARE(builder().engine().TopRater(2), 0);
+        QCOMPARE(builder().session().leg(2).topRater().value_or(0), 0);
         for (int runner = 1; runner <= 24; ++runner) {
-            QCOMPARE(builder().engine().state(2, runner), SelectionState::NotSelected);
+            QCOMPARE(builder().grade(2, runner), std::optional<Grade>());
         }
         QCOMPARE(builder().dollarsToInvest(), 0.0);
         QCOMPARE(builder().forecastRows(), nullptr);
-        QCOMPARE(builder().engine().TopRater(3), 1);
+        QCOMPARE(builder().session().leg(3).topRater().value_or(0), 1);
         QCOMPARE(footerOfLeg(3), QStringLiteral("2"));
         doubleClickRunner(*selection, 2, 7);
 
@@ -348,10 +348,10 @@ private slots:
         QCOMPARE(NumberDialogHook::lastShown()->maximum, 24);
         QCOMPARE(footerOfLeg(2), QStringLiteral("10"));
         for (int runner = 1; runner <= 24; ++runner) {
-            const SelectionState expected = runner == 7    ? SelectionState::TopRater
-                                            : runner <= 10 ? SelectionState::Selected
-                                                           : SelectionState::NotSelected;
-            QCOMPARE(builder().engine().state(2, runner), expected);
+            const std::optional<Grade> expected = runner == 7    ? std::optional(Grade::A)
+                                                  : runner <= 10 ? std::optional(Grade::B)
+                                                                 : std::optional<Grade>();
+            QCOMPARE(builder().grade(2, runner), expected);
         }
 
         // Cancelling the question changes nothing.
@@ -386,7 +386,7 @@ private slots:
         QCOMPARE(spinName, QStringLiteral("Runners in the field of leg 3 (1 to 24):"));
         QCOMPARE(footerOfLeg(3), QStringLiteral("8"));
         // The cursor rests on runner 14, now not selected, and shows it.
-        QCOMPARE(builder().engine().state(3, 14), SelectionState::NotSelected);
+        QCOMPARE(builder().grade(3, 14), std::optional<Grade>());
         QCOMPARE(builder().highlightColour(), colours::CursorGrey);
 
         // Shift+F10 opens it too; Escape closes it with nothing done.
@@ -408,12 +408,12 @@ private slots:
         openLegMenuOn(4, 3);
         QTest::qWait(300);
         QVERIFY(!shown);
-        QCOMPARE(builder().engine().MarkedCount(4), 0);
+        QCOMPARE(builder().session().leg(4).count(), 0);
 
         whenMenuAppears([](QMenu* menu) { clickAction(menu, QStringLiteral("Select all 24")); });
         openLegMenuOn(3, 3);
         QCOMPARE(footerOfLeg(3), QStringLiteral("24"));
-        QCOMPARE(builder().engine().MarkedCount(4), 0);
+        QCOMPARE(builder().session().leg(4).count(), 0);
     }
 
     // --- Saving --------------------------------------------------------------------------------

@@ -18,10 +18,10 @@ private slots:
     // The layout: separators in grid columns 1, 4, 7, 10; runner r in the left column of its leg's
     // pair, runner r + 12 in the right one.
     void cellsAndRunnersMapBothWays() {
-        const std::optional<Runner> expected[13] = {std::nullopt, std::nullopt,  Runner{1, 5},  Runner{1, 17},
-                                                    std::nullopt, Runner{2, 5},  Runner{2, 17}, std::nullopt,
-                                                    Runner{3, 5}, Runner{3, 17}, std::nullopt,  Runner{4, 5},
-                                                    Runner{4, 17}};
+        const std::optional<RunnerCell> expected[13] = {
+            std::nullopt,     std::nullopt,      RunnerCell{1, 5}, RunnerCell{1, 17}, std::nullopt,
+            RunnerCell{2, 5}, RunnerCell{2, 17}, std::nullopt,     RunnerCell{3, 5},  RunnerCell{3, 17},
+            std::nullopt,     RunnerCell{4, 5},  RunnerCell{4, 17}};
         for (int column = 0; column <= 12; ++column) {
             QVERIFY2(runnerAt(5, column) == expected[column], qPrintable(QString::number(column)));
         }
@@ -32,7 +32,7 @@ private slots:
         for (int leg = 1; leg <= 4; ++leg) {
             for (int runner = 1; runner <= 24; ++runner) {
                 const GridCell cell = cellOf(leg, runner);
-                QVERIFY(runnerAt(cell.row, cell.column) == (Runner{leg, runner}));
+                QVERIFY(runnerAt(cell.row, cell.column) == (RunnerCell{leg, runner}));
                 ++cells;
             }
         }
@@ -41,8 +41,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, cellOf(1, 25));
         RecordingHost host;
         const BetBuilder b(host);
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, runnerCellColours(b, Runner{0, 1}));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, runnerCellColours(b, Runner{1, 25}));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, runnerCellColours(b, RunnerCell{0, 1}));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, runnerCellColours(b, RunnerCell{1, 25}));
     }
 
     void radioButtonsChooseTypesAndNothingElseIsOne() {
@@ -63,14 +63,14 @@ private slots:
         RecordingHost host;
         BetBuilder b(host);
         spacePressed(b, 5, 3); // leg 1, runner 17
-        QVERIFY(b.engine().state(1, 17) == SelectionState::Selected);
-        QCOMPARE(b.engine().MarkedCount(1), 1);
+        QVERIFY(b.grade(1, 17) == std::optional(Grade::B));
+        QCOMPARE(b.session().leg(1).count(), 1);
         // Off a runner the space bar only marks the selections changed.
-        b.engine().setSelectionsChanged(false);
+        b.session().setSelectionsChanged(false);
         spacePressed(b, 1, 4);
         spacePressed(b, 0, 0);
-        QVERIFY(b.engine().SelectionsChanged());
-        QCOMPARE(b.engine().MarkedCount(2), 0);
+        QVERIFY(b.session().selectionsChanged());
+        QCOMPARE(b.session().leg(2).count(), 0);
         // Every move on the selection grid recolours the cursor, the program's too; other grids'
         // moves leave it.
         gridCursorMoved(b, Grid::BBROWSER1, CurrentAction::Keyboard, 1, 2);
@@ -91,9 +91,9 @@ private slots:
         RecordingHost host;
         BetBuilder b(host);
         gridDoubleClicked(b, Grid::BBROWSER1, 1, 6); // leg 2, runner 13
-        QCOMPARE(b.engine().TopRater(2), 13);
-        QVERIFY(runnerCellColours(b, Runner{2, 13})[1] == colours::Yellow);
-        QVERIFY(runnerCellColours(b, Runner{2, 1})[1] == colours::RunnerGrey);
+        QCOMPARE(b.session().leg(2).topRater().value_or(0), 13);
+        QVERIFY(runnerCellColours(b, RunnerCell{2, 13})[1] == colours::Yellow);
+        QVERIFY(runnerCellColours(b, RunnerCell{2, 1})[1] == colours::RunnerGrey);
         // A second Top Rater in the leg is refused and the grid keeps the focus.
         gridDoubleClicked(b, Grid::BBROWSER1, 2, 5);
         QCOMPARE(host.alerts.size(), std::size_t(1));

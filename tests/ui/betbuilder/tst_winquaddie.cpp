@@ -281,7 +281,7 @@ private slots:
         pressSpace(*selection);
         QCOMPARE(background(*selection, 8, 8), Red);
         QCOMPARE(footerOfLeg(*selection, 3), QStringLiteral("1"));
-        QCOMPARE(window->builder().engine().TopRater(3), 0);
+        QCOMPARE(window->builder().session().leg(3).topRater().value_or(0), 0);
         // Another runner may now be the Top Rater.
         doubleClickRunner(*selection, 3, 9);
         QCOMPARE(background(*selection, 9, 8), Yellow);
@@ -359,7 +359,7 @@ private slots:
         QTest::mouseClick(selection->viewport(), Qt::LeftButton, {}, cellCentre(*selection, 2, 11));
         QCOMPARE(selection->currentColumn(), 9);
         QTest::mouseDClick(selection->viewport(), Qt::LeftButton, {}, cellCentre(*selection, 2, 12));
-        QCOMPARE(window->builder().engine().MarkedCount(4), 0);
+        QCOMPARE(window->builder().session().leg(4).count(), 0);
 
         QTest::mouseClick(window->control<QRadioButton>(Control::RBTQQUADDIE), Qt::LeftButton);
         QVERIFY(window->control<QLabel>(Control::FTLEG4)->isVisible());
@@ -448,7 +448,7 @@ private slots:
         spaceRunner(*firstGrid, 1, 7);
         QCOMPARE(footerOfLeg(*firstGrid, 1), QStringLiteral("1"));
         QCOMPARE(footerOfLeg(*secondGrid, 1), QStringLiteral("0"));
-        QVERIFY(second->builder().engine().state(1, 7) == SelectionState::NotSelected);
+        QVERIFY(second->builder().grade(1, 7) == std::optional<Grade>());
 
         MessageBoxHook::setNextAnswer(QMessageBox::Yes);
         first->control<QPushButton>(Control::ONEXIT)->click();

@@ -108,7 +108,7 @@ private slots:
                 }
             }
         }
-        QCOMPARE(gaps, 3 * SelectionModel::RowCount);
+        QCOMPARE(gaps, 3 * RunnerGrid::Rows);
     }
 
     void keysAndDoubleClicksGrade() {

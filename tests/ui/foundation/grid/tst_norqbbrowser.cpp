@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(cell, (norq::ui::betbuilder::GridCell{1, 6}));
         s.grid.setCurrentCell(cell.row, cell.column);
         QTest::keyClick(&s.grid, Qt::Key_Space);
-        QVERIFY(s.builder.engine().state(2, 13) == SelectionState::Selected);
+        QVERIFY(s.builder.grade(2, 13) == std::optional(Grade::B));
         QCOMPARE(s.grid.gridModel()->column(5).footer, QStringLiteral("1"));
         QCOMPARE(cellColour(s.grid, 1, 6), QColor(Qt::red));
         QTest::keyClick(&s.grid, Qt::Key_Down);
@@ -196,7 +196,7 @@ private slots:
 
         s.grids.unregisterEventHandler();
         QTest::keyClick(&s.grid, Qt::Key_Space);
-        QVERIFY(s.builder.engine().state(2, 13) == SelectionState::Selected);
+        QVERIFY(s.builder.grade(2, 13) == std::optional(Grade::B));
     }
 
     // Neither side dangles when the other goes first (the sanitizer run checks the memory).

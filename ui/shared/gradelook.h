@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace norq::graded {
+namespace norq {
 
 // A cell's colours, set in pairs so that each reads in any palette.
 struct GradeLook {
@@ -16,8 +16,8 @@ struct GradeLook {
 // A C runner, a roughie: light blue, which black text reads on and no other state uses.
 inline constexpr Rgb RoughieBlue{135, 206, 250};
 
-// A runner's look by its grade: A the Top Rater's yellow, B the Selected red, C roughie blue, an
-// unmarked runner grey; all with black text, as the bet builder shows its runners.
+// A runner's look by its grade in both windows' selection grids: A the Top Rater's yellow, B the
+// Selected red, C roughie blue (the graded window's), an unmarked runner grey; all with black text.
 inline constexpr GradeLook gradeLook(std::optional<Grade> grade) {
     if (!grade) {
         return {colours::Black, colours::RunnerGrey};
@@ -36,12 +36,4 @@ inline constexpr GradeLook gradeLook(std::optional<Grade> grade) {
 // The fourth leg while a Treble is chosen.
 inline constexpr GradeLook LockedLook{colours::Black, colours::LockedGrey};
 
-// "grade A", or "Not Selected" for an unmarked runner.
-inline constexpr const char* gradeWords(std::optional<Grade> grade) {
-    if (!grade) {
-        return "Not Selected";
-    }
-    return *grade == Grade::A ? "grade A" : *grade == Grade::B ? "grade B" : "grade C";
-}
-
-} // namespace norq::graded
+} // namespace norq
