@@ -2,6 +2,7 @@
 #include "ui/payoff/coveragedialog.h"
 #include "ui/payoff/whatifdialog.h"
 #include "ui/support/modal.h"
+#include "ui/support/placedbet.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -15,44 +16,13 @@
 #include <QTest>
 
 using namespace norq;
+using norq::testing::placedQuaddie;
+using norq::testing::unnamedControls;
 using norq::testing::whenModalAppears;
 using norq::ui::CoverageHook;
 using norq::ui::WhatIfHook;
 
 namespace {
-
-Leg leg(std::initializer_list<int> runners) {
-    Leg l;
-    for (const int r : runners) {
-        l.mark(r, r == *runners.begin() ? Grade::A : Grade::B);
-    }
-    return l;
-}
-
-// A Vexter Quaddie as CALC places it: Top Raters 3, 7, 4 and 1, $45 (tickets of $14, $14, $14, $5).
-PlacedBet placedBet() {
-    PlacedBet placed;
-    placed.bet.meeting = "MR";
-    placed.bet.tote = "NSW";
-    placed.bet.legs = {leg({3, 1, 5, 6}), leg({7, 2, 9}), leg({4, 6}), leg({1, 8, 11})};
-    placed.split = splitTickets(betTickets(placed.bet), 45);
-    placed.stake = 45;
-    placed.lines = betSlipLines(placed.split, placed.bet.type, placed.bet.tote, placed.bet.meeting);
-    return placed;
-}
-
-// Every widget a punter can reach or read has a name for a screen reader.
-QStringList unnamed(const QWidget& dialog) {
-    QStringList missing;
-    for (const QWidget* w : dialog.findChildren<QWidget*>()) {
-        const bool reached = w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(&dialog);
-        if (reached && qobject_cast<const QAbstractScrollArea*>(w->parentWidget()) == nullptr &&
-            w->accessibleName().isEmpty()) {
-            missing << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
-        }
-    }
-    return missing;
-}
 
 // The contrast of the text in an area of a grab: its commonest colour is the background, the pixel
 // that stands out most from it the text.
@@ -89,7 +59,7 @@ private slots:
 
     // The window shows the domain's answer, line for line, and its problems by name.
     void whatIfAnsweredInAdvanceShowsTheDomainsAnswer() {
-        const PlacedBet bet = placedBet();
+        const PlacedBet bet = placedQuaddie();
         // One dividend written as the program writes money.
         WhatIfHook::setNextAnswer({QStringLiteral("3/7+9/all/1"), QStringLiteral("$1,234.50")});
         ui::showWhatIf(nullptr, bet);
@@ -138,12 +108,12 @@ private slots:
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Return); // works out, does not close
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
             QTest::keyClicks(dialog->focusWidget(), QStringLiteral("1234.50"));
-            missing = unnamed(*dialog);
+            missing = unnamedControls(*dialog);
             rows = dialog->findChild<QTableView*>()->model()->rowCount();
             total = dialog->findChild<QLabel*>(QStringLiteral("Total"))->text();
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
         });
-        ui::showWhatIf(nullptr, placedBet());
+        ui::showWhatIf(nullptr, placedQuaddie());
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u',')));
         QCOMPARE(rows, 1);
         // Ticket 1 (the Top Rater of leg 1 with every runner after) holds 3/7/4/1.
@@ -180,7 +150,7 @@ private slots:
             scroll = table->horizontalScrollBar()->maximum();
             QTest::keyClick(modal, Qt::Key_Escape);
         });
-        ui::showWhatIf(nullptr, placedBet());
+        ui::showWhatIf(nullptr, placedQuaddie());
         QApplication::setFont(font);
         QVERIFY(WhatIfHook::lastShown()->total.contains(QStringLiteral(",")));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u' ')));
@@ -230,7 +200,7 @@ private slots:
         dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
         QApplication::setPalette(dark);
 
-        const PlacedBet bet = placedBet();
+        const PlacedBet bet = placedQuaddie();
         QStringList missing;
         QList<double> contrasts;
         QList<double> barContrasts;
@@ -240,7 +210,7 @@ private slots:
             QVERIFY(dialog != nullptr);
             new QAbstractItemModelTester(dialog->findChild<QTableView*>()->model(),
                                          QAbstractItemModelTester::FailureReportingMode::QtTest, dialog);
-            missing = unnamed(*dialog);
+            missing = unnamedControls(*dialog);
             ui::CoveragePicture* picture = dialog->picture();
             const QImage image = picture->grab().toImage();
             const QColor base = picture->palette().color(QPalette::Base);

@@ -1,0 +1,168 @@
+#include "scratchingsreport.h"
+
+#include "chance.h"
+
+#include "base/conventions.h"
+
+#include <algorithm>
+
+namespace norq {
+
+namespace {
+
+std::string num(long long v) {
+    return conventions::formatWhole(v);
+}
+
+std::string runnerName(const Race* race, int runner) {
+    const Runner* entry = race != nullptr ? race->runner(runner) : nullptr;
+    return entry != nullptr ? entry->name : std::string();
+}
+
+// "7 (Silent Knight)", or "7" without a name.
+std::string named(int runner, const std::string& name) {
+    return num(runner) + (name.empty() ? std::string() : " (" + name + ")");
+}
+
+std::string scratchedClause(const ScratchedRunner& r) {
+    return "leg " + num(r.leg) + " runner " + named(r.runner, r.name) + " scratched";
+}
+
+// Every leg's chances, or nullopt when one leg's are unknown.
+std::optional<std::vector<RunnerChances>> knownChances(const std::vector<Race>& races) {
+    std::vector<RunnerChances> out;
+    for (const LegChances& leg : legChances(races)) {
+        if (!leg) {
+            return std::nullopt;
+        }
+        out.push_back(*leg);
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<LegScratchings> raceScratchings(const std::vector<Race>& races) {
+    std::vector<LegScratchings> legs;
+    for (const Race& race : races) {
+        std::vector<FieldRunner> field;
+        for (const Runner& r : race.runners) {
+            field.push_back({r.number, r.price, r.scratched});
+        }
+        legs.push_back({race.scratched(), raceSubstitute(field, race.substitute)});
+    }
+    return legs;
+}
+
+ScratchingsReport scratchingsReport(const Split& split, const std::vector<Race>& races,
+                                    const std::vector<LegScratchings>& scratchings) {
+    ScratchingsReport report;
+    for (std::size_t k = 0; k < scratchings.size(); ++k) {
+        const Race* race = k < races.size() ? &races[k] : nullptr;
+        RunnerSet held;
+        for (const Ticket& t : split.tickets) {
+            held |= k < t.legs.size() ? t.legs[k] & scratchings[k].scratched : RunnerSet();
+        }
+        const std::optional<int> substitute = scratchings[k].substitute;
+        for (const int r : runnerList(held)) {
+            report.scratched.push_back({static_cast<int>(k + 1), r, runnerName(race, r), substitute,
+                                        substitute ? runnerName(race, *substitute) : std::string()});
+        }
+    }
+    const auto chances = knownChances(races);
+    if (chances && (split.tickets.empty() || chances->size() == split.tickets.front().legs.size())) {
+        report.chanceBefore = collectChance(substitutedBet(split, {}), *chances);
+    }
+    report.problem = substitutionProblem(split.tickets, scratchings);
+    if (report.problem) {
+        return report;
+    }
+    const SubstitutedBet after = substitutedBet(split, scratchings);
+    for (std::size_t i = 0; i < after.tickets.size(); ++i) {
+        if (after.tickets[i].changed()) {
+            report.tickets.push_back({static_cast<int>(i + 1), after.stakes[i], after.tickets[i]});
+        }
+    }
+    report.cover = substitutedCover(after);
+    if (report.chanceBefore) {
+        report.chanceAfter = collectChance(after, *chances);
+    }
+    return report;
+}
+
+std::string ticketRunnersText(const Ticket& ticket) {
+    std::string text;
+    for (const RunnerSet& leg : ticket.legs) {
+        text += text.empty() ? "" : "/";
+        std::string runners;
+        for (const int r : runnerList(leg)) {
+            runners += (runners.empty() ? "" : ",") + num(r);
+        }
+        text += runners;
+    }
+    return text;
+}
+
+std::string timesText(long long times) {
+    return times == 1 ? "once" : times == 2 ? "twice" : num(times) + " times";
+}
+
+std::string ticketUnitsText(const SubstitutedTicket& ticket) {
+    std::string text;
+    for (std::size_t k = 0; k < ticket.legUnits.size(); ++k) {
+        for (int r = 1; r <= MaxRunners; ++r) {
+            const int units = ticket.legUnits[k][static_cast<std::size_t>(r - 1)];
+            if (units > 1) {
+                text += (text.empty() ? "" : "; ") + num(r) + " x" + num(units) + " in leg " +
+                        num(static_cast<long long>(k + 1));
+            }
+        }
+    }
+    return text;
+}
+
+std::string changedTicketLine(const ScratchingsReport& report, const ChangedTicket& ticket) {
+    std::string clauses;
+    for (const Substitution& s : ticket.ticket.substitutions) {
+        const auto found = std::find_if(report.scratched.begin(), report.scratched.end(), [&](const auto& r) {
+            return r.leg == s.leg && r.runner == s.scratched;
+        });
+        const ScratchedRunner runner = found != report.scratched.end()
+                                           ? *found
+                                           : ScratchedRunner{s.leg, s.scratched, {}, s.substitute, {}};
+        const int units =
+            ticket.ticket
+                .legUnits[static_cast<std::size_t>(s.leg - 1)][static_cast<std::size_t>(s.substitute - 1)];
+        clauses += (clauses.empty() ? "" : "; ") + scratchedClause(runner) + ", substitute " +
+                   named(s.substitute, runner.substituteName) + " held " + timesText(units);
+    }
+    return "ticket " + num(ticket.number) + ": " + clauses;
+}
+
+std::string paidTwiceLine(const SubstitutedCover& cover) {
+    return "paid twice: " + num(cover.paidTwice) + (cover.paidTwice == 1 ? " combination" : " combinations");
+}
+
+std::vector<std::string> scratchingsLines(const ScratchingsReport& report) {
+    std::vector<std::string> lines;
+    bool unknown = false;
+    for (const ScratchedRunner& r : report.scratched) {
+        if (!r.substitute) {
+            lines.push_back(scratchedClause(r) + ", substitute unknown");
+            unknown = true;
+        }
+    }
+    if (report.problem) {
+        if (!unknown) {
+            lines.push_back(*report.problem);
+        }
+        return lines;
+    }
+    for (const ChangedTicket& t : report.tickets) {
+        lines.push_back(changedTicketLine(report, t));
+    }
+    lines.push_back(paidTwiceLine(report.cover));
+    return lines;
+}
+
+} // namespace norq
