@@ -125,6 +125,53 @@ private slots:
         QCOMPARE(shown->entered.dividends, QStringLiteral("1234.50"));
     }
 
+    // Runners scratched after the bet, entered by keys: an unknown substitute is asked for, and with
+    // it the answer is the domain's substituted payoff, one line per ticket that holds a combination.
+    void whatIfPaysTheSubstitutedBet() {
+        QString unknown;
+        QString flexi;
+        whenModalAppears([&](QWidget* modal) {
+            modal->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(modal));
+            QTest::keyClicks(modal->focusWidget(), QStringLiteral("1+3/2/4/1"));
+            QTest::keyClick(modal->focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(modal->focusWidget(), QStringLiteral("250.40"));
+            QTest::keyClick(modal, Qt::Key_R, Qt::AltModifier);
+            QTest::keyClicks(modal->focusWidget(), QStringLiteral("2:7"));
+            unknown = modal->findChild<QLabel*>(QStringLiteral("Total"))->text();
+            QTest::keyClick(modal, Qt::Key_B, Qt::AltModifier);
+            QTest::keyClicks(modal->focusWidget(), QStringLiteral("2:2"));
+            flexi = modal->findChild<QTableView*>()
+                        ->model()
+                        ->index(2, ui::WinningCombinationModel::Flexi)
+                        .data()
+                        .toString();
+            QTest::keyClick(modal->focusWidget(), Qt::Key_Escape);
+        });
+        const PlacedBet bet = placedQuaddie();
+        ui::showWhatIf(nullptr, bet);
+        QCOMPARE(unknown,
+                 QStringLiteral("Leg 2 runner 7 is scratched and its substitute is unknown (enter it "
+                                "under Substitutes as 2:R)"));
+        const auto shown = WhatIfHook::lastShown();
+        QVERIFY(shown && shown->problem.isEmpty());
+        QCOMPARE(shown->entered.scratched, QStringLiteral("2:7"));
+        const auto scratchings = std::get<std::vector<LegScratchings>>(parseScratchings("2:7", "2:2", 4));
+        const Payoff p = std::get<Payoff>(
+            payoff(bet.split, scratchings, std::get<Result>(parseResult("1+3/2/4/1")), {25040}));
+        QStringList expected;
+        for (const WinningCombination& c : p.combinations) {
+            expected << QString::fromStdString(payoffLine(c));
+        }
+        // Ticket 2's leg of 7 alone is now 2, which ticket 3 holds too: 1/2/4/1 is paid by both.
+        // Ticket 1 held 7 and 2: 3/2/4/1 twice.
+        QCOMPARE(shown->lines.size(), 3);
+        QCOMPARE(shown->lines, expected);
+        QCOMPARE(shown->total, QStringLiteral("Return: ") + QString::fromStdString(centsText(*p.total)));
+        QCOMPARE(flexi,
+                 QString::fromStdString(flexiText(p.combinations.back().flexi())) + QStringLiteral(" x2"));
+    }
+
     // Large dividends and returns are shown whole, in a font a step larger too: every cell's text
     // fits its column, and every column fits the table.
     void whatIfShowsLargeAmountsWhole() {
