@@ -94,12 +94,15 @@ ScratchingsDialog::ScratchingsDialog(const PlacedBet& bet, const std::vector<Rac
     QTableView* runnerTable =
         tableView(runners_, QStringLiteral("ScratchedRunners"), QStringLiteral("Scratched runners"), this);
     fitColumns(runnerTable, [](int section) { return section != ScratchedRunnerModel::Leg; });
-    auto* ticketsCaption = new QLabel(QStringLiteral("Tickets that change:"), this);
+    auto* runnersCaption = new QLabel(QStringLiteral("&Scratched runners:"), this);
+    runnersCaption->setBuddy(runnerTable);
+    auto* ticketsCaption = new QLabel(QStringLiteral("&Tickets that change:"), this);
     QTableView* ticketTable =
         tableView(tickets_, QStringLiteral("ChangedTickets"), QStringLiteral("Tickets that change"), this);
     fitColumns(ticketTable, [](int section) {
         return section == ChangedTicketModel::Before || section == ChangedTicketModel::After;
     });
+    ticketsCaption->setBuddy(ticketTable);
     paidTwice_ = readout(QStringLiteral("PaidTwice"), paidTwiceText(report), this);
     chance_ = readout(QStringLiteral("Chance"),
                       QStringLiteral("Chance to collect: %1 before, %2 after.")
@@ -127,6 +130,7 @@ ScratchingsDialog::ScratchingsDialog(const PlacedBet& bet, const std::vector<Rac
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
+    layout->addWidget(runnersCaption);
     layout->addWidget(runnerTable, 1);
     layout->addWidget(ticketsCaption);
     layout->addWidget(ticketTable, 2);

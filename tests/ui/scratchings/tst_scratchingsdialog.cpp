@@ -67,6 +67,7 @@ private slots:
         QStringList scratched;
         QStringList tickets;
         bool requested = false;
+        bool ticketsByKey = false;
         whenModalAppears([&](QWidget* modal) {
             auto* dialog = qobject_cast<ui::ScratchingsDialog*>(modal);
             QVERIFY(dialog != nullptr);
@@ -90,6 +91,9 @@ private slots:
             }
             dialog->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QTest::keyClick(dialog, Qt::Key_T, Qt::AltModifier);
+            ticketsByKey =
+                dialog->focusWidget() == dialog->findChild<QTableView*>(QStringLiteral("ChangedTickets"));
             QTest::keyClick(dialog, Qt::Key_R, Qt::AltModifier);
             // A button's shortcut clicks it after a short animation.
             if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 2000)) {
@@ -98,6 +102,7 @@ private slots:
         });
         QVERIFY(ui::showScratchings(nullptr, bet, card));
         QVERIFY(requested);
+        QVERIFY(ticketsByKey);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u',')));
         QCOMPARE(scratched, QStringList{QStringLiteral("7 Horse 6-7>2 Horse 6-2")});
 
