@@ -6,9 +6,12 @@
 #include "ui/book/betbookwindow.h"
 #include "ui/book/booksession.h"
 #include "ui/book/settlebet.h"
+#include "ui/foundation/filedialog.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/placement.h"
 #include "ui/foundation/windowclasses.h"
+#include "ui/raceday/firstracequestion.h"
+#include "ui/raceday/raceday.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +31,11 @@ namespace {
 
 // How long a child's passing status-bar message stays.
 constexpr int StatusMessageMs = 10000;
+
+constexpr char OpenCardCaption[] = "Open Race Card";
+constexpr char ReloadCardCaption[] = "Reload Race Card";
+constexpr char CardFilter[] = "Race cards (*.json *.csv);;All files (*)";
+constexpr char NoCardText[] = "No race card is open: File, Open Race Card… (Ctrl+O) opens one";
 
 QString text(const char* value) {
     return QString::fromUtf8(value);
@@ -58,8 +66,12 @@ ShellWindow::ShellWindow(QWidget* owner) : QMainWindow(owner) {
     bookSession_ = new norq::ui::BookSession(this);
     connect(bookSession_, &norq::ui::BookSession::problemFound, this, &ShellWindow::bookProblem);
 
+    raceDay_ = new norq::ui::RaceDay(this);
+    connect(raceDay_, &norq::ui::RaceDay::cardChanged, this, &ShellWindow::raceCardChanged);
+
     buildMenu();
     buildAccelerators();
+    raceCardChanged();
     qApp->installEventFilter(this);
     PostInit();
 }
@@ -130,8 +142,10 @@ void ShellWindow::buildAccelerators() {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setObjectName(text(accelerator.key));
-        QAction* action = items_.value(accelerator.item);
-        connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
+        // The item's command even while the item is disabled, so that the key says why it does
+        // nothing (Reload Race Card without a card).
+        const QString command = items_.value(accelerator.item)->objectName();
+        connect(shortcut, &QShortcut::activated, this, [this, command] { RunCommand(command); });
     }
 }
 
@@ -241,6 +255,8 @@ bool ShellWindow::RunCommand(const QString& command) {
         {QStringLiteral("FileExit"), &ShellWindow::FileExit},
         {QStringLiteral("FileClose"), &ShellWindow::FileClose},
         {QStringLiteral("BetBook"), &ShellWindow::BetBook},
+        {QStringLiteral("OpenRaceCard"), &ShellWindow::OpenRaceCard},
+        {QStringLiteral("ReloadRaceCard"), &ShellWindow::ReloadRaceCard},
         {QStringLiteral("HelpIndex"), &ShellWindow::HelpIndex},
         {QStringLiteral("HelpContents"), &ShellWindow::HelpContents},
         {QStringLiteral("HelpUsingHelp"), &ShellWindow::HelpUsingHelp},
@@ -444,6 +460,53 @@ void ShellWindow::BetBook() {
 void ShellWindow::bookProblem(const QString& why) {
     statusBar_->setNote(why);
     norq::ui::KitMessageAlert(why, text(Caption), this);
+}
+
+void ShellWindow::OpenRaceCard() {
+    const QString path = norq::ui::KitOpenFileName(this, text(OpenCardCaption), text(CardFilter));
+    if (path.isEmpty()) {
+        return;
+    }
+    auto read = norq::ui::RaceDay::read(path);
+    if (const auto* refusal = std::get_if<std::string>(&read)) {
+        norq::ui::KitMessageAlert(QString::fromStdString(*refusal), text(OpenCardCaption), this);
+        return;
+    }
+    const norq::RaceCard& card = std::get<norq::RaceCard>(read);
+    const std::optional<int> first = norq::ui::KitAskFirstRace(this, card, norq::suggestedFirstRace(card));
+    if (first) {
+        raceDay_->open(std::move(std::get<norq::RaceCard>(read)), path, *first);
+    }
+}
+
+void ShellWindow::ReloadRaceCard() {
+    if (!raceDay_->hasCard()) {
+        statusBar_->showMessage(text(NoCardText), StatusMessageMs);
+        return;
+    }
+    const norq::ui::RaceDay::Reloaded reloaded = raceDay_->reload();
+    if (!reloaded.refusal.empty()) {
+        norq::ui::KitMessageAlert(QString::fromStdString(reloaded.refusal) +
+                                      tr("\n\nThe race card stays as it was last read."),
+                                  text(ReloadCardCaption), this);
+        return;
+    }
+    const auto count = static_cast<int>(reloaded.scratched.size());
+    statusBar_->showMessage(count == 0   ? tr("Race card read again: no runner newly scratched")
+                            : count == 1 ? tr("Race card read again: 1 runner newly scratched")
+                                         : tr("Race card read again: %1 runners newly scratched").arg(count),
+                            StatusMessageMs);
+    if (const std::string unmarked = norq::unmarkedText(reloaded.unmarked); !unmarked.empty()) {
+        norq::ui::KitMessageAlert(QString::fromStdString(unmarked), text(ReloadCardCaption), this);
+    }
+}
+
+// The status bar names the open card, and only an open card can be read again.
+void ShellWindow::raceCardChanged() {
+    statusBar_->setCard(raceDay_->summary());
+    if (QAction* reload = items_.value(ReloadRaceCardId)) {
+        reload->setEnabled(raceDay_->hasCard());
+    }
 }
 
 void ShellWindow::WindowCascade() {

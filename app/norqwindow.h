@@ -17,6 +17,7 @@ class QMenu;
 
 namespace norq::ui {
 class BookSession;
+class RaceDay;
 namespace book {
 class BetBookWindow;
 }
@@ -30,7 +31,7 @@ class ShellStatusBar;
 // The program's one frame window: an MDI shell with the menu "EmptyShellMenu", its accelerators,
 // a status bar with the keyboard state and a clock, and the link to the help file. It holds no
 // business logic; the bet builder windows and the Bet Book open inside it. It owns the program's
-// bet book session.
+// bet book session and the race day (the open race card) that the bet builders share.
 class ShellWindow : public QMainWindow, public norq::ui::ChildWindowHost {
     Q_OBJECT
 
@@ -56,6 +57,7 @@ public:
     void ShowStatusNote(const QString& text) override;
     void ShowStatusMessage(const QString& text) override;
     norq::BetRecorder* betRecorder() override;
+    norq::ui::RaceDay* raceDay() override { return raceDay_; }
 
     // Shows the shell as start-up does: maximised, so that under a window manager the frame fits
     // the screen's available area with the status bar on the screen. Without a window manager
@@ -76,6 +78,15 @@ public:
     // The Bet Book window, one at a time: a second choice brings the open one to the front. A book
     // that could not be opened is explained in a box instead.
     void BetBook();
+
+    // File, "Open Race Card…": asks for the file, reads it, then asks which race the bets' first
+    // leg is. A card that breaks a rule is refused in a box naming the file, the place and the
+    // rule, and whatever was open stays.
+    void OpenRaceCard();
+    // File, "Reload Race Card": reads the same file again. What it newly scratches is taken off the
+    // windows' marks, and the marks taken off are listed in one box. A card that no longer reads
+    // changes nothing and says why; without a card the status bar says there is none.
+    void ReloadRaceCard();
 
     void WindowCascade();
     void WindowTile();
@@ -113,12 +124,14 @@ private:
     void closeActiveChild();
     void focusAfterChildClosed();
     void bookProblem(const QString& why);
+    void raceCardChanged();
 
     QMdiArea* mdiArea_ = nullptr;
     ShellStatusBar* statusBar_ = nullptr;
     QPointer<HelpWindow> helpWindow_;
     norq::ui::BookSession* bookSession_ = nullptr;
     QPointer<norq::ui::book::BetBookWindow> betBook_;
+    norq::ui::RaceDay* raceDay_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QList<QAction*> windowListActions_;
     QHash<int, QAction*> items_;

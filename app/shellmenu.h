@@ -17,13 +17,19 @@ struct ShellMenuItem {
 };
 
 inline constexpr int WindowPopupId = 27519;
+inline constexpr int ReloadRaceCardId = 27533;
 inline constexpr int MenuBarWindowPosition = 2;
 
-inline constexpr std::array<ShellMenuItem, 16> EmptyShellMenu{{
+inline constexpr std::array<ShellMenuItem, 19> EmptyShellMenu{{
     {27514, 0, true, "&File.......", "File", "", "File"},
     {27515, 27514, false, "&NORQ Quaddie Vexter", "WINQUADDIE", "A new bet builder window", ""},
     {27531, 27514, false, "&Graded Quaddie", "WINGRADED", "A new bet builder for graded runners", ""},
     {27530, 27514, false, "&Bet Book", "BetBook", "The bets kept in the bet book", "BetBook"},
+    {0, 27514, false, "", "", "", ""},
+    {27532, 27514, false, "&Open Race Card…\tCtrl+O", "OpenRaceCard",
+     "Reads a race card and asks which race the first leg is", "RaceCard"},
+    {27533, 27514, false, "&Reload Race Card\tCtrl+R", "ReloadRaceCard",
+     "Reads the race card again for late scratchings", "RaceCard"},
     {0, 27514, false, "", "", "", ""},
     {27517, 27514, false, "E&xit\tAlt+F4", "FileExit", "End of application", "File_Exit"},
     {27518, 0, false, "NORQ &Quaddie Vexter", "WINQUADDIE", "A new bet builder window", ""},
@@ -44,8 +50,10 @@ struct ShellAccelerator {
     int item;
 };
 
-inline constexpr std::array<ShellAccelerator, 4> EmptyShellMenu_Accelerator{{
+inline constexpr std::array<ShellAccelerator, 6> EmptyShellMenu_Accelerator{{
     {"Alt+F4", 27517},
+    {"Ctrl+O", 27532},
+    {"Ctrl+R", 27533},
     {"F1", 27524},
     {"Ctrl+U", 27525},
     {"Ctrl+A", 32031},

@@ -60,6 +60,12 @@ ShellStatusBar::ShellStatusBar(QWidget* parent)
     note_->setAccessibleName(QString::fromLatin1(NoteName));
     note_->setTextFormat(Qt::PlainText);
     addWidget(note_, 1);
+    card_ = new QLabel(this);
+    card_->setObjectName(QStringLiteral("RaceCard"));
+    card_->setTextFormat(Qt::PlainText);
+    card_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    addPermanentWidget(card_);
+    card_->hide();
     caps_ = addPane(this, "CapsLock", QStringLiteral("CAPS"));
     num_ = addPane(this, "NumLock", QStringLiteral("NUM"));
     scroll_ = addPane(this, "ScrollLock", QStringLiteral("SCRL"));
@@ -115,6 +121,16 @@ void ShellStatusBar::setNote(const QString& text) {
 
 QString ShellStatusBar::note() const {
     return note_->text();
+}
+
+void ShellStatusBar::setCard(const QString& text) {
+    card_->setText(text);
+    card_->setAccessibleName(text);
+    card_->setVisible(!text.isEmpty());
+}
+
+QString ShellStatusBar::card() const {
+    return card_->text();
 }
 
 QString ShellStatusBar::clockText() const {

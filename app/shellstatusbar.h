@@ -23,8 +23,8 @@ struct LockKeys {
 // tell it (the offscreen and Wayland platforms, for example).
 std::optional<LockKeys> platformLockKeys();
 
-// The shell's status bar: item descriptions on the left, then the keyboard state ("CAPS", "NUM",
-// "SCRL", blank when off or unknown) and a clock ("dd/mm/yyyy hh:mm:ss") on the right.
+// The shell's status bar: item descriptions on the left, then the open race card, the keyboard state ("CAPS",
+// "NUM", "SCRL", blank when off or unknown) and a clock ("dd/mm/yyyy hh:mm:ss") on the right.
 class ShellStatusBar : public QStatusBar {
     Q_OBJECT
 
@@ -47,11 +47,17 @@ public:
     void setNote(const QString& text);
     QString note() const;
 
+    // The open race card, "Card MR 2026-12-12, legs from race 5", in a pane of its own before the
+    // keyboard state; an empty text hides the pane, as it is without a card.
+    void setCard(const QString& text);
+    QString card() const;
+
     QString clockText() const;
     QString keyboardText() const;
 
 private:
     QLabel* note_;
+    QLabel* card_;
     QLabel* caps_;
     QLabel* num_;
     QLabel* scroll_;

@@ -194,6 +194,10 @@ constexpr const char* EntryColumns =
     "(SELECT count(*) FROM tickets WHERE bet_id = bets.id), "
     "(SELECT coalesce(sum(combinations), 0) FROM tickets WHERE bet_id = bets.id)";
 
+// The first schema versions with the bet's chance, and with the substitutions it was settled with.
+constexpr std::int64_t ChanceVersion = 2;
+constexpr std::int64_t ScratchedVersion = 3;
+
 Entry entryOf(const sqlite::Statement& row) {
     Entry entry;
     entry.id = row.integer(0);
@@ -219,6 +223,8 @@ Entry entryOf(const sqlite::Statement& row) {
     entry.note = row.text(15);
     entry.tickets = static_cast<int>(row.integer(16));
     entry.combinations = row.integer(17);
+    entry.chance = row.optionalReal(18);
+    entry.scratched = row.text(19);
     return entry;
 }
 
@@ -326,12 +332,14 @@ Book::Book(const std::filesystem::path& path) : path_(path) {
             db_ = std::make_unique<sqlite::Database>(path_.string(), sqlite::Database::Mode::ReadOnly);
             db_->setBusyTimeout(BusyTimeoutMs);
             readOnlyReason_ = newerReason(path_, version);
+            version_ = version;
             return;
         }
         execRetryingWhileBusy(*db_, "PRAGMA journal_mode = WAL");
         db_->exec("PRAGMA synchronous = FULL");
         db_->exec("PRAGMA foreign_keys = ON");
         migrate(*db_);
+        version_ = currentSchemaVersion();
     });
 }
 
@@ -345,15 +353,21 @@ void Book::openReadOnly() {
         db_ = std::make_unique<sqlite::Database>(path_.string(), sqlite::Database::Mode::Immutable);
     }
     db_->setBusyTimeout(BusyTimeoutMs);
-    const auto version = readVersion();
-    if (version > currentSchemaVersion()) {
-        readOnlyReason_ = newerReason(path_, version);
-    } else if (version < currentSchemaVersion()) {
+    version_ = readVersion();
+    if (version_ > currentSchemaVersion()) {
+        readOnlyReason_ = newerReason(path_, version_);
+    } else if (version_ == 0) {
         throw BookError(BookError::Kind::ReadOnly,
                         "the bet book " + quoted(path_) + " is read-only and holds no book yet");
     } else {
+        // A book of an older version is read as it is: what it lacks reads as unknown.
         readOnlyReason_ = "the bet book " + quoted(path_) + " is read-only";
     }
+}
+
+std::string Book::entryColumns() const {
+    return std::string(EntryColumns) + (version_ >= ChanceVersion ? ", chance" : ", NULL") +
+           (version_ >= ScratchedVersion ? ", scratched" : ", ''");
 }
 
 // The schema version; throws BookError Corrupt for a database of another program.
@@ -380,12 +394,17 @@ void Book::requireWritable() const {
 }
 
 std::int64_t Book::record(const PlacedBet& placed, Clock::time_point time) {
+    return record(placed, std::nullopt, time);
+}
+
+std::int64_t Book::record(const PlacedBet& placed, std::optional<double> chance, Clock::time_point time) {
     requireWritable();
     return guarded(path_, [&] {
         sqlite::Transaction transaction(*db_);
         sqlite::Statement bet(*db_,
                               "INSERT INTO bets (time, bet_type, ticket_type, structure, tote, meeting, "
-                              "legs, stake_taken, stake, percentage) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                              "legs, stake_taken, stake, percentage, chance) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         const Bet& b = placed.bet;
         bet.bind(1, std::string_view(isoTime(time)))
             .bind(2, std::string_view(betTypeText(b.type)))
@@ -397,6 +416,11 @@ std::int64_t Book::record(const PlacedBet& placed, Clock::time_point time) {
             .bind(8, cents(placed.stake))
             .bind(9, static_cast<std::int64_t>(placed.total()) * 100)
             .bind(10, placed.percentage);
+        if (chance) {
+            bet.bind(11, *chance);
+        } else {
+            bet.bindNull(11);
+        }
         bet.run();
         const std::int64_t id = db_->lastInsertId();
         sqlite::Statement ticket(*db_,
@@ -423,7 +447,7 @@ std::int64_t Book::record(const PlacedBet& placed, Clock::time_point time) {
 
 std::optional<Entry> Book::find(std::int64_t id) {
     return guarded(path_, [&]() -> std::optional<Entry> {
-        sqlite::Statement row(*db_, std::string("SELECT ") + EntryColumns + " FROM bets WHERE id = ?");
+        sqlite::Statement row(*db_, "SELECT " + entryColumns() + " FROM bets WHERE id = ?");
         row.bind(1, id);
         if (!row.step()) {
             return std::nullopt;
@@ -481,7 +505,7 @@ std::vector<Entry> Book::list(const Filter& filter, int limit, const std::option
         if (after) {
             where.add("(time, id) < (?, ?)");
         }
-        sqlite::Statement rows(*db_, std::string("SELECT ") + EntryColumns + " FROM bets" + where.sql +
+        sqlite::Statement rows(*db_, "SELECT " + entryColumns() + " FROM bets" + where.sql +
                                          " ORDER BY time DESC, id DESC LIMIT ?");
         int index = where.bind(rows);
         if (after) {
@@ -582,7 +606,7 @@ Status Book::statusForChange(std::int64_t id, IfSettled ifSettled) {
 }
 
 void Book::settle(std::int64_t id, const std::string& result, const std::string& dividends, Cents returned,
-                  IfSettled ifSettled) {
+                  IfSettled ifSettled, const std::string& scratched) {
     requireWritable();
     guarded(path_, [&] {
         sqlite::Transaction transaction(*db_);
@@ -590,12 +614,13 @@ void Book::settle(std::int64_t id, const std::string& result, const std::string&
             throw BookError(BookError::Kind::InvalidState, "bet " + std::to_string(id) + " is void");
         }
         sqlite::Statement update(
-            *db_, "UPDATE bets SET status = 'settled', result = ?, dividends = ?, returned = ? "
-                  "WHERE id = ?");
+            *db_, "UPDATE bets SET status = 'settled', result = ?, dividends = ?, returned = ?, "
+                  "scratched = ? WHERE id = ?");
         update.bind(1, std::string_view(result))
             .bind(2, std::string_view(dividends))
             .bind(3, returned)
-            .bind(4, id);
+            .bind(4, std::string_view(scratched))
+            .bind(5, id);
         update.run();
         transaction.commit();
     });

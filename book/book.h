@@ -48,7 +48,9 @@ struct Entry {
     std::string result;            // as given when settled ("3/7+9/all/1")
     std::string dividends;         // as given when settled ("1234.50" or "12.40,8.10")
     std::optional<Cents> returned; // set once settled
+    std::string scratched;         // the substitutions it was settled with ("2:7>1"); empty for none
     std::string note;
+    std::optional<double> chance; // to collect, as it was when recorded; nullopt when unknown
 
     // return - stake for a settled bet.
     std::optional<Cents> profit() const;
@@ -116,6 +118,9 @@ public:
 
     // Records the bet as open and returns its id once the commit is durable on disk.
     std::int64_t record(const PlacedBet& placed, Clock::time_point time = Clock::now());
+    // The same, keeping the bet's chance to collect as it is now (nullopt when unknown).
+    std::int64_t record(const PlacedBet& placed, std::optional<double> chance,
+                        Clock::time_point time = Clock::now());
 
     std::optional<Entry> find(std::int64_t id);
     std::vector<BookTicket> tickets(std::int64_t id);
@@ -134,11 +139,12 @@ public:
     // change to the book; cheap enough to ask several times a second.
     std::int64_t dataVersion();
 
-    // Marks the bet settled with the result and dividends as given and the return the payoff
-    // rule computed. A settled bet is settled again (the window asks first) unless told to refuse.
+    // Marks the bet settled with the result and dividends as given, the substitutions for runners
+    // scratched after the bet ("2:7>1", empty for none) and the return the payoff rule computed. A
+    // settled bet is settled again (the window asks first) unless told to refuse.
     // Throws BookError NotFound, InvalidState for a void bet, or Settled when refused.
     void settle(std::int64_t id, const std::string& result, const std::string& dividends, Cents returned,
-                IfSettled ifSettled = IfSettled::Change);
+                IfSettled ifSettled = IfSettled::Change, const std::string& scratched = {});
     // Marks the bet void; a void bet stays in the book. A settled bet keeps its result unless told
     // to change it. Throws NotFound, or Settled when refused.
     void markVoid(std::int64_t id, IfSettled ifSettled = IfSettled::Refuse);
@@ -150,6 +156,7 @@ public:
 private:
     void openReadOnly();
     std::int64_t readVersion();
+    std::string entryColumns() const;
     void requireWritable() const;
     void requireChanged(std::int64_t id);
     Status statusForChange(std::int64_t id, IfSettled ifSettled);
@@ -158,6 +165,7 @@ private:
     std::unique_ptr<PrivateCopy> copy_; // outlives db_, which may read it
     std::unique_ptr<sqlite::Database> db_;
     std::string readOnlyReason_;
+    std::int64_t version_ = 0; // the schema version of the file; older ones are read as they are
 };
 
 // An ISO 8601 UTC text of a time, to the second.

@@ -5,6 +5,8 @@
 #include "base/csv.h"
 #include "engine/payoff.h"
 
+#include <array>
+#include <charconv>
 #include <cstdlib>
 
 namespace norq::book {
@@ -29,6 +31,12 @@ std::string moneyText(Cents cents) {
     return std::string(cents < 0 ? "-$" : "$") + grouped + plain.substr(point);
 }
 
+std::string chanceText(double chance) {
+    std::array<char, 32> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), chance);
+    return std::string(buffer.data(), written.ptr);
+}
+
 std::optional<std::vector<long long>> dividendAmounts(const std::string& dividends) {
     const Parsed<std::vector<norq::Cents>> parsed = parseDividends(dividends);
     if (const auto* amounts = std::get_if<std::vector<norq::Cents>>(&parsed)) {
@@ -44,8 +52,8 @@ std::string dividendsField(const std::string& dividends) {
 
 const std::vector<std::string>& exportColumns() {
     static const std::vector<std::string> columns = {
-        "id",           "time",  "tote",   "meeting", "bet",      "structure", "legs",   "tickets",
-        "combinations", "stake", "status", "result",  "dividend", "return",    "profit", "note"};
+        "id",    "time",   "tote",   "meeting",  "bet",    "structure", "legs", "tickets", "combinations",
+        "stake", "status", "result", "dividend", "return", "profit",    "note", "chance",  "scratched"};
     return columns;
 }
 
@@ -66,7 +74,9 @@ std::vector<std::string> exportFields(const Entry& entry) {
             settled ? dividendsField(entry.dividends) : std::string(),
             settled ? dollars(*entry.returned) : std::string(),
             settled ? dollars(*entry.profit()) : std::string(),
-            entry.note};
+            entry.note,
+            entry.chance ? chanceText(*entry.chance) : std::string(),
+            settled ? entry.scratched : std::string()};
 }
 
 std::string exportCsv(const std::vector<Entry>& entries) {

@@ -10,7 +10,7 @@ namespace norq::book {
 namespace {
 
 // Step i brings version i to version i + 1. Never edit a step once released: add one.
-constexpr std::array<const char*, 1> Steps = {
+constexpr std::array<const char*, 3> Steps = {
     // 0 -> 1: the bets and their tickets. AUTOINCREMENT keeps an id from ever being given twice.
     R"sql(
 CREATE TABLE bets (
@@ -44,6 +44,15 @@ CREATE TABLE tickets (
     line TEXT NOT NULL,
     PRIMARY KEY (bet_id, number)
 ) WITHOUT ROWID;
+)sql",
+    // 1 -> 2: the bet's chance to collect as it was when recorded, from the race card's prices;
+    // NULL when it was unknown or the bet was recorded without a card.
+    R"sql(
+ALTER TABLE bets ADD COLUMN chance REAL;
+)sql",
+    // 2 -> 3: the substitutions a bet was settled with ("2:7>1,3:4>2"), for runners scratched after it.
+    R"sql(
+ALTER TABLE bets ADD COLUMN scratched TEXT NOT NULL DEFAULT '';
 )sql",
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace norq::book {
 
@@ -19,6 +20,13 @@ namespace norq::book {
 // bet when told to refuse, and whatever keeps the book from writing.
 std::optional<PayoffError> settleByResult(Book& book, std::int64_t id, const std::string& result,
                                           const std::string& dividends,
+                                          IfSettled ifSettled = IfSettled::Change);
+// The same after runners scratched after the bet (see substitutedBet): each ticket counts its
+// legs' substitutes for them, and the book keeps the substitutions with the result. Scratchings
+// that cannot be applied, such as a scratched runner whose substitute is unknown, are Malformed.
+std::optional<PayoffError> settleByResult(Book& book, std::int64_t id, const std::string& result,
+                                          const std::string& dividends,
+                                          const std::vector<LegScratchings>& scratchings,
                                           IfSettled ifSettled = IfSettled::Change);
 
 } // namespace norq::book

@@ -175,6 +175,13 @@ std::optional<std::int64_t> Statement::optionalInteger(int column) const {
     return integer(column);
 }
 
+std::optional<double> Statement::optionalReal(int column) const {
+    if (isNull(column)) {
+        return std::nullopt;
+    }
+    return real(column);
+}
+
 Transaction::Transaction(Database& db, Kind kind) : db_(db) {
     db_.exec(kind == Kind::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
 }

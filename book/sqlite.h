@@ -79,6 +79,7 @@ public:
     std::string text(int column) const;
     bool isNull(int column) const;
     std::optional<std::int64_t> optionalInteger(int column) const;
+    std::optional<double> optionalReal(int column) const;
 
 private:
     Database& db_;

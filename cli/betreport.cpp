@@ -55,7 +55,33 @@ std::optional<Refusal> enter(BetSession& session, const Options& options) {
 
 } // namespace
 
-std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetRecorder* recorder) {
+std::variant<CardLegs, Refusal> cardLegs(const Options& options, const RaceCard& card) {
+    const int legCount = legsOf(options.bet);
+    auto onCard = legRaces(card, options.race, legCount);
+    if (const auto* refusal = std::get_if<std::string>(&onCard)) {
+        return Refusal{*refusal};
+    }
+    CardLegs legs{options.card, std::get<std::vector<Race>>(std::move(onCard)), {}};
+    std::vector<Leg> marks(static_cast<std::size_t>(legCount));
+    const bool asPlaced = options.result || options.scratchingsReport;
+    for (std::size_t k = 0; k < options.legs.size() && k < marks.size(); ++k) {
+        for (const LegEntry& e : options.legs[k]) {
+            // A bet settled with --result, or whose scratchings are asked for, was placed before its
+            // runners were scratched: each ticket counts the substitute for them.
+            if (!asPlaced || !legs.races[k].scratched().test(static_cast<std::size_t>(e.runner - 1))) {
+                marks[k].mark(e.runner, e.grade);
+            }
+        }
+    }
+    if (auto refusal = markedRunnerRefusal(legs.races, marks)) {
+        return Refusal{*std::move(refusal)};
+    }
+    legs.chances = legChances(legs.races);
+    return legs;
+}
+
+std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetRecorder* recorder,
+                                                    const CardLegs* card) {
     BetSession session;
     if (auto refusal = enter(session, options)) {
         return *refusal;
@@ -76,17 +102,33 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetR
         report.ticketCount = static_cast<long>(plan.tickets.size());
     }
     report.proven = plan.proven;
+    if (card != nullptr) {
+        report.card = *card;
+    }
     if (options.forecast) {
         report.forecast = session.forecastRows();
+        if (card != nullptr) {
+            report.chance = betChance(plan.tickets, card->chances).bet;
+        }
         return report;
     }
     session.takeStake(options.stake);
     if (const auto refusal = session.calcRefusal()) {
         return Refusal{refusal->text};
     }
+    // The card's scratchings and substitutes, with those given over them.
+    const std::vector<LegScratchings> scratchings =
+        card != nullptr ? mergedScratchings(cardScratchings(card->races), options.scratchings)
+                        : options.scratchings;
+    if (options.result || options.scratchingsReport) {
+        // Scratchings or a result that do not fit the bet are refused before it is kept anywhere.
+        if (const auto problem = scratchingsProblem(session.stakeSplit()->tickets, scratchings)) {
+            return UsageError{*problem};
+        }
+    }
     if (options.result) {
-        // A result that does not fit the bet is refused before the bet is kept anywhere.
-        Parsed<Payoff> paid = payoff(*session.stakeSplit(), *options.result, options.dividends);
+        const Split split = *session.stakeSplit();
+        Parsed<Payoff> paid = payoff(split, scratchings, *options.result, options.dividends);
         if (const auto* error = std::get_if<PayoffError>(&paid)) {
             // A return too large to count is refused; the rest does not fit the bet.
             if (error->kind == PayoffErrorKind::TooLarge) {
@@ -103,6 +145,8 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetR
     const PlacedBet& placed = std::get<PlacedBet>(calculated);
     const Split& split = placed.split;
     report.split = split.stakes;
+    const BetChance chance = card != nullptr ? betChance(split.tickets, card->chances) : BetChance{};
+    report.chance = chance.bet;
     for (std::size_t j = 0; j < placed.lines.size(); ++j) {
         TicketReport t;
         t.line = placed.lines[j];
@@ -112,7 +156,15 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetR
         t.combinations = static_cast<long>(split.tickets[j].combinations());
         t.share = split.stakes.shares[j];
         t.stake = split.stakes.stakes[j];
+        t.chance = j < chance.tickets.size() ? chance.tickets[j] : std::nullopt;
         report.tickets.push_back(std::move(t));
+    }
+    if (options.scratchingsReport && card != nullptr) {
+        ScratchingsReport s{substitutedBet(split, scratchings), {}, {}, {}};
+        s.cover = substitutedCover(s.bet);
+        s.chanceBefore = collectChance(substitutedBet(split, {}), card->chances);
+        s.chanceAfter = collectChance(s.bet, card->chances);
+        report.scratchings = std::move(s);
     }
     report.warnings = ticketWarnings(report.split);
     report.placed = placed;
@@ -140,6 +192,15 @@ std::string textReport(const BetReport& report) {
     }
     for (const TicketReport& t : report.tickets) {
         text += t.line + "\n";
+    }
+    if (report.scratchings) {
+        const auto& tickets = report.scratchings->bet.tickets;
+        for (std::size_t j = 0; j < tickets.size(); ++j) {
+            if (tickets[j].changed()) {
+                text += changedTicketText(static_cast<int>(j + 1), tickets[j], report.card->races) + "\n";
+            }
+        }
+        text += paidTwiceText(report.scratchings->cover.paidTwice) + "\n";
     }
     if (report.payoff) {
         for (const WinningCombination& c : report.payoff->combinations) {

@@ -2,6 +2,8 @@
 
 #include "commandline.h"
 
+#include "engine/chance.h"
+#include "engine/racecard.h"
 #include "engine/ticket.h"
 #include "engine/ticketsplit.h"
 
@@ -21,8 +23,24 @@ struct TicketReport {
     std::string line;                   // the bet-slip line
     std::vector<std::vector<int>> legs; // the runners of each leg of the ticket
     long combinations = 0;
-    double share = 0.0;  // before rounding
-    long long stake = 0; // as written
+    double share = 0.0;           // before rounding
+    long long stake = 0;          // as written
+    std::optional<double> chance; // its own term of the bet's chance; nullopt when unknown
+};
+
+// The races of a bet's legs on the race card given with --card, and their runners' chances.
+struct CardLegs {
+    std::string file;                // as given
+    std::vector<Race> races;         // one per leg
+    std::vector<LegChances> chances; // one per leg
+};
+
+// What the card's scratchings (and those given) do to the calculated bet, before the race.
+struct ScratchingsReport {
+    SubstitutedBet bet;
+    SubstitutedCover cover;
+    std::optional<double> chanceBefore; // nullopt when unknown
+    std::optional<double> chanceAfter;
 };
 
 // What one run of the bet builder gave: the settings as the builder took them, the counts, and the
@@ -43,6 +61,9 @@ struct BetReport {
     std::optional<Payoff> payoff;    // --result: what the bet pays
     std::optional<PlacedBet> placed; // the calculated bet (--stake), as the bet book keeps it
     std::optional<long long> bookId; // the bet's id once --record has kept it
+    std::optional<CardLegs> card;    // --card: the legs' races
+    std::optional<double> chance;    // with a card: the bet's chance to collect; nullopt when unknown
+    std::optional<ScratchingsReport> scratchings; // --scratchings
 };
 
 // The alert with which the bet builder refused the bet.
@@ -50,13 +71,22 @@ struct Refusal {
     std::string alert;
 };
 
+// The races of the legs from race `options.race` of the card on, or the refusal: a race that is not
+// on the card, or a marked runner that is not in its race's field or, unless the bet is settled
+// with --result, is scratched.
+std::variant<CardLegs, Refusal> cardLegs(const Options& options, const RaceCard& card);
+
 // Runs the bet through the bet builder as the window would, the recorder (when given) keeping the
 // calculated bet. A result that does not fit the bet (its leg count, the number of dividends for its
-// winning combinations) is a usage error, and nothing is recorded.
-std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetRecorder* recorder = nullptr);
+// winning combinations) is a usage error, and nothing is recorded. With the legs' races from a
+// card, the report gives the chances, and the result counts the card's scratchings under those
+// given with --scratched and --substitute.
+std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetRecorder* recorder = nullptr,
+                                                    const CardLegs* card = nullptr);
 
 // The text format: the counts and 200 rows of a forecast, or one bet-slip line per ticket, then
-// one line per winning combination of the result and the bet's return.
+// the scratchings (a line per changed ticket and the combinations paid twice), then one line per
+// winning combination of the result and the bet's return.
 std::string textReport(const BetReport& report);
 
 // The whole report as one JSON document.

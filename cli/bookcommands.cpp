@@ -3,11 +3,14 @@
 #include "bookcommands.h"
 
 #include "commandline.h"
+#include "rebuildcommand.h"
 
 #include "book/book.h"
 #include "book/bookcsv.h"
 #include "book/settlement.h"
 #include "engine/payoff.h"
+#include "engine/racecard.h"
+#include "engine/substitution.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -24,8 +27,11 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::string_view BookUsage =
     "usage: norq-bet [--book FILE] book list [--format text|csv|json] [--all]\n"
-    "       norq-bet [--book FILE] book settle ID --result R --dividend D[,D...] [--force]\n"
-    "       norq-bet [--book FILE] book void ID [--force]\n";
+    "       norq-bet [--book FILE] book settle ID --result R --dividend D[,D...]\n"
+    "                [--scratched L:R[,...]] [--substitute L:R[,...]] [--card FILE --race N]\n"
+    "                [--force]\n"
+    "       norq-bet [--book FILE] book void ID [--force]\n"
+    "       norq-bet [--book FILE] book rebuild ID --card FILE --race N\n";
 
 std::filesystem::path bookPath(const std::string& path) {
     return path.empty() ? book::Book::defaultPath() : std::filesystem::path(path);
@@ -80,6 +86,8 @@ Json jsonEntry(const book::Entry& entry) {
     object["dividend"] = settled ? dividendsJson(entry.dividends) : Json(nullptr);
     object["return"] = settled ? money(*entry.returned) : Json(nullptr);
     object["profit"] = settled ? money(*entry.profit()) : Json(nullptr);
+    object["chance"] = entry.chance ? Json(*entry.chance) : Json(nullptr);
+    object["scratched"] = settled ? Json(entry.scratched) : Json(nullptr);
     return object;
 }
 
@@ -119,6 +127,10 @@ struct BookArguments {
     std::string id;
     std::string result;
     std::string dividend;
+    std::string scratched;
+    std::string substitute;
+    std::string card;   // --card FILE: the scratched runners and substitutes of the legs' races
+    std::string race;   // --race N, with --card
     bool force = false; // settle or void a settled bet
     std::string command;
 };
@@ -141,11 +153,19 @@ std::variant<BookArguments, std::string> parseBookArguments(const std::vector<st
     settle->add_option("ID", a.id)->required();
     settle->add_option("--result", a.result)->required();
     settle->add_option("--dividend", a.dividend)->required();
+    settle->add_option("--scratched", a.scratched);
+    settle->add_option("--substitute", a.substitute);
+    settle->add_option("--card", a.card);
+    settle->add_option("--race", a.race);
     settle->add_flag("--force", a.force);
     CLI::App* voiding = book->add_subcommand("void");
     voiding->add_option("ID", a.id)->required();
     voiding->add_flag("--force", a.force);
-    for (CLI::App* command : {list, settle, voiding}) {
+    CLI::App* rebuild = book->add_subcommand("rebuild");
+    rebuild->add_option("ID", a.id)->required();
+    rebuild->add_option("--card", a.card);
+    rebuild->add_option("--race", a.race);
+    for (CLI::App* command : {list, settle, voiding, rebuild}) {
         command->fallthrough();
     }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -153,11 +173,14 @@ std::variant<BookArguments, std::string> parseBookArguments(const std::vector<st
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
         if (!book->parsed() || book->get_subcommands().empty()) {
-            return std::string("book: give list, settle ID or void ID");
+            return std::string("book: give list, settle ID, void ID or rebuild ID");
         }
         return failureText(app, e);
     }
-    for (CLI::App* command : {list, settle, voiding}) {
+    if (rebuild->parsed() && (a.card.empty() || a.race.empty())) {
+        return std::string("book rebuild needs --card FILE --race N");
+    }
+    for (CLI::App* command : {list, settle, voiding, rebuild}) {
         if (command->parsed()) {
             a.command = command->get_name();
         }
@@ -169,9 +192,73 @@ book::IfSettled ifSettled(const BookArguments& a) {
     return a.force ? book::IfSettled::Change : book::IfSettled::Refuse;
 }
 
-// Settles the bet with the return its tickets pay for the result and dividends.
+// Why the scratchings cannot settle a bet, with the exit code that says so.
+struct ScratchingsFailure {
+    int code;
+    std::string reason;
+};
+
+// The scratchings of the card given with --card for the bet's legs, or why there are none.
+std::variant<std::vector<LegScratchings>, ScratchingsFailure> cardScratchingsFor(const BookArguments& a,
+                                                                                 int legs) {
+    if (a.card.empty() != a.race.empty()) {
+        return ScratchingsFailure{Malformed,
+                                  a.race.empty() ? "--card needs --race N" : "--race needs --card FILE"};
+    }
+    if (a.card.empty()) {
+        return std::vector<LegScratchings>{};
+    }
+    const auto race = parseRaceOption(a.race);
+    if (const auto* error = std::get_if<UsageError>(&race)) {
+        return ScratchingsFailure{Malformed, error->reason};
+    }
+    try {
+        auto races = legRaces(readRaceCard(a.card), std::get<int>(race), legs);
+        if (const auto* refusal = std::get_if<std::string>(&races)) {
+            return ScratchingsFailure{Refused, *refusal};
+        }
+        return cardScratchings(std::get<std::vector<Race>>(races));
+    } catch (const CardError& error) {
+        return ScratchingsFailure{Malformed, error.what()};
+    }
+}
+
+// The scratchings for the bet: the card's, with those given over them; or why they do not fit it.
+// None for a bet not in the book, which settling then refuses.
+std::variant<std::vector<LegScratchings>, ScratchingsFailure>
+scratchingsFor(book::Book& book, std::int64_t id, const BookArguments& a) {
+    const std::optional<PlacedBet> placed = book.placedBet(id);
+    if (!placed) {
+        return std::vector<LegScratchings>{};
+    }
+    const int legs = legsOf(placed->bet.type);
+    const auto fromCard = cardScratchingsFor(a, legs);
+    if (const auto* failure = std::get_if<ScratchingsFailure>(&fromCard)) {
+        return *failure;
+    }
+    const auto given = parseScratchings(a.scratched, a.substitute, legs);
+    if (const auto* error = std::get_if<PayoffError>(&given)) {
+        return ScratchingsFailure{Malformed, error->text};
+    }
+    const std::vector<LegScratchings> scratchings = mergedScratchings(
+        std::get<std::vector<LegScratchings>>(fromCard), std::get<std::vector<LegScratchings>>(given));
+    if (const auto problem = scratchingsProblem(placed->split.tickets, scratchings)) {
+        return ScratchingsFailure{Malformed, *problem};
+    }
+    return scratchings;
+}
+
+// Settles the bet with the return its tickets pay for the result and dividends, after the
+// scratchings.
 int settle(book::Book& book, std::int64_t id, const BookArguments& a, std::ostream& out, std::ostream& err) {
-    if (const auto refused = book::settleByResult(book, id, a.result, a.dividend, ifSettled(a))) {
+    const auto scratchings = scratchingsFor(book, id, a);
+    if (const auto* failure = std::get_if<ScratchingsFailure>(&scratchings)) {
+        err << "norq-bet: " << failure->reason << '\n';
+        return failure->code;
+    }
+    if (const auto refused =
+            book::settleByResult(book, id, a.result, a.dividend,
+                                 std::get<std::vector<LegScratchings>>(scratchings), ifSettled(a))) {
         const bool blank = a.dividend.find_first_not_of(" \t") == std::string::npos;
         err << "norq-bet: " << (blank ? "--dividend: " : "") << refused->text << '\n';
         // A return too large to count is refused; the rest is a result or dividend that is not one.
@@ -195,10 +282,11 @@ bool isBookCommand(const std::vector<std::string>& args) {
     return i < args.size() && args[i] == "book";
 }
 
-std::variant<long long, std::string> recordBet(const PlacedBet& bet, const std::string& path) {
+std::variant<long long, std::string> recordBet(const PlacedBet& bet, const std::string& path,
+                                               std::optional<double> chance) {
     try {
         book::Book book(bookPath(path));
-        return static_cast<long long>(book.record(bet));
+        return static_cast<long long>(book.record(bet, chance));
     } catch (const book::BookError& error) {
         return std::string(error.what());
     }
@@ -228,6 +316,9 @@ int bookMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         if (a.command == "settle") {
             return settle(book, *id, a, out, err);
+        }
+        if (a.command == "rebuild") {
+            return rebuildBet(book, *id, a.card, a.race, out, err);
         }
         book.markVoid(*id, ifSettled(a));
         return finish("bet " + std::to_string(*id) + " void\n", out, err, Done);

@@ -7,6 +7,8 @@
 
 #include "base/conventions.h"
 #include "engine/betrecorder.h"
+#include "engine/chance.h"
+#include "engine/racecard.h"
 #include "engine/structure.h"
 #include "engine/totes.h"
 #include "norq/version.h"
@@ -27,10 +29,13 @@ namespace {
 // The synopsis that both the usage text (after a malformed command line) and the help open with.
 constexpr std::string_view Synopsis =
     "usage: norq-bet [--treble] [--all-ways | --structure TERMS] [--tote NAME] [--meeting CODE]\n"
-    "                [--format text|json] (--forecast | --stake DOLLARS [--result R\n"
-    "                [--dividend D[,D...]]] [--record] [--book FILE]) LEG1 LEG2 LEG3 [LEG4]\n"
+    "                [--card FILE --race N] [--format text|json] (--forecast | --stake DOLLARS\n"
+    "                [--result R [--dividend D[,D...]]] [--scratchings] [--scratched L:R[,...]]\n"
+    "                [--substitute L:R[,...]] [--record] [--book FILE]) LEG1 LEG2 LEG3 [LEG4]\n"
     "       norq-bet [--book FILE] book (list [--format text|csv|json] [--all]\n"
-    "                | settle ID --result R --dividend D[,D...] [--force] | void ID [--force])\n"
+    "                | settle ID --result R --dividend D[,D...] [--scratched L:R[,...]]\n"
+    "                [--substitute L:R[,...]] [--card FILE --race N] [--force]\n"
+    "                | void ID [--force] | rebuild ID --card FILE --race N)\n"
     "       norq-bet card FILE [--format text|csv|json]\n"
     "       norq-bet suggest --card FILE --race N --budget DOLLARS [--min-flexi PERCENT]\n"
     "                [--treble] [--all-ways | --structures] [--tote NAME] [--meeting CODE]\n"
@@ -64,7 +69,16 @@ constexpr std::string_view HelpBody =
     "                          legs: a>=2,c<=1 covers the combinations with at least two legs\n"
     "                          won by an A runner and at most one by a C runner\n"
     "  --tote NAME             NSW (the default), OZBET, UNI, VIC or \"THE TOTE\", in any case\n"
-    "  --meeting CODE          a meeting code of the tote, in any case (see --list-meetings)\n"
+    "  --meeting CODE          a meeting code of the tote, in any case (see --list-meetings); with\n"
+    "                          --card, the card's meeting when the tote has it\n"
+    "  --card FILE --race N    the legs are races N, N+1, N+2 (and N+3 for a Quaddie) of the race\n"
+    "                          card FILE (see card below); every one must be on the card, and a\n"
+    "                          marked runner that is scratched or not in its race's field is\n"
+    "                          refused (with --result or --scratchings, a scratched one counts\n"
+    "                          its substitute). The text output is the same; the JSON adds each\n"
+    "                          leg's race and its runners' names, prices and chances, and the chance\n"
+    "                          to collect of each ticket and of the bet (null when unknown), which\n"
+    "                          --record keeps in the bet book\n"
     "  --forecast              print the two counts and the 200 forecast rows: row, stake and\n"
     "                          the flexi percentage it buys, separated by tabs\n"
     "  --stake DOLLARS         calculate the bet for this stake (dollars, at most two decimals,\n"
@@ -77,6 +91,29 @@ constexpr std::string_view HelpBody =
     "                          combinations or one for each in their order; adds each return,\n"
     "                          rounded down to the cent, and the bet's return. A dividend may\n"
     "                          start with $; a thousands separator is refused: write 1234.50\n"
+    "  --scratchings           with --card and --stake: after the lines, what the card's\n"
+    "                          scratchings (and --scratched and --substitute) do to the bet, a\n"
+    "                          line for each ticket that changes, then the combinations now paid\n"
+    "                          twice or more: \"ticket 1: leg 2 runner 7 (Silent Knight)\n"
+    "                          scratched, substitute 1 (Bold Venture) held twice\", \"paid twice:\n"
+    "                          12 combinations\". The JSON adds \"scratchings\" with the chance to\n"
+    "                          collect before and after. A marked runner the card scratches is\n"
+    "                          taken as placed before the scratching\n"
+    "  --scratched L:R[,...]   with --result or --scratchings: the runners scratched after the\n"
+    "                          bet, each as its leg and number (2:7). A ticket that holds one\n"
+    "                          counts its leg's substitute instead: once for each of its\n"
+    "                          scratched runners of the leg, and once more if it held the\n"
+    "                          substitute already. A winning combination's line then says how\n"
+    "                          many times the ticket holds it (x2) and the substitutions (1 for\n"
+    "                          7 in leg 2), one line for each ticket that holds it. With --card\n"
+    "                          the card's scratched runners count too; a leg given here stands\n"
+    "                          instead of the card's\n"
+    "  --substitute L:R[,...]  with --result or --scratchings: the substitute of a leg (2:1),\n"
+    "                          the runner the tote counts for the leg's scratched runners; every\n"
+    "                          scratched runner a ticket holds needs its leg's substitute. With\n"
+    "                          --card a leg's substitute is else the card's: the one it\n"
+    "                          declares, or the runner left with the shortest price (the lowest\n"
+    "                          number on a tie)\n"
     "  --format FORMAT         text (the default) or json: one JSON document with the settings,\n"
     "                          the counts, the forecast rows or the tickets, and the warnings\n"
     "  --record                keep the calculated bet in the bet book (with --stake); standard\n"
@@ -94,7 +131,15 @@ constexpr std::string_view HelpBody =
     "  book settle ID          settle the bet with --result (legs separated by /, a dead heat\n"
     "                          3+5, an abandoned leg all) and --dividend (one, or one per\n"
     "                          winning combination); the return is what the tickets pay\n"
+    "                          after --scratched and --substitute, and the scratchings of the\n"
+    "                          race card --card FILE --race N, as with --result; the book keeps\n"
+    "                          the substitutions in its column scratched (2:7>1)\n"
     "  book void ID            mark the bet void; it stays in the book\n"
+    "  book rebuild ID         with --card FILE --race N: calculate the open bet anew, its rule,\n"
+    "                          tote, meeting and stake over the runners the card has not\n"
+    "                          scratched, record it and print its lines; the old bet stays open\n"
+    "                          and its note says \"rebuilt as bet M\". A rule no longer met (a\n"
+    "                          Vexter leg whose Top Rater was scratched) is refused, exit 1\n"
     "  --force                 with book settle or book void: change a bet already settled,\n"
     "                          which is refused without it\n"
     "\n"
@@ -123,9 +168,10 @@ constexpr std::string_view HelpBody =
     "error, one line each starting with \"warning: \".\n"
     "\n"
     "exit status: 0 done; 1 refused by the bet builder (its message on standard error), a return\n"
-    "too large to count, or the bet book cannot be used (unreadable, damaged, locked, no such bet,\n"
-    "a settled bet without --force); 2 the command line, a result or a dividend is not valid;\n"
-    "3 standard output could not be written; 4 an internal error.\n"
+    "too large to count, a race of the legs not on the race card or a marked runner it scratches\n"
+    "or does not field, or the bet book cannot be used (unreadable, damaged, locked, no such bet,\n"
+    "a settled bet without --force); 2 the command line, a result, a dividend or a race card is\n"
+    "not valid; 3 standard output could not be written; 4 an internal error.\n"
     "\n"
     "examples:\n"
     "  norq-bet --meeting MR --stake 40 1,3*,5 2,7* 4*,8,13 1*,6\n"
@@ -157,7 +203,8 @@ std::string joined(const std::vector<std::string>& items, std::size_t first) {
     return out;
 }
 
-std::optional<int> parseRunner(std::string_view digits) {
+// A number of one or two digits: a runner or a race.
+std::optional<int> smallNumber(std::string_view digits) {
     int value = 0;
     if (digits.empty() || digits.size() > 2) {
         return std::nullopt;
@@ -197,7 +244,7 @@ std::variant<std::vector<LegEntry>, UsageError> parseLeg(std::string_view text, 
             entry.grade = *grade;
             token.remove_suffix(1);
         }
-        const auto runner = parseRunner(token);
+        const auto runner = smallNumber(token);
         if (!runner) {
             return UsageError{leg + ": '" + std::string(text) + "' is not a list of runner numbers"};
         }
@@ -267,6 +314,8 @@ struct Raw {
     bool forecast = false;
     std::string result;
     std::string dividend;
+    std::string scratched;
+    std::string substitute;
     bool stakeGiven = false;
     bool listGiven = false;
     bool resultGiven = false;
@@ -274,6 +323,13 @@ struct Raw {
     bool record = false;
     std::string book;
     bool structureGiven = false;
+    std::string card;
+    std::string race;
+    bool cardGiven = false;
+    bool raceGiven = false;
+    bool scratchingsReport = false;
+    bool scratchedGiven = false;
+    bool substituteGiven = false;
 };
 
 const std::vector<std::string>& formatNames() {
@@ -337,12 +393,12 @@ std::string reworded(const CLI::Error& e) {
         return name + " needs a value";
     }
     if (dynamic_cast<const CLI::RequiresError*>(&e) != nullptr) {
-        return name == "--dividend" ? "--dividend goes with --result" : "--result goes with --stake";
+        return name == "--result" ? "--result goes with --stake" : name + " goes with --result";
     }
     if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
         // Only the bet book's commands have required parts: the bet's number, --result, --dividend.
         if (name == "ID") {
-            return "give the number of the bet after settle or void";
+            return "give the number of the bet after settle, void or rebuild";
         }
         return "book settle needs " + name + (name == "--result" ? " R" : " D[,D...]");
     }
@@ -378,9 +434,14 @@ std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::str
     CLI::Option* list = app.add_option("--list-meetings", raw.listTote)->expected(0, 1)->transform(tote);
     CLI::Option* result = app.add_option("--result", raw.result)->check(notAnOption())->needs(stake);
     CLI::Option* dividend = app.add_option("--dividend", raw.dividend)->check(notAnOption())->needs(result);
+    CLI::Option* scratched = app.add_option("--scratched", raw.scratched)->check(notAnOption());
+    CLI::Option* substitute = app.add_option("--substitute", raw.substitute)->check(notAnOption());
+    app.add_flag("--scratchings", raw.scratchingsReport);
     app.add_flag("--record", raw.record);
     app.add_option("--book", raw.book)->check(notAnOption());
     CLI::Option* structure = app.add_option("--structure", raw.structure)->check(notAnOption());
+    CLI::Option* card = app.add_option("--card", raw.card)->check(notAnOption());
+    CLI::Option* race = app.add_option("--race", raw.race)->check(notAnOption());
     CLI::Option* legs = app.add_option("legs", raw.legs);
     forecast->excludes(stake);
     list->excludes(forecast)->excludes(stake)->excludes(legs);
@@ -397,6 +458,10 @@ std::variant<Raw, UsageError, Options::Mode> parseRaw(const std::vector<std::str
     raw.resultGiven = result->count() > 0;
     raw.dividendGiven = dividend->count() > 0;
     raw.structureGiven = structure->count() > 0;
+    raw.scratchedGiven = scratched->count() > 0;
+    raw.substituteGiven = substitute->count() > 0;
+    raw.cardGiven = card->count() > 0;
+    raw.raceGiven = race->count() > 0;
     return raw;
 }
 
@@ -430,6 +495,27 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
     }
     o.record = raw.record;
     o.book = raw.book;
+    if (raw.cardGiven != raw.raceGiven) {
+        return UsageError{raw.cardGiven ? "--card needs --race N" : "--race needs --card FILE"};
+    }
+    if (raw.scratchingsReport && (!raw.cardGiven || !raw.stakeGiven)) {
+        return UsageError{"--scratchings needs --card FILE --race N and --stake DOLLARS"};
+    }
+    o.scratchingsReport = raw.scratchingsReport;
+    for (const auto& [given, name] :
+         {std::pair(raw.scratchedGiven, "--scratched"), std::pair(raw.substituteGiven, "--substitute")}) {
+        if (given && !raw.resultGiven && !raw.scratchingsReport) {
+            return UsageError{std::string(name) + " goes with --result or --scratchings"};
+        }
+    }
+    if (raw.cardGiven) {
+        const auto race = parseRaceOption(raw.race);
+        if (const auto* error = std::get_if<UsageError>(&race)) {
+            return *error;
+        }
+        o.card = raw.card;
+        o.race = std::get<int>(race);
+    }
     const std::size_t wanted = static_cast<std::size_t>(legsOf(o.bet));
     if (raw.legs.size() != wanted) {
         return UsageError{std::string(o.bet == BetType::Treble ? "a Treble" : "a Quaddie") + " takes " +
@@ -460,6 +546,12 @@ std::variant<Options, UsageError> betOptions(const Raw& raw, Options o) {
         }
         o.dividends = std::get<std::vector<Cents>>(dividends);
     }
+    const Parsed<std::vector<LegScratchings>> scratchings =
+        parseScratchings(raw.scratched, raw.substitute, legsOf(o.bet));
+    if (const auto* error = std::get_if<PayoffError>(&scratchings)) {
+        return UsageError{error->text};
+    }
+    o.scratchings = std::get<std::vector<LegScratchings>>(scratchings);
     for (std::size_t k = 0; k < raw.legs.size(); ++k) {
         auto leg = parseLeg(raw.legs[k], static_cast<int>(k + 1), raw.structureGiven);
         if (auto* error = std::get_if<UsageError>(&leg)) {
@@ -485,6 +577,24 @@ std::string failureText(const CLI::App& app, const CLI::ParseError& e) {
 std::variant<std::vector<LegEntry>, UsageError> parseLegArgument(std::string_view text, int legNumber,
                                                                  bool graded) {
     return parseLeg(text, legNumber, graded);
+}
+
+std::variant<int, UsageError> parseRaceOption(std::string_view text) {
+    const auto race = smallNumber(text);
+    if (!race || *race < 1 || *race > MaxRace) {
+        return UsageError{"--race: '" + std::string(text) + "' is not a race number 1 to 99"};
+    }
+    return *race;
+}
+
+std::optional<std::string> scratchingsProblem(const std::vector<Ticket>& tickets,
+                                              const std::vector<LegScratchings>& legs) {
+    const std::vector<LegRunner> unknown = unknownSubstitutes(tickets, legs);
+    if (!unknown.empty()) {
+        return unknownSubstituteText(unknown.front()) + " (give --substitute " +
+               conventions::formatWhole(unknown.front().leg) + ":R)";
+    }
+    return substitutionProblem(tickets, legs);
 }
 
 std::string oneLine(std::string_view alert) {
@@ -546,11 +656,14 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
 namespace {
 
 // norq-bet's recorder: the bet book at --book, or the usual one; it keeps why a bet was not kept.
+// With the legs' chances from a card, each bet is kept with its chance to collect.
 class BookRecorder : public BetRecorder {
 public:
-    explicit BookRecorder(std::string path) : path_(std::move(path)) {}
+    BookRecorder(std::string path, std::vector<LegChances> chances)
+        : path_(std::move(path)), chances_(std::move(chances)) {}
     std::int64_t recordBet(const PlacedBet& bet) override {
-        auto recorded = cli::recordBet(bet, path_);
+        const auto chance = chances_.empty() ? std::nullopt : betChance(bet.split.tickets, chances_).bet;
+        auto recorded = cli::recordBet(bet, path_, chance);
         if (auto* failure = std::get_if<std::string>(&recorded)) {
             failure_ = *failure;
             return 0;
@@ -562,8 +675,33 @@ public:
 
 private:
     std::string path_;
+    std::vector<LegChances> chances_;
     std::optional<std::string> failure_;
 };
+
+// The legs' races on the card given with --card, the meeting defaulting to the card's; nullopt
+// without a card. A card that breaks a rule is malformed input; a race it lacks, or a marked
+// runner it scratches or does not field, refuses the bet.
+std::variant<std::optional<CardLegs>, UsageError, Refusal> withCard(Options& options) {
+    if (options.card.empty()) {
+        return std::nullopt;
+    }
+    RaceCard card;
+    try {
+        card = readRaceCard(options.card);
+    } catch (const CardError& error) {
+        return UsageError{error.what()};
+    }
+    // The card's meeting, as the tote spells it, when the tote has it.
+    if (options.meeting.empty() && !card.meeting.empty() && !isHeadingItem(card.meeting)) {
+        options.meeting = findItem(*meetingList(options.tote), card.meeting).value_or(std::string());
+    }
+    auto legs = cardLegs(options, card);
+    if (auto* refusal = std::get_if<Refusal>(&legs)) {
+        return *refusal;
+    }
+    return std::optional(std::get<CardLegs>(std::move(legs)));
+}
 
 } // namespace
 
@@ -583,7 +721,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             err << "norq-bet: " << error->reason << '\n' << Synopsis << UsageLegs;
             return Malformed;
         }
-        const Options& options = std::get<Options>(parsed);
+        Options& options = std::get<Options>(parsed);
         const bool json = options.format == Format::Json;
         switch (options.mode) {
         case Options::Mode::Help:
@@ -597,11 +735,21 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         case Options::Mode::Bet:
             break;
         }
+        auto carded = withCard(options);
+        if (auto* error = std::get_if<UsageError>(&carded)) {
+            err << "norq-bet: " << error->reason << '\n';
+            return Malformed;
+        }
+        if (auto* refusal = std::get_if<Refusal>(&carded)) {
+            err << "norq-bet: " << oneLine(refusal->alert) << '\n';
+            return Refused;
+        }
+        const auto& card = std::get<std::optional<CardLegs>>(carded);
         std::optional<BookRecorder> recorder;
         if (options.record) {
-            recorder.emplace(options.book);
+            recorder.emplace(options.book, card ? card->chances : std::vector<LegChances>());
         }
-        auto result = runBet(options, recorder ? &*recorder : nullptr);
+        auto result = runBet(options, recorder ? &*recorder : nullptr, card ? &*card : nullptr);
         if (auto* refusal = std::get_if<Refusal>(&result)) {
             err << "norq-bet: " << oneLine(refusal->alert) << '\n';
             return Refused;

@@ -2,6 +2,7 @@
 
 #include "engine/bet.h"
 #include "engine/payoff.h"
+#include "engine/substitution.h"
 
 #include <iosfwd>
 #include <optional>
@@ -50,8 +51,13 @@ struct Options {
     std::optional<std::string> listTote; // --list-meetings TOTE; nullopt lists every tote
     std::optional<Result> result;        // --result: what the bet pays for it is printed
     std::vector<Cents> dividends;        // --dividend; empty without one
-    bool record = false;                 // --record: keep the calculated bet in the bet book
-    std::string book;                    // --book FILE; empty: the book's usual place
+    // --scratched and --substitute: one entry per leg, or none without either
+    std::vector<LegScratchings> scratchings;
+    bool scratchingsReport = false; // --scratchings: what the card's scratchings do to the bet
+    bool record = false;            // --record: keep the calculated bet in the bet book
+    std::string book;               // --book FILE; empty: the book's usual place
+    std::string card;               // --card FILE: the race card of the legs; empty without
+    int race = 0;                   // --race N: the race of the first leg, with --card
 };
 
 struct UsageError {
@@ -70,6 +76,15 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
 // when `graded`, a grade a, b or c after a number; `legNumber` names the leg in the reason.
 std::variant<std::vector<LegEntry>, UsageError> parseLegArgument(std::string_view text, int legNumber,
                                                                  bool graded);
+
+// --race N: the race of the first leg, 1 to 99, or why the text is not one.
+std::variant<int, UsageError> parseRaceOption(std::string_view text);
+
+// Why the scratchings cannot settle the tickets, as norq-bet says it; nullopt when they can. A
+// scratched runner a ticket holds whose substitute is unknown asks for one: "leg 2 runner 7 is
+// scratched and its substitute is unknown (give --substitute 2:R)".
+std::optional<std::string> scratchingsProblem(const std::vector<Ticket>& tickets,
+                                              const std::vector<LegScratchings>& legs);
 
 // The bet builder's alert on one line, as norq-bet prints a refusal: its line breaks and padding
 // blanks folded into single spaces.

@@ -36,16 +36,78 @@ Json hundredthsOrNull(const std::optional<long long>& count) {
     return count ? hundredths(*count) : Json(nullptr);
 }
 
+Json numberOrNull(const std::optional<double>& value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+Json substitutesJson(const std::vector<Substitution>& substitutions) {
+    Json substitutes = Json::array();
+    for (const Substitution& u : substitutions) {
+        substitutes.push_back({{"leg", u.leg}, {"scratched", u.scratched}, {"substitute", u.substitute}});
+    }
+    return substitutes;
+}
+
+// The changed tickets with their runners and units after the scratchings.
+Json scratchingsJson(const ScratchingsReport& report) {
+    Json tickets = Json::array();
+    for (std::size_t j = 0; j < report.bet.tickets.size(); ++j) {
+        const SubstitutedTicket& t = report.bet.tickets[j];
+        if (!t.changed()) {
+            continue;
+        }
+        Json legs = Json::array();
+        Json units = Json::array();
+        for (const LegUnits& leg : t.legUnits) {
+            std::vector<int> runners;
+            std::vector<int> held;
+            for (int r = 1; r <= MaxRunners; ++r) {
+                if (const int u = leg[static_cast<std::size_t>(r - 1)]; u > 0) {
+                    runners.push_back(r);
+                    held.push_back(u);
+                }
+            }
+            legs.push_back(runners);
+            units.push_back(held);
+        }
+        tickets.push_back({{"ticket", j + 1}, {"legs", legs}, {"units", units}});
+    }
+    return {{"substitutes", substitutesJson(report.bet.substitutions)},
+            {"tickets", tickets},
+            {"paid_twice", report.cover.paidTwice},
+            {"chance_before", numberOrNull(report.chanceBefore)},
+            {"chance_after", numberOrNull(report.chanceAfter)}};
+}
+
 Json result(const Payoff& payoff) {
     Json combinations = Json::array();
     for (const WinningCombination& c : payoff.combinations) {
         combinations.push_back({{"runners", c.runners},
                                 {"ticket", c.ticket ? Json(*c.ticket) : Json(nullptr)},
                                 {"flexi", c.ticket ? hundredths(c.flexi()) : Json(nullptr)},
+                                {"units", c.ticket ? Json(c.units) : Json(nullptr)},
+                                {"substitutes", substitutesJson(c.substitutions)},
                                 {"dividend", hundredthsOrNull(c.dividend)},
                                 {"return", hundredthsOrNull(c.payout)}});
     }
     return {{"combinations", combinations}, {"return", hundredthsOrNull(payoff.total)}};
+}
+
+// The runners' names, prices and chances in the race, in the order of the runners.
+void addCardFields(Json& leg, const std::vector<int>& runners, const Race& race, const LegChances& chances) {
+    Json names = Json::array();
+    Json prices = Json::array();
+    Json odds = Json::array();
+    for (const int number : runners) {
+        const Runner* runner = race.runner(number); // every marked runner is in the field
+        names.push_back(runner != nullptr ? Json(runner->name) : Json(nullptr));
+        prices.push_back(numberOrNull(runner != nullptr ? runner->price : std::nullopt));
+        odds.push_back(numberOrNull(chances ? std::optional((*chances)[static_cast<std::size_t>(number - 1)])
+                                            : std::nullopt));
+    }
+    leg["names"] = names;
+    leg["prices"] = prices;
+    leg["chances"] = odds;
 }
 
 Json settings(const BetReport& report) {
@@ -79,11 +141,19 @@ Json settings(const BetReport& report) {
                 topRater = e.runner;
             }
         }
-        Json leg{{"leg", k + 1}, {"runners", runners}};
+        Json leg = Json::object();
+        leg["leg"] = k + 1;
+        if (report.card) {
+            leg["race"] = report.card->races[k].number;
+        }
+        leg["runners"] = runners;
         if (o.ticket == TicketType::Structure) {
             leg["grades"] = grades; // each runner's grade, in the order of the runners
         }
         leg["topRater"] = topRater;
+        if (report.card) {
+            addCardFields(leg, runners, report.card->races[k], report.card->chances[k]);
+        }
         legs.push_back(leg);
     }
     s["legs"] = legs;
@@ -95,6 +165,13 @@ Json settings(const BetReport& report) {
 std::string jsonReport(const BetReport& report) {
     Json doc;
     doc["settings"] = settings(report);
+    if (report.card) {
+        std::vector<int> races;
+        for (const Race& race : report.card->races) {
+            races.push_back(race.number);
+        }
+        doc["card"] = {{"file", report.card->file}, {"races", races}};
+    }
     doc["counts"] = {{"afterVexter", report.afterVexter}, {"allWays", report.allWays}};
     if (report.options.ticket == TicketType::Structure) {
         doc["counts"]["combinations"] = report.combinations;
@@ -119,12 +196,21 @@ std::string jsonReport(const BetReport& report) {
                                {"combinations", t.combinations},
                                {"share", t.share},
                                {"stake", t.stake}});
+            if (report.card) {
+                tickets.back()["chance"] = numberOrNull(t.chance);
+            }
         }
         doc["tickets"] = tickets;
         doc["total"] = report.split.total;
+        if (report.scratchings) {
+            doc["scratchings"] = scratchingsJson(*report.scratchings);
+        }
         if (report.payoff) {
             doc["result"] = result(*report.payoff);
         }
+    }
+    if (report.card) {
+        doc["chance"] = numberOrNull(report.chance);
     }
     doc["warnings"] = report.warnings;
     if (report.bookId) {

@@ -403,9 +403,9 @@ Parsed<Payoff> payoff(const Split& split, const Result& result, const std::vecto
 
 namespace {
 
-// The payoff of a bet from the texts the punter gives.
-template <class Bet>
-Parsed<Payoff> payoffOfTexts(const Bet& bet, std::string_view resultText, std::string_view dividendText) {
+// The payoff from the texts the punter gives: `pay` takes the result and the dividends.
+template <class Pay>
+Parsed<Payoff> payoffOfTexts(const Pay& pay, std::string_view resultText, std::string_view dividendText) {
     const Parsed<Result> result = parseResult(resultText);
     if (const auto* e = std::get_if<PayoffError>(&result)) {
         return *e;
@@ -417,13 +417,14 @@ Parsed<Payoff> payoffOfTexts(const Bet& bet, std::string_view resultText, std::s
     if (const auto* e = std::get_if<PayoffError>(&dividends)) {
         return *e;
     }
-    return payoff(bet, std::get<Result>(result), std::get<std::vector<Cents>>(dividends));
+    return pay(std::get<Result>(result), std::get<std::vector<Cents>>(dividends));
 }
 
 } // namespace
 
 Parsed<Payoff> payoff(const Split& split, std::string_view resultText, std::string_view dividendText) {
-    return payoffOfTexts(split, resultText, dividendText);
+    return payoffOfTexts([&](const Result& r, const std::vector<Cents>& d) { return payoff(split, r, d); },
+                         resultText, dividendText);
 }
 
 Parsed<Payoff> payoff(const SubstitutedBet& bet, const Result& result, const std::vector<Cents>& dividends) {
@@ -460,7 +461,8 @@ Parsed<Payoff> payoff(const SubstitutedBet& bet, const Result& result, const std
 }
 
 Parsed<Payoff> payoff(const SubstitutedBet& bet, std::string_view resultText, std::string_view dividendText) {
-    return payoffOfTexts(bet, resultText, dividendText);
+    return payoffOfTexts([&](const Result& r, const std::vector<Cents>& d) { return payoff(bet, r, d); },
+                         resultText, dividendText);
 }
 
 Parsed<Payoff> payoff(const Split& split, const std::vector<LegScratchings>& scratchings,
@@ -468,7 +470,21 @@ Parsed<Payoff> payoff(const Split& split, const std::vector<LegScratchings>& scr
     if (const auto problem = substitutionProblem(split.tickets, scratchings)) {
         return error(PayoffErrorKind::Malformed, *problem);
     }
+    for (std::size_t k = 0; k < result.legs.size() && k < scratchings.size(); ++k) {
+        if (const RunnerSet ran = result.legs[k].winners & scratchings[k].scratched; ran.any()) {
+            return error(PayoffErrorKind::Malformed, "leg " + num(static_cast<long long>(k + 1)) +
+                                                         " of the result: runner " +
+                                                         num(runnerList(ran).front()) + " is scratched");
+        }
+    }
     return payoff(substitutedBet(split, scratchings), result, dividends);
+}
+
+Parsed<Payoff> payoff(const Split& split, const std::vector<LegScratchings>& scratchings,
+                      std::string_view resultText, std::string_view dividendText) {
+    return payoffOfTexts(
+        [&](const Result& r, const std::vector<Cents>& d) { return payoff(split, scratchings, r, d); },
+        resultText, dividendText);
 }
 
 namespace {

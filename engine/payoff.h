@@ -114,9 +114,12 @@ Parsed<Payoff> payoff(const SubstitutedBet& bet, const Result& result,
                       const std::vector<Cents>& dividends = {});
 Parsed<Payoff> payoff(const SubstitutedBet& bet, std::string_view resultText, std::string_view dividendText);
 // The split's payoff after the scratchings (see substitutedBet); scratchings that cannot be applied,
-// such as a scratched runner whose substitute is unknown, are Malformed.
+// such as a scratched runner whose substitute is unknown, and a result with a scratched winner are
+// Malformed.
 Parsed<Payoff> payoff(const Split& split, const std::vector<LegScratchings>& scratchings,
                       const Result& result, const std::vector<Cents>& dividends = {});
+Parsed<Payoff> payoff(const Split& split, const std::vector<LegScratchings>& scratchings,
+                      std::string_view resultText, std::string_view dividendText);
 
 // The scratchings of a bet of `legs` legs from the scratched runners and the substitutes the punter
 // gives, each as "2:7,3:1" (leg:runner, blank for none): one entry per leg, or none when both are

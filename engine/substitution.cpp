@@ -1,5 +1,7 @@
 #include "substitution.h"
 
+#include "racecard.h"
+
 #include "base/conventions.h"
 #include "base/failure.h"
 
@@ -111,6 +113,38 @@ std::optional<int> raceSubstitute(const std::vector<FieldRunner>& runners, std::
         }
     }
     return best ? std::optional<int>(best->number) : std::nullopt;
+}
+
+std::vector<LegScratchings> cardScratchings(const std::vector<Race>& races) {
+    std::vector<LegScratchings> legs;
+    for (const Race& race : races) {
+        std::vector<FieldRunner> field;
+        for (const Runner& r : race.runners) {
+            field.push_back({r.number, r.price, r.scratched});
+        }
+        legs.push_back({race.scratched(), raceSubstitute(field, race.substitute)});
+    }
+    return legs;
+}
+
+std::vector<LegScratchings> mergedScratchings(const std::vector<LegScratchings>& card,
+                                              const std::vector<LegScratchings>& given) {
+    if (card.empty() || given.empty()) {
+        return card.empty() ? given : card;
+    }
+    if (card.size() != given.size()) {
+        throw ArgumentFailure("scratchings: the card and the punter name different numbers of legs");
+    }
+    std::vector<LegScratchings> legs = card;
+    for (std::size_t k = 0; k < legs.size(); ++k) {
+        if (given[k].scratched.any()) {
+            legs[k].scratched = given[k].scratched;
+        }
+        if (given[k].substitute) {
+            legs[k].substitute = given[k].substitute;
+        }
+    }
+    return legs;
 }
 
 Ticket SubstitutedTicket::after() const {
@@ -269,6 +303,58 @@ double collectChance(const SubstitutedBet& bet, const std::vector<std::array<dou
     double chance = 0.0;
     ClassWalk(bet, &chances).run([&](long long, double c, const std::vector<long long>&) { chance += c; });
     return chance;
+}
+
+std::optional<double> collectChance(const SubstitutedBet& bet, const std::vector<LegChances>& legs) {
+    std::vector<RunnerChances> known;
+    for (const LegChances& leg : legs) {
+        if (!leg) {
+            return std::nullopt;
+        }
+        known.push_back(*leg);
+    }
+    return collectChance(bet, known);
+}
+
+namespace {
+
+// "7 (Silent Knight)", or "7" when the race does not name it.
+std::string namedRunner(int runner, int leg, const std::vector<Race>& races) {
+    const auto k = static_cast<std::size_t>(leg - 1);
+    const Runner* named = k < races.size() ? races[k].runner(runner) : nullptr;
+    return num(runner) + (named && !named->name.empty() ? " (" + named->name + ")" : "");
+}
+
+std::string heldText(int units) {
+    return units == 1 ? "" : units == 2 ? " held twice" : " held " + num(units) + " times";
+}
+
+} // namespace
+
+std::string changedTicketText(int number, const SubstitutedTicket& ticket, const std::vector<Race>& races) {
+    std::string text = "ticket " + num(number) + ":";
+    const std::vector<Substitution>& all = ticket.substitutions; // by leg, then runner
+    for (std::size_t i = 0; i < all.size();) {
+        std::size_t end = i;
+        while (end < all.size() && all[end].leg == all[i].leg) {
+            ++end;
+        }
+        const int leg = all[i].leg;
+        text +=
+            std::string(i == 0 ? " " : "; ") + "leg " + num(leg) + (end - i == 1 ? " runner " : " runners ");
+        for (std::size_t j = i; j < end; ++j) {
+            text += (j == i ? "" : j + 1 == end ? " and " : ", ") + namedRunner(all[j].scratched, leg, races);
+        }
+        const int substitute = all[i].substitute;
+        text += " scratched, substitute " + namedRunner(substitute, leg, races) +
+                heldText(ticket.legUnits[static_cast<std::size_t>(leg - 1)][bit(substitute)]);
+        i = end;
+    }
+    return text;
+}
+
+std::string paidTwiceText(long long combinations) {
+    return "paid twice: " + num(combinations) + (combinations == 1 ? " combination" : " combinations");
 }
 
 std::string substitutionText(const Substitution& s) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bet.h"
+#include "chance.h"
 #include "ticket.h"
 
 #include <array>
@@ -81,6 +82,17 @@ struct SubstitutedBet {
     long long timesPaid(const std::vector<int>& combination) const;
 };
 
+// The scratchings of a race card for a bet's legs, one entry per leg: the race's scratched runners
+// and its substitute by raceSubstitute() (the declared one, else the shortest price, else unknown).
+// `races` holds one race per leg, as legRaces() gives them.
+std::vector<LegScratchings> cardScratchings(const std::vector<Race>& races);
+
+// The card's scratchings with the punter's own over them, leg by leg: scratched runners given for a
+// leg stand instead of the card's for that leg, and so does a substitute given. Either list may be
+// empty (none), else it holds one entry per leg.
+std::vector<LegScratchings> mergedScratchings(const std::vector<LegScratchings>& card,
+                                              const std::vector<LegScratchings>& given);
+
 // The first reason the scratchings (one entry per leg, leg 1 first; none for no scratchings) cannot
 // be applied to the tickets, in the punter's words; nullopt when they can. For instance
 // "leg 2 runner 7 is scratched and its substitute is unknown".
@@ -109,6 +121,18 @@ SubstitutedCover substitutedCover(const SubstitutedBet& bet);
 // r's chance to win leg k + 1. The chance before the scratchings is that of substitutedBet(split, {}).
 // Throws ArgumentFailure for a count of legs other than the bet's.
 double collectChance(const SubstitutedBet& bet, const std::vector<std::array<double, MaxRunners>>& chances);
+
+// The same with the legs' chances as a race card gives them; nullopt when a leg's are unknown.
+std::optional<double> collectChance(const SubstitutedBet& bet, const std::vector<LegChances>& legs);
+
+// What the scratchings did to a ticket, naming each runner from its leg's race when `races` (one per
+// leg, as legRaces() gives them) has its name:
+//   "ticket 1: leg 2 runner 7 (Silent Knight) scratched, substitute 1 (Bold Venture) held twice"
+// Several runners of a leg are "runners 7 (Silent Knight) and 9 (Ace)", several legs are separated
+// by "; ", and a substitute the ticket holds once has no "held".
+std::string changedTicketText(int number, const SubstitutedTicket& ticket, const std::vector<Race>& races);
+// "paid twice: 12 combinations": those paid twice or more.
+std::string paidTwiceText(long long combinations);
 
 // "1 for 7 in leg 2"
 std::string substitutionText(const Substitution& substitution);

@@ -246,8 +246,10 @@ private:
                                  QStringLiteral("main window"));
         }
         // Every window the File menu opens (the bet builder, the Graded Quaddie, the Bet Book).
+        const QStringList noWindow{QStringLiteral("OpenRaceCard"), QStringLiteral("ReloadRaceCard"),
+                                   QStringLiteral("FileExit")};
         for (QAction* item : shell_->menuBar()->actions().constFirst()->menu()->actions()) {
-            if (!item->isSeparator() && item->objectName() != QLatin1String("FileExit")) {
+            if (!item->isSeparator() && !noWindow.contains(item->objectName())) {
                 item->trigger();
             }
         }

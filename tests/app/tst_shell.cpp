@@ -155,6 +155,11 @@ private slots:
             {file, QStringLiteral("&Graded Quaddie"), QStringLiteral("A new bet builder for graded runners")},
             {file, QStringLiteral("&Bet Book"), QStringLiteral("The bets kept in the bet book")},
             {file, QStringLiteral("-"), QString()},
+            {file, QStringLiteral("&Open Race Card\u2026\tCtrl+O"),
+             QStringLiteral("Reads a race card and asks which race the first leg is")},
+            {file, QStringLiteral("&Reload Race Card\tCtrl+R"),
+             QStringLiteral("Reads the race card again for late scratchings")},
+            {file, QStringLiteral("-"), QString()},
             {file, QStringLiteral("E&xit\tAlt+F4"), QStringLiteral("End of application")},
             {QStringLiteral("bar"), QStringLiteral("NORQ &Quaddie Vexter"),
              QStringLiteral("A new bet builder window")},
@@ -186,6 +191,7 @@ private slots:
             {27523, QStringLiteral("Help")},          {27524, QStringLiteral("HelpIndex")},
             {27525, QStringLiteral("HelpUsingHelp")}, {32031, QStringLiteral("HelpAbout")},
             {27531, QStringLiteral("WINGRADED")},     {27530, QStringLiteral("BetBook")},
+            {27532, QStringLiteral("OpenRaceCard")},  {27533, QStringLiteral("ReloadRaceCard")},
         };
         for (const auto& [id, command] : commands) {
             QAction* item = shell_->menuItem(id);

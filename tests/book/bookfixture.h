@@ -7,6 +7,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace norq::book::testing {
@@ -67,6 +68,25 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Runs `work` (returning an exit status) in a child process that has given up root first, since
+// root ignores file modes; the child's exit status, 3 when it could not give up root and 2 when the
+// work threw BookError.
+template <class Work> int statusWithoutRoot(Work work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
+        try {
+            _exit(work());
+        } catch (const BookError&) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 inline std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

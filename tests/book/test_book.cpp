@@ -4,6 +4,7 @@
 
 #include "book/bookcsv.h"
 #include "book/legstext.h"
+#include "book/settlement.h"
 #include "book/sqlite.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ using namespace norq::book;
 using namespace norq::book::testing;
 
 namespace {
+
+using Cents = norq::book::Cents; // the book's, not the payoff's
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -148,11 +151,12 @@ TEST(Book, settlesAndVoids) {
     EXPECT_EQ(entry.result, "3/7+9/all/1");
     EXPECT_EQ(entry.dividends, "12.4,$8.1");
     EXPECT_EQ(entry.profit(), 123456 - placed.total() * 100);
-    // The export writes the dividends with two decimals and the note last.
+    // The export writes the dividends with two decimals, then the note and the chance.
     const std::vector<std::string> fields = exportFields(entry);
     EXPECT_EQ(fields[12], "12.40,8.10");
-    EXPECT_EQ(fields.back(), "tip");
-    EXPECT_EQ(exportColumns().back(), "note");
+    EXPECT_EQ(fields[fields.size() - 3], "tip");
+    EXPECT_EQ(exportColumns()[fields.size() - 3], "note");
+    EXPECT_EQ(exportColumns().back(), "scratched");
 
     // A settled bet changes only when the change may alter it.
     for (auto change : {+[](Book&b, std::int64_t i) { b.settle(i, "1/1/1/1", "1", 0, IfSettled::Refuse); },
@@ -191,6 +195,51 @@ TEST(Book, settlesAndVoids) {
             EXPECT_EQ(error.kind(), BookError::Kind::NotFound);
         }
     }
+}
+
+// Settling after scratchings keeps the substitutions with the result; a book of the version before
+// them is brought up to this one with its bets.
+TEST(Book, keepsTheSubstitutionsABetWasSettledWith) {
+    TempFolder folder;
+    const auto path = folder / "bets.sqlite";
+    std::mt19937 rng(11);
+    const PlacedBet placed = randomPlacedBet(rng);
+    // The first ticket's lowest runners, the one of leg 2 scratched for the next number.
+    std::vector<int> winners;
+    for (const RunnerSet& leg : placed.split.tickets[0].legs) {
+        winners.push_back(runnerList(leg).front());
+    }
+    const std::string scratched = "2:" + std::to_string(winners[1]);
+    winners[1] = winners[1] % MaxRunners + 1;
+    const std::string substitute = "2:" + std::to_string(winners[1]);
+    const auto legs = static_cast<int>(winners.size());
+    auto scratchings = [&](const std::string& given) {
+        return std::get<std::vector<LegScratchings>>(parseScratchings(scratched, given, legs));
+    };
+    std::int64_t id = 0;
+    std::optional<Cents> returned;
+    {
+        Book book(path);
+        id = book.record(placed, at(0));
+        const auto unknown = settleByResult(book, id, combinationText(winners), "10", scratchings(""));
+        ASSERT_TRUE(unknown);
+        EXPECT_EQ(unknown->text, "leg " + scratched.substr(0, 1) + " runner " + scratched.substr(2) +
+                                     " is scratched and its substitute is unknown");
+        EXPECT_EQ(book.find(id)->status, Status::Open);
+        ASSERT_FALSE(settleByResult(book, id, combinationText(winners), "10", scratchings(substitute)));
+        const Entry entry = *book.find(id);
+        EXPECT_EQ(entry.scratched, scratched + ">" + substitute.substr(2));
+        EXPECT_EQ(exportFields(entry).back(), entry.scratched);
+        returned = entry.returned;
+        sqlite::Database db(path.string(), sqlite::Database::Mode::ReadWriteCreate);
+        db.exec("ALTER TABLE bets DROP COLUMN scratched; PRAGMA user_version = 2;");
+    }
+    Book book(path);
+    EXPECT_FALSE(book.readOnly());
+    EXPECT_EQ(book.find(id)->returned, returned);
+    EXPECT_EQ(book.find(id)->scratched, "");
+    ASSERT_FALSE(settleByResult(book, id, combinationText(winners), "10", scratchings(substitute)));
+    EXPECT_EQ(book.find(id)->returned, returned);
 }
 
 // Opens the book, expecting a BookError of the kind; the file must be left byte for byte.
@@ -270,51 +319,72 @@ TEST(BadBook, aWriteProtectedBookIsReadButNotWritten) {
     TempFolder folder;
     ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
     const auto path = folder / "bets.sqlite";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-            _exit(3);
-        }
-        std::mt19937 rng(13);
-        auto readsBets = [&](std::size_t bets) {
-            Book reader(path);
-            const bool read = reader.readOnly() && reader.list({}).size() == bets;
-            try {
-                reader.record(randomPlacedBet(rng));
-                return false;
-            } catch (const BookError& error) {
-                return read && error.kind() == BookError::Kind::ReadOnly;
-            }
-        };
-        try {
-            Book(path).record(randomPlacedBet(rng), at(0));
-            chmod(path.c_str(), 0444);
-            const std::string before = fileBytes(path);
-            if (!readsBets(1) || fileBytes(path) != before) {
-                _exit(4);
-            }
-            if (std::filesystem::exists(path.string() + "-shm") ||
-                std::filesystem::exists(path.string() + "-wal")) {
-                _exit(5);
-            }
-            chmod(path.c_str(), 0644);
-            // A side file left write-protected, as earlier versions did, is given the book's mode.
-            std::ofstream(path.string() + "-shm").close();
-            chmod((path.string() + "-shm").c_str(), 0444);
-            Book(path).record(randomPlacedBet(rng), at(1));
-            Book writer(path);
-            writer.record(randomPlacedBet(rng), at(2));
-            // The third bet is in the log while the writer stays open.
-            chmod(path.c_str(), 0444);
-            _exit(readsBets(3) ? 0 : 6);
-        } catch (const BookError&) {
-            _exit(7);
-        }
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(statusWithoutRoot([&] {
+                  std::mt19937 rng(13);
+                  auto readsBets = [&](std::size_t bets) {
+                      Book reader(path);
+                      const bool read = reader.readOnly() && reader.list({}).size() == bets;
+                      try {
+                          reader.record(randomPlacedBet(rng));
+                          return false;
+                      } catch (const BookError& error) {
+                          return read && error.kind() == BookError::Kind::ReadOnly;
+                      }
+                  };
+                  Book(path).record(randomPlacedBet(rng), at(0));
+                  chmod(path.c_str(), 0444);
+                  const std::string before = fileBytes(path);
+                  if (!readsBets(1) || fileBytes(path) != before) {
+                      return 4;
+                  }
+                  if (std::filesystem::exists(path.string() + "-shm") ||
+                      std::filesystem::exists(path.string() + "-wal")) {
+                      return 5;
+                  }
+                  chmod(path.c_str(), 0644);
+                  // A side file left write-protected, as earlier versions did, is given the book's mode.
+                  std::ofstream(path.string() + "-shm").close();
+                  chmod((path.string() + "-shm").c_str(), 0444);
+                  Book(path).record(randomPlacedBet(rng), at(1));
+                  Book writer(path);
+                  writer.record(randomPlacedBet(rng), at(2));
+                  // The third bet is in the log while the writer stays open.
+                  chmod(path.c_str(), 0444);
+                  return readsBets(3) ? 0 : 6;
+              }),
+              0);
+}
+
+// Each bet keeps its chance to collect as recorded, in its column of the export. A book of the
+// version before the chance opens: written, it gains the column; write-protected, it is read as it
+// is; its bets' chances are unknown either way. Run without root, as above.
+TEST(Book, keepsEachBetsChanceAndOpensBooksMadeBeforeIt) {
+    TempFolder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+    const auto path = folder / "bets.sqlite";
+    EXPECT_EQ(statusWithoutRoot([&] {
+                  std::mt19937 rng(17);
+                  {
+                      Book(path).record(randomPlacedBet(rng), at(0));
+                      sqlite::Database db(path.string(), sqlite::Database::Mode::ReadWriteCreate);
+                      db.exec("ALTER TABLE bets DROP COLUMN scratched; ALTER TABLE bets DROP COLUMN chance; "
+                              "PRAGMA user_version = 1; PRAGMA wal_checkpoint(TRUNCATE);");
+                  }
+                  chmod(path.c_str(), 0444);
+                  const std::string before = fileBytes(path);
+                  if (!Book(path).readOnly() || Book(path).find(1)->chance || fileBytes(path) != before) {
+                      return 4;
+                  }
+                  chmod(path.c_str(), 0644);
+                  Book book(path);
+                  const Entry entry = *book.find(book.record(randomPlacedBet(rng), 0.125, at(1)));
+                  const std::size_t column = exportColumns().size() - 2;
+                  const bool kept = entry.chance == 0.125 && exportFields(entry)[column] == "0.125" &&
+                                    exportColumns()[column] == "chance" && !book.find(1)->chance &&
+                                    exportFields(*book.find(1))[column].empty();
+                  return kept && !book.readOnly() ? 0 : 5;
+              }),
+              0);
 }
 
 } // namespace

@@ -45,17 +45,34 @@ expect 1 "void a settled bet" --book "$book" book void 1
 [ "$(cat "$dir/err")" = 'norq-bet: bet 1 is settled with a return of $112.50: give --force to void it' ] ||
     fail "void settled: $(cat "$dir/err")"
 expect 0 "settle again with --force" --book "$book" book settle 1 --result 3/7/4/1 --dividend '$100' --force
-# Dividends with two decimals, and the note last.
+# Dividends with two decimals, then the note and the chance, unknown without a card.
 command -v sqlite3 >/dev/null && sqlite3 "$book" "UPDATE bets SET note = 'tip, \"MR\"' WHERE id = 1"
 "$bet" --book "$book" book list --format csv >"$dir/csv" || fail "list"
-printf 'id,time,tote,meeting,bet,structure,legs,tickets,combinations,stake,status,result,dividend,return,profit,note\r\n' >"$dir/header"
+printf 'id,time,tote,meeting,bet,structure,legs,tickets,combinations,stake,status,result,dividend,return,profit,note,chance,scratched\r\n' >"$dir/header"
 head -n 1 "$dir/csv" | cmp -s - "$dir/header" || fail "CSV header"
 [ "$(wc -l <"$dir/csv")" -eq 2 ] || fail "a void bet was listed"
-tail -n 1 "$dir/csv" | grep -q ',NSW,MR,Quaddie,Vexter,"1,3\*,5/2,7\*/4\*,8,13/1\*,6",4,32,40.00,settled,3/7/4/1,100.00,125.00,85.00,.*'"$(printf '\r')"'$' ||
+tail -n 1 "$dir/csv" | grep -q ',NSW,MR,Quaddie,Vexter,"1,3\*,5/2,7\*/4\*,8,13/1\*,6",4,32,40.00,settled,3/7/4/1,100.00,125.00,85.00,.*,'"$(printf '\r')"'$' ||
     fail "CSV row: $(tail -n 1 "$dir/csv")"
 "$bet" --book "$book" book list --all --format json >"$dir/json"
 [ "$(grep -c '"status"' "$dir/json")" -eq 2 ] || fail "--all"
-tr -d ' \n' <"$dir/json" | grep -q '"dividend":100,"return":125,"profit":85,"note":"' || fail "JSON: $(cat "$dir/json")"
+tr -d ' \n' <"$dir/json" | grep -q '"dividend":100,"return":125,"profit":85,"note":".*","chance":null,"scratched":""}' || fail "JSON: $(cat "$dir/json")"
+tr -d ' \n' <"$dir/json" | grep -q '"note":"","chance":null,"scratched":null}' || fail "JSON of a void bet: $(cat "$dir/json")"
+
+# Runners scratched after the bet: 7 scratched for 2 in leg 2 makes ticket 1 (3/2,7/4,8,13/1,6) hold
+# 2 twice. The book keeps the substitution with the result; a void bet is no longer listed.
+# shellcheck disable=SC2086
+"$bet" --record --book "$book" --meeting MR --stake 40 $legs >/dev/null 2>&1 || fail "record bet 3"
+expect 2 "scratched without a substitute" --book "$book" book settle 3 --result 3/2/4/1 --dividend 100 --scratched 2:7
+[ "$(cat "$dir/err")" = 'norq-bet: leg 2 runner 7 is scratched and its substitute is unknown (give --substitute 2:R)' ] ||
+    fail "unknown substitute: $(cat "$dir/err")"
+"$bet" --book "$book" book settle 3 --result 3/2/4/1 --dividend 100 --scratched 2:7 --substitute 2:2 >"$dir/out" ||
+    fail "settle with a scratching"
+[ "$(cat "$dir/out")" = 'bet 3 settled: return $250.00, profit $210.00' ] || fail "scratched return: $(cat "$dir/out")"
+"$bet" --book "$book" book list --format csv | sed -n 2p | grep -q ',3/2/4/1,100.00,250.00,210.00,,,2:7>2'"$(printf '\r')"'$' ||
+    fail "scratched column: $("$bet" --book "$book" book list --format csv | sed -n 2p)"
+"$bet" --book "$book" book list --format json | tr -d ' \n' | grep -q '"note":"","chance":null,"scratched":"2:7>2"},{' ||
+    fail "scratched in JSON"
+"$bet" --book "$book" book void 3 --force >/dev/null || fail "void bet 3"
 
 # Refusals: an unknown bet, a result or dividend that is not one.
 expect 1 "unknown bet" --book "$book" book void 99
@@ -88,6 +105,16 @@ if [ "$(id -u)" -eq 0 ]; then
         fail "list a write-protected book: $(cat "$dir/err")"
     [ "$(wc -l <"$dir/out")" -eq 2 ] || fail "write-protected book: $(cat "$dir/out")"
     [ "$(ls "$ro")" = "bets.sqlite" ] || fail "files made beside a write-protected book: $(ls "$ro")"
+    # A book of the version before the scratched column is listed as it is.
+    if command -v sqlite3 >/dev/null; then
+        chmod 644 "$ro/bets.sqlite"
+        sqlite3 "$ro/bets.sqlite" "ALTER TABLE bets DROP COLUMN scratched; PRAGMA user_version = 1" &&
+            chmod 444 "$ro/bets.sqlite"
+        setpriv --reuid=nobody --regid=nogroup --clear-groups "$bet" --book "$ro/bets.sqlite" book list >"$dir/out" 2>"$dir/err" ||
+            fail "list an earlier write-protected book: $(cat "$dir/err")"
+        [ "$(wc -l <"$dir/out")" -eq 2 ] || fail "earlier write-protected book: $(cat "$dir/out")"
+        [ "$(ls "$ro")" = "bets.sqlite" ] || fail "files made beside an earlier book: $(ls "$ro")"
+    fi
     if mount -t tmpfs -o size=1m tmpfs "$ro" 2>/dev/null; then
         cp "$book" "$ro/bets.sqlite" && mount -o remount,ro "$ro" &&
             expect 0 "list on a read-only mount" --book "$ro/bets.sqlite" book list

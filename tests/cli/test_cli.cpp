@@ -86,10 +86,24 @@ TEST(NorqBet, EachFaultHasItsMessageAndExitCode) {
          "\"1,234.50\" looks like one dividend written with a thousands separator: write 1234.50",
          {mr, "--stake", "40", "--result", "3/7/4/1", "--dividend", "1,234.50", "1,3*,5", "2,7*", "4*,8,13",
           "1*,6"}},
+        {2,
+         "leg 2 runner 7 is scratched and its substitute is unknown (give --substitute 2:R)",
+         {mr, "--stake", "40", "--result", "3/2/4/1", "--scratched", "2:7", "1,3*,5", "2,7*", "4*,8,13",
+          "1*,6"}},
+        {2,
+         "--scratched goes with --result or --scratchings",
+         {mr, "--stake", "40", "--scratched", "2:7", "1,3*,5", "2,7*", "4*,8,13", "1*,6"}},
+        {2,
+         "the substitute \"5:1\" is not in a leg of the bet; it has 4 legs",
+         {mr, "--stake", "40", "--result", "3/2/4/1", "--substitute", "5:1", "1,3*,5", "2,7*", "4*,8,13",
+          "1*,6"}},
+        {2,
+         "--scratchings needs --card FILE --race N and --stake DOLLARS",
+         {mr, "--stake", "40", "--scratchings", "1,3*,5", "2,7*", "4*,8,13", "1*,6"}},
         {2, "--format: 'xml' is neither text nor json", {"--format", "xml"}},
         {2, "--format: 'xml' is none of text, csv and json", {"book", "list", "--format", "xml"}},
         {2, "book settle needs --result R", {"book", "settle", "1", "--dividend", "5"}},
-        {2, "give the number of the bet after settle or void", {"book", "void"}},
+        {2, "give the number of the bet after settle, void or rebuild", {"book", "void"}},
         {2, "unknown option --bogus", {"book", "void", "1", "--bogus"}},
         {2, "unexpected argument extra", {"book", "list", "extra"}},
     };
@@ -188,8 +202,8 @@ TEST(NorqBet, HelpListsEveryOptionAndItsExamplesRun) {
     for (const char* option :
          {"--treble", "--all-ways", "--tote NAME", "--meeting CODE", "--forecast", "--stake DOLLARS",
           "--format FORMAT", "--result R", "--dividend D[,D...]", "--structure TERMS", "--record",
-          "--book FILE", "--force", "--list-meetings [TOTE]", "-h, --help", "--version",
-          "exit status: 0 done", "3 standard output could not be written"}) {
+          "--book FILE", "--card FILE --race N", "--force", "--list-meetings [TOTE]", "-h, --help",
+          "--version", "exit status: 0 done", "3 standard output could not be written"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     // Every example after "examples:" is a command line that runs.
@@ -393,13 +407,44 @@ TEST(NorqBet, ResultPrintsWhatEachWinningCombinationPays) {
     const auto& combinations = doc["result"]["combinations"];
     ASSERT_EQ(combinations.size(), 6u);
     EXPECT_EQ(combinations[0],
-              nlohmann::json::parse(R"({"runners":[1,2,4,6],"ticket":3,"flexi":125,"dividend":1,)"
-                                    R"("return":1.25})"));
+              nlohmann::json::parse(R"({"runners":[1,2,4,6],"ticket":3,"flexi":125,"units":1,)"
+                                    R"("substitutes":[],"dividend":1,"return":1.25})"));
     EXPECT_EQ(combinations[1]["ticket"], nullptr);
+    EXPECT_EQ(combinations[1]["units"], nullptr);
     EXPECT_EQ(combinations[1]["return"], 0);
     EXPECT_EQ(combinations[5]["dividend"], 1234.5);
     // $1.25 + 0 + $3.75 + $5 + $6.25 + 0
     EXPECT_EQ(doc["result"]["return"], 16.25);
+}
+
+TEST(NorqBet, ScratchedRunnersCountTheirSubstituteOnEveryTicket) {
+    // 7 scratched for 2 in leg 2: ticket 1 (3/2,7/...) holds 2 twice, ticket 2 (1,5/7/...) now
+    // holds 2, which ticket 3 (1,5/2/4/1,6) holds too.
+    const auto args = with({"--meeting", "MR", "--stake", "40", "--result", "3+1/2/4/1", "--dividend",
+                            "250.40", "--scratched", "2:7,3:9", "--substitute", "2:2"},
+                           WorkedExample);
+    const Outcome r = run(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string slips = run(with({"--meeting", "MR", "--stake", "40"}, WorkedExample)).out;
+    ASSERT_TRUE(r.out.starts_with(slips));
+    EXPECT_EQ(r.out.substr(slips.size()),
+              "1/2/4/1: ticket 2, 125.00% of $250.40 = $313.00 (2 for 7 in leg 2)\n"
+              "1/2/4/1: ticket 3, 125.00% of $250.40 = $313.00\n"
+              "3/2/4/1: ticket 1, 125.00% x2 of $250.40 = $626.00 (2 for 7 in leg 2)\n"
+              "return: $1,252.00\n");
+    auto json = args;
+    json.insert(json.begin(), {"--format", "json"});
+    const auto doc = nlohmann::json::parse(run(json).out);
+    EXPECT_EQ(doc["result"]["combinations"][2],
+              nlohmann::json::parse(R"({"runners":[3,2,4,1],"ticket":1,"flexi":125,"units":2,)"
+                                    R"("substitutes":[{"leg":2,"scratched":7,"substitute":2}],)"
+                                    R"("dividend":250.4,"return":626})"));
+    EXPECT_EQ(doc["result"]["combinations"][1]["substitutes"], nlohmann::json::array());
+    // A scratched runner no ticket holds needs no substitute and changes nothing.
+    const Outcome unheld = run(with(
+        {"--meeting", "MR", "--stake", "40", "--result", "3/2/4/1", "--scratched", "3:9"}, WorkedExample));
+    EXPECT_EQ(unheld.code, 0) << unheld.err;
+    EXPECT_TRUE(unheld.out.ends_with(slips + "3/2/4/1: ticket 1, 125.00%\n")) << unheld.out;
 }
 
 TEST(NorqBet, StructuresTakeGradedRunnersAndWriteTheirTickets) {

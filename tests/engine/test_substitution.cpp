@@ -1,5 +1,6 @@
 #include "base/failure.h"
 #include "engine/payoff.h"
+#include "engine/racecard.h"
 #include "engine/structure.h"
 #include "engine/substitution.h"
 #include "tests/engine/combinations.h"
@@ -296,6 +297,9 @@ TEST(Substitution, KnownCases) {
     EXPECT_THROW(substitutedBet(vexter, unknown), ArgumentFailure);
     EXPECT_EQ(substitutionProblem(vexter.tickets, {none, scratch({5}, 5), none, none}),
               "leg 2: the substitute 5 is scratched too");
+    const auto ran = payoff(vexter, leg3, "1/4/6+7/8", "");
+    ASSERT_TRUE(std::holds_alternative<PayoffError>(ran));
+    EXPECT_EQ(std::get<PayoffError>(ran).text, "leg 3 of the result: runner 7 is scratched");
 }
 
 TEST(Substitution, ScratchingsAreReadAsThePunterGivesThem) {
@@ -319,4 +323,42 @@ TEST(Substitution, ScratchingsAreReadAsThePunterGivesThem) {
     ASSERT_TRUE(std::holds_alternative<PayoffError>(twoSubstitutes));
     EXPECT_EQ(std::get<PayoffError>(twoSubstitutes).text, "leg 2 has two substitutes");
     EXPECT_EQ(substitutionsText({{2, 7, 1}, {3, 4, 2}}), "2:7>1,3:4>2");
+}
+
+// A card gives each leg's scratchings; what the punter gives stands over it, leg by leg and kind
+// by kind.
+TEST(Substitution, TheCardsScratchingsGiveWayToThePuntersOwn) {
+    const RaceCard card = parseRaceCard("race,number,name,price,scratched,substitute\n"
+                                        "5,1,A,4.0,,\n5,2,B,2.5,yes,\n5,3,C,3.0,,\n"
+                                        "6,1,D,,,\n6,7,E,,yes,\n"
+                                        "7,1,F,2.0,yes,9\n7,9,G,5.0,,\n",
+                                        "card.csv");
+    const auto races = std::get<std::vector<Race>>(legRaces(card, 5, 3));
+    const std::vector<LegScratchings> fromCard = cardScratchings(races);
+    EXPECT_EQ(fromCard,
+              (std::vector<LegScratchings>{scratch({2}, 3), scratch({7}, std::nullopt), scratch({1}, 9)}));
+    EXPECT_EQ(mergedScratchings(fromCard, {}), fromCard);
+    EXPECT_EQ(mergedScratchings({}, fromCard), fromCard);
+    const auto given = ok(parseScratchings("1:1", "2:1", 3));
+    EXPECT_EQ(mergedScratchings(fromCard, given),
+              (std::vector<LegScratchings>{scratch({1}, 3), scratch({7}, 1), scratch({1}, 9)}));
+    EXPECT_THROW(mergedScratchings(fromCard, ok(parseScratchings("1:1", "", 4))), ArgumentFailure);
+
+    // What the card's scratchings do to a bet, in the punter's words, and its chance before and after.
+    const Split split = splitTickets(
+        {allWaysTicket({leg({2, 3}), leg({1, 7}), leg({1})}), allWaysTicket({leg({1}), leg({1}), leg({9})})},
+        10);
+    const SubstitutedBet bet =
+        substitutedBet(split, mergedScratchings(fromCard, ok(parseScratchings("", "2:1", 3))));
+    EXPECT_EQ(changedTicketText(1, bet.tickets[0], races),
+              "ticket 1: leg 1 runner 2 (B) scratched, substitute 3 (C) held twice; "
+              "leg 2 runner 7 (E) scratched, substitute 1 (D) held twice; leg 3 runner 1 (F) scratched, "
+              "substitute 9 (G)");
+    EXPECT_FALSE(bet.tickets[1].changed());
+    EXPECT_EQ(paidTwiceText(substitutedCover(bet).paidTwice), "paid twice: 1 combination");
+    EXPECT_EQ(collectChance(bet, legChances(races)), std::nullopt); // race 6 lacks prices
+    std::vector<LegChances> chances = legChances(races);
+    chances[1] = RunnerChances{0.25, 0.75};
+    EXPECT_NEAR(*collectChance(bet, chances), 0.25, 1e-12); // 3/1/9 and 1/1/9, every runner of 5 and 7 left
+    EXPECT_NEAR(*collectChance(substitutedBet(split, {}), chances), 3.0 / 7 * 0.25, 1e-12); // 1/1/9 only
 }

@@ -12,6 +12,8 @@ class BetRecorder;
 
 namespace norq::ui {
 
+class RaceDay;
+
 // What the shell offers its child windows. The shell (ShellWindow) implements it; a child reaches
 // it through its owner with ChildWindowHost::of(owner) and so needs nothing of the app layer.
 //
@@ -49,6 +51,9 @@ public:
     virtual void ShowStatusMessage(const QString& text) { (void)text; }
     // Where the bet builders keep the bets they calculate; nullptr when nothing records them.
     virtual BetRecorder* betRecorder() { return nullptr; }
+    // The race day the bet builders work on: the open race card and the race of the first leg
+    // (ui/raceday/raceday.h); nullptr when the host offers none.
+    virtual RaceDay* raceDay() { return nullptr; }
 
     // The host behind an owner widget (the shell or a widget inside it), or nullptr.
     static ChildWindowHost* of(QWidget* owner);

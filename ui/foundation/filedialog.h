@@ -16,6 +16,10 @@ namespace norq::ui {
 QString KitSaveFileName(QWidget* owner, const QString& caption, const QString& suggestedName,
                         const QString& filter);
 
+// The file-name question of the Open commands: the same, for a file that exists, with no name
+// suggested.
+QString KitOpenFileName(QWidget* owner, const QString& caption, const QString& filter);
+
 struct FileDialogShown {
     QString caption;
     QString folder;        // where the dialog started

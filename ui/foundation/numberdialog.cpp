@@ -19,17 +19,27 @@ std::optional<int> askInDialog(QWidget* owner, const QString& caption, const QSt
                                int maximum, int initial) {
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("NumberDialog"));
-    dialog.setWindowTitle(caption);
-    dialog.setAccessibleName(caption);
-
-    auto* text = new QLabel(label, &dialog);
     auto* spin = new QSpinBox(&dialog);
     spin->setObjectName(QStringLiteral("NumberSpinBox"));
     spin->setRange(minimum, maximum);
     spin->setValue(initial);
-    // The label's text without its mnemonic marker names the spin box to a screen reader.
-    spin->setAccessibleName(QString(label).remove(u'&'));
-    text->setBuddy(spin);
+    spin->selectAll();
+    if (!KitRunQuestion(dialog, caption, label, spin)) {
+        return std::nullopt;
+    }
+    // A value still being typed counts as typed.
+    spin->interpretText();
+    return spin->value();
+}
+
+} // namespace
+
+bool KitRunQuestion(QDialog& dialog, const QString& caption, const QString& label, QWidget* field) {
+    dialog.setWindowTitle(caption);
+    dialog.setAccessibleName(caption);
+    auto* text = new QLabel(label, &dialog);
+    field->setAccessibleName(QString(label).remove(u'&'));
+    text->setBuddy(field);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
@@ -39,22 +49,14 @@ std::optional<int> askInDialog(QWidget* owner, const QString& caption, const QSt
 
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(text);
-    layout->addWidget(spin);
+    layout->addWidget(field);
     layout->addWidget(buttons);
     fitToTitle(&dialog);
 
-    spin->selectAll();
-    spin->setFocus(Qt::OtherFocusReason);
+    field->setFocus(Qt::OtherFocusReason);
     KitCenterWindow(&dialog);
-    if (dialog.exec() != QDialog::Accepted) {
-        return std::nullopt;
-    }
-    // A value still being typed counts as typed.
-    spin->interpretText();
-    return spin->value();
+    return dialog.exec() == QDialog::Accepted;
 }
-
-} // namespace
 
 std::optional<int> KitAskNumber(QWidget* owner, const QString& caption, const QString& label, int minimum,
                                 int maximum, int initial) {

@@ -6,9 +6,15 @@
 
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace norq::ui {
+
+// Lays out and runs a small modal question over the dialog's owner: the label (its mnemonic giving
+// the field the focus, its text naming the field to a screen reader) above the field, then OK and
+// Cancel. Enter answers OK, Escape Cancel. True when answered OK.
+bool KitRunQuestion(QDialog& dialog, const QString& caption, const QString& label, QWidget* field);
 
 // A small modal question for one whole number: a label, a spin box from minimum to maximum
 // starting at `initial`, and OK and Cancel. Enter answers OK, Escape Cancel. Returns the number,
