@@ -4,8 +4,6 @@
 
 #include "base/conventions.h"
 
-#include <algorithm>
-
 namespace norq {
 
 namespace {
@@ -24,35 +22,7 @@ std::string named(int runner, const std::string& name) {
     return num(runner) + (name.empty() ? std::string() : " (" + name + ")");
 }
 
-std::string scratchedClause(const ScratchedRunner& r) {
-    return "leg " + num(r.leg) + " runner " + named(r.runner, r.name) + " scratched";
-}
-
-// Every leg's chances, or nullopt when one leg's are unknown.
-std::optional<std::vector<RunnerChances>> knownChances(const std::vector<Race>& races) {
-    std::vector<RunnerChances> out;
-    for (const LegChances& leg : legChances(races)) {
-        if (!leg) {
-            return std::nullopt;
-        }
-        out.push_back(*leg);
-    }
-    return out;
-}
-
 } // namespace
-
-std::vector<LegScratchings> raceScratchings(const std::vector<Race>& races) {
-    std::vector<LegScratchings> legs;
-    for (const Race& race : races) {
-        std::vector<FieldRunner> field;
-        for (const Runner& r : race.runners) {
-            field.push_back({r.number, r.price, r.scratched});
-        }
-        legs.push_back({race.scratched(), raceSubstitute(field, race.substitute)});
-    }
-    return legs;
-}
 
 ScratchingsReport scratchingsReport(const Split& split, const std::vector<Race>& races,
                                     const std::vector<LegScratchings>& scratchings) {
@@ -69,10 +39,8 @@ ScratchingsReport scratchingsReport(const Split& split, const std::vector<Race>&
                                         substitute ? runnerName(race, *substitute) : std::string()});
         }
     }
-    const auto chances = knownChances(races);
-    if (chances && (split.tickets.empty() || chances->size() == split.tickets.front().legs.size())) {
-        report.chanceBefore = collectChance(substitutedBet(split, {}), *chances);
-    }
+    const std::vector<LegChances> chances = legChances(races);
+    report.chanceBefore = collectChance(substitutedBet(split, {}), chances);
     report.problem = substitutionProblem(split.tickets, scratchings);
     if (report.problem) {
         return report;
@@ -84,9 +52,7 @@ ScratchingsReport scratchingsReport(const Split& split, const std::vector<Race>&
         }
     }
     report.cover = substitutedCover(after);
-    if (report.chanceBefore) {
-        report.chanceAfter = collectChance(after, *chances);
-    }
+    report.chanceAfter = collectChance(after, chances);
     return report;
 }
 
@@ -103,10 +69,6 @@ std::string ticketRunnersText(const Ticket& ticket) {
     return text;
 }
 
-std::string timesText(long long times) {
-    return times == 1 ? "once" : times == 2 ? "twice" : num(times) + " times";
-}
-
 std::string ticketUnitsText(const SubstitutedTicket& ticket) {
     std::string text;
     for (std::size_t k = 0; k < ticket.legUnits.size(); ++k) {
@@ -121,34 +83,13 @@ std::string ticketUnitsText(const SubstitutedTicket& ticket) {
     return text;
 }
 
-std::string changedTicketLine(const ScratchingsReport& report, const ChangedTicket& ticket) {
-    std::string clauses;
-    for (const Substitution& s : ticket.ticket.substitutions) {
-        const auto found = std::find_if(report.scratched.begin(), report.scratched.end(), [&](const auto& r) {
-            return r.leg == s.leg && r.runner == s.scratched;
-        });
-        const ScratchedRunner runner = found != report.scratched.end()
-                                           ? *found
-                                           : ScratchedRunner{s.leg, s.scratched, {}, s.substitute, {}};
-        const int units =
-            ticket.ticket
-                .legUnits[static_cast<std::size_t>(s.leg - 1)][static_cast<std::size_t>(s.substitute - 1)];
-        clauses += (clauses.empty() ? "" : "; ") + scratchedClause(runner) + ", substitute " +
-                   named(s.substitute, runner.substituteName) + " held " + timesText(units);
-    }
-    return "ticket " + num(ticket.number) + ": " + clauses;
-}
-
-std::string paidTwiceLine(const SubstitutedCover& cover) {
-    return "paid twice: " + num(cover.paidTwice) + (cover.paidTwice == 1 ? " combination" : " combinations");
-}
-
-std::vector<std::string> scratchingsLines(const ScratchingsReport& report) {
+std::vector<std::string> scratchingsLines(const ScratchingsReport& report, const std::vector<Race>& races) {
     std::vector<std::string> lines;
     bool unknown = false;
     for (const ScratchedRunner& r : report.scratched) {
         if (!r.substitute) {
-            lines.push_back(scratchedClause(r) + ", substitute unknown");
+            lines.push_back("leg " + num(r.leg) + " runner " + named(r.runner, r.name) +
+                            " scratched, substitute unknown");
             unknown = true;
         }
     }
@@ -159,9 +100,9 @@ std::vector<std::string> scratchingsLines(const ScratchingsReport& report) {
         return lines;
     }
     for (const ChangedTicket& t : report.tickets) {
-        lines.push_back(changedTicketLine(report, t));
+        lines.push_back(changedTicketText(t.number, t.ticket, races));
     }
-    lines.push_back(paidTwiceLine(report.cover));
+    lines.push_back(paidTwiceText(report.cover.paidTwice));
     return lines;
 }
 

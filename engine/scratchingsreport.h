@@ -13,11 +13,6 @@
 // and after. The Scratchings dialog and norq-bet's report say it in the same words.
 namespace norq {
 
-// The scratchings of the races of a bet's legs, one entry per leg: each race's scratched runners and
-// its substitute by raceSubstitute() (the declared one, else the shortest price, else unknown).
-// `races` holds one race per leg, as legRaces() gives them.
-std::vector<LegScratchings> raceScratchings(const std::vector<Race>& races);
-
 // A scratched runner some ticket of the bet holds, named as the card names it (empty when it does
 // not).
 struct ScratchedRunner {
@@ -48,7 +43,7 @@ struct ScratchingsReport {
 };
 
 // The report for the split's bet over the races of its legs (one per leg, as legRaces() gives them)
-// with the scratchings given, one entry per leg or none (raceScratchings(races) gives the card's).
+// with the scratchings given, one entry per leg or none (cardScratchings(races) gives the card's).
 ScratchingsReport scratchingsReport(const Split& split, const std::vector<Race>& races,
                                     const std::vector<LegScratchings>& scratchings);
 
@@ -56,19 +51,13 @@ ScratchingsReport scratchingsReport(const Split& split, const std::vector<Race>&
 std::string ticketRunnersText(const Ticket& ticket);
 // "1 x2 in leg 2": the runners the ticket holds more than once; empty when it holds each once.
 std::string ticketUnitsText(const SubstitutedTicket& ticket);
-// "twice", "3 times": how often a combination is paid or a runner held.
-std::string timesText(long long times);
 
-// The report in lines:
+// The report in lines, runners named from the races (one per leg):
 //   "leg 2 runner 7 (Silent Knight) scratched, substitute unknown"     for each unknown substitute
 //   "ticket 1: leg 2 runner 7 (Silent Knight) scratched, substitute 1 (Bold Venture) held twice"
 //   "paid twice: 12 combinations"
-// A substitute the ticket did not hold before is "held once"; several scratched runners of a ticket
-// are joined by "; ". The problem, when it is not an unknown substitute, is a line of its own.
-std::vector<std::string> scratchingsLines(const ScratchingsReport& report);
-// "ticket 1: leg 2 runner 7 (Silent Knight) scratched, substitute 1 (Bold Venture) held twice"
-std::string changedTicketLine(const ScratchingsReport& report, const ChangedTicket& ticket);
-// "paid twice: 12 combinations"
-std::string paidTwiceLine(const SubstitutedCover& cover);
+// (see changedTicketText and paidTwiceText). The problem, when it is not an unknown substitute, is
+// a line of its own.
+std::vector<std::string> scratchingsLines(const ScratchingsReport& report, const std::vector<Race>& races);
 
 } // namespace norq

@@ -83,7 +83,7 @@ ScratchingsDialog::ScratchingsDialog(const PlacedBet& bet, const std::vector<Rac
     setWindowTitle(Caption);
     setAccessibleName(Caption);
 
-    const ScratchingsReport report = scratchingsReport(bet.split, races, raceScratchings(races));
+    const ScratchingsReport report = scratchingsReport(bet.split, races, cardScratchings(races));
     runners_ = new ScratchedRunnerModel(this);
     runners_->setReport(report);
     tickets_ = new ChangedTicketModel(this);

@@ -130,11 +130,11 @@ private slots:
                           QString::fromStdString(chancePercentText(collectChance(after, chances(card))))));
 
         // The report's words, as norq-bet prints them.
-        const ScratchingsReport report = scratchingsReport(bet.split, card, raceScratchings(card));
-        QCOMPARE(QString::fromStdString(scratchingsLines(report).front()),
+        const ScratchingsReport report = scratchingsReport(bet.split, card, cardScratchings(card));
+        QCOMPARE(QString::fromStdString(scratchingsLines(report, card).front()),
                  QStringLiteral(
                      "ticket 1: leg 2 runner 7 (Horse 6-7) scratched, substitute 2 (Horse 6-2) held twice"));
-        QCOMPARE(QString::fromStdString(scratchingsLines(report).back()),
+        QCOMPARE(QString::fromStdString(scratchingsLines(report, card).back()),
                  QStringLiteral("paid twice: 18 combinations"));
     }
 
