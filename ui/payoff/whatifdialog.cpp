@@ -54,11 +54,6 @@ QLineEdit* legRunnerField(const QString& name, const QString& description, const
     return edit;
 }
 
-int legCount(const PlacedBet& bet) {
-    return bet.split.tickets.empty() ? bet.bet.legCount()
-                                     : static_cast<int>(bet.split.tickets.front().legs.size());
-}
-
 } // namespace
 
 WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent, Kind kind, const QString& caption)
@@ -203,7 +198,7 @@ void WhatIfDialog::workOut() {
         return;
     }
     const Parsed<std::vector<LegScratchings>> scratchings =
-        parseScratchings(entry(scratched_), entry(substitutes_), legCount(bet_));
+        parseScratchings(entry(scratched_), entry(substitutes_), bet_.bet.legCount());
     if (const auto* e = std::get_if<PayoffError>(&scratchings)) {
         showProblem(e->text);
         return;
