@@ -1,5 +1,7 @@
 #include "scratchingsdialog.h"
 
+#include "scratchingsmodels.h"
+
 #include "base/conventions.h"
 #include "engine/payoff.h"
 #include "engine/suggestcard.h"
@@ -144,6 +146,10 @@ ScratchingsDialog::ScratchingsDialog(const PlacedBet& bet, const std::vector<Rac
     runnerTable->setFocus(Qt::OtherFocusReason);
     fitToTitle(this);
     resize(600, 440);
+}
+
+const ScratchingsReport& ScratchingsDialog::report() const {
+    return runners_->report();
 }
 
 ScratchingsShown ScratchingsDialog::shown() const {

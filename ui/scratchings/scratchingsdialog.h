@@ -1,8 +1,5 @@
 #pragma once
 
-#include "scratchingsmodels.h"
-
-#include "engine/racecard.h"
 #include "engine/ticket.h"
 #include "ui/foundation/dialoghook.h"
 
@@ -13,9 +10,17 @@
 
 class QLabel;
 class QPushButton;
-class QTableView;
+
+// Declared only, so that a bet window can open the dialog without the race card's types.
+namespace norq {
+struct Race;
+struct ScratchingsReport;
+} // namespace norq
 
 namespace norq::ui {
+
+class ScratchedRunnerModel;
+class ChangedTicketModel;
 
 // What the Scratchings dialog showed when it was closed.
 struct ScratchingsShown {
@@ -43,7 +48,7 @@ public:
     // `races` holds one race per leg of the bet, as legRaces() gives them.
     ScratchingsDialog(const PlacedBet& bet, const std::vector<Race>& races, QWidget* parent = nullptr);
 
-    const ScratchingsReport& report() const { return runners_->report(); }
+    const ScratchingsReport& report() const;
     bool rebuildChosen() const { return rebuild_; }
     ScratchingsShown shown() const;
 

@@ -1,5 +1,6 @@
 #include "engine/chance.h"
 #include "engine/payoff.h"
+#include "engine/scratchingsreport.h"
 #include "engine/suggestcard.h"
 #include "ui/scratchings/scratchingsdialog.h"
 #include "ui/support/modal.h"
