@@ -39,7 +39,10 @@ ScratchingsReport scratchingsReport(const Split& split, const std::vector<Race>&
                                         substitute ? runnerName(race, *substitute) : std::string()});
         }
     }
-    const std::vector<LegChances> chances = legChances(races);
+    // Without a race for every leg the chances are unknown.
+    const std::size_t legs = split.tickets.empty() ? races.size() : split.tickets.front().legs.size();
+    const std::vector<LegChances> chances =
+        races.size() == legs ? legChances(races) : std::vector<LegChances>(legs);
     report.chanceBefore = collectChance(substitutedBet(split, {}), chances);
     report.problem = substitutionProblem(split.tickets, scratchings);
     if (report.problem) {

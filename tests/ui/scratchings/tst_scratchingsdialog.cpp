@@ -163,6 +163,12 @@ private slots:
         QVERIFY(shown->tickets.front().startsWith(
             QStringLiteral("1 | 3/2,7,9/4,6/1,8,11 | 3/2,9/4,6/1,8,11 | 9 x2 in leg 2 | $")));
 
+        // Three races for four legs: no chances.
+        ScratchingsHook::setNextAnswer(false);
+        ui::showScratchings(nullptr, bet, {card.begin(), card.begin() + 3});
+        QCOMPARE(ScratchingsHook::lastShown()->chance,
+                 QStringLiteral("Chance to collect: unknown before, unknown after."));
+
         card[1].runners[6].scratched = false;
         ScratchingsHook::setNextAnswer(true);
         QVERIFY(!ui::showScratchings(nullptr, bet, card));
