@@ -96,12 +96,17 @@ bool BookSession::markVoid(std::int64_t id) {
 }
 
 QString BookSession::settle(std::int64_t id, const QString& result, const QString& dividends) {
+    return settle(id, result, dividends, {});
+}
+
+QString BookSession::settle(std::int64_t id, const QString& result, const QString& dividends,
+                            const std::vector<LegScratchings>& scratchings) {
     if (!recording()) {
         return problem_.isEmpty() ? QStringLiteral("The bet book is not open.") : problem_;
     }
     try {
         if (const auto refused = norq::book::settleByResult(*book_, id, result.trimmed().toStdString(),
-                                                            dividends.trimmed().toStdString())) {
+                                                            dividends.trimmed().toStdString(), scratchings)) {
             return sentence(refused->text);
         }
     } catch (const std::exception& error) {

@@ -8,6 +8,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+namespace norq {
+struct LegScratchings;
+}
 
 namespace norq::ui {
 
@@ -35,10 +40,12 @@ public:
 
     // Whether open() has been called (the book may still be unusable).
     bool isOpened() const { return opened_; }
-    // Settles the bet against a result and dividends as book::settleByResult does. Returns why
-    // nothing was settled (a bad result or dividends, a void bet, a book that cannot write), or an
-    // empty text once the bet is settled.
+    // Settles the bet against a result and dividends, after the runners scratched after the bet
+    // (none: as placed), as book::settleByResult does. Returns why nothing was settled (a bad result
+    // or dividends, a void bet, a book that cannot write), or an empty text once the bet is settled.
     QString settle(std::int64_t id, const QString& result, const QString& dividends);
+    QString settle(std::int64_t id, const QString& result, const QString& dividends,
+                   const std::vector<LegScratchings>& scratchings);
 
 signals:
     void betsChanged();                    // recorded, voided or settled

@@ -3,6 +3,7 @@
 #include "booksession.h"
 
 #include "book/bookcsv.h"
+#include "engine/payoff.h"
 
 #include "ui/foundation/messagebox.h"
 #include "ui/payoff/payoffdialogs.h"
@@ -49,7 +50,17 @@ bool settleBet(QWidget* parent, BookSession& session, std::int64_t id) {
     if (!answer) {
         return false;
     }
-    if (const QString refused = session.settle(id, answer->winners, answer->dividends); !refused.isEmpty()) {
+    // The dialog settles only with scratchings it could apply: they read back as it read them.
+    const Parsed<std::vector<LegScratchings>> scratchings =
+        parseScratchings(answer->scratched.trimmed().toStdString(),
+                         answer->substitutes.trimmed().toStdString(), placed->bet.legCount());
+    if (const auto* e = std::get_if<PayoffError>(&scratchings)) {
+        KitMessageAlert(QString::fromStdString(e->text), Caption, parent);
+        return false;
+    }
+    if (const QString refused = session.settle(id, answer->winners, answer->dividends,
+                                               std::get<std::vector<LegScratchings>>(scratchings));
+        !refused.isEmpty()) {
         KitMessageAlert(refused, Caption, parent);
         return false;
     }

@@ -13,8 +13,9 @@ class QWidget;
 namespace norq::ui {
 
 // "What If": the punter enters the winners of each leg ("3/7+9/all/1") and, if they like, the
-// dividend or dividends; the dialog shows every winning combination with the ticket that holds it,
-// that ticket's flexi percentage and its return, and the bet's return. Modal; returns when closed.
+// dividend or dividends and the runners scratched after the bet with their substitutes; the dialog shows
+// every winning combination with the ticket that holds it, that ticket's flexi percentage and its return, and
+// the bet's return. Modal; returns when closed.
 void showWhatIf(QWidget* parent, const PlacedBet& bet);
 
 // "Coverage": the bet's tickets as a table (runners per leg, combinations, stake, flexi percentage),
@@ -26,6 +27,10 @@ void showCoverage(QWidget* parent, const PlacedBet& bet);
 struct WhatIfAnswer {
     QString winners;
     QString dividends; // empty: no dividend
+    // Runners scratched after the bet and their legs' substitutes, as norq-bet takes them: "2:7,3:1"
+    // (leg:runner). Empty: none.
+    QString scratched{};
+    QString substitutes{};
 };
 
 // What What If showed when it was closed.

@@ -44,12 +44,23 @@ int WinningCombinationModel::columnCount(const QModelIndex& parent) const {
 
 QString WinningCombinationModel::text(const WinningCombination& c, Column column) const {
     switch (column) {
-    case Combination:
-        return qs(combinationText(c.runners));
+    case Combination: {
+        // After scratchings, the substitutes that bring the ticket to it: "3/1/4/1 (1 for 7 in leg 2)".
+        QStringList substitutes;
+        for (const Substitution& s : c.substitutions) {
+            substitutes << qs(substitutionText(s));
+        }
+        return qs(combinationText(c.runners)) +
+               (substitutes.isEmpty() ? QString()
+                                      : QStringLiteral(" (%1)").arg(substitutes.join(QStringLiteral(", "))));
+    }
     case Ticket:
         return c.ticket ? whole(*c.ticket) : QStringLiteral("not covered");
     case Flexi:
-        return c.ticket ? qs(flexiText(c.flexi())) : QString();
+        // Held more than once: "125.00% x2".
+        return c.ticket ? qs(flexiText(c.flexi())) +
+                              (c.units != 1 ? QStringLiteral(" x") + whole(c.units) : QString())
+                        : QString();
     case Dividend:
         return c.dividend ? qs(centsText(*c.dividend)) : QString();
     case Return:

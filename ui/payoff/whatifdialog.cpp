@@ -42,6 +42,18 @@ std::string entry(const QLineEdit* edit) {
     return entry(edit->text());
 }
 
+// A field of leg:runner pairs, as norq-bet's options take them.
+QLineEdit* legRunnerField(const QString& name, const QString& description, const QString& example,
+                          QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(name);
+    edit->setAccessibleDescription(description);
+    edit->setToolTip(description);
+    edit->setPlaceholderText(QStringLiteral("optional: ") + example);
+    return edit;
+}
+
 } // namespace
 
 WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent, Kind kind, const QString& caption)
@@ -73,10 +85,23 @@ WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent, Kind kind, con
                                    QStringLiteral("$1,234.50, or several separated by spaces or ;"));
     dividends_->setToolTip(dividends_->accessibleDescription());
 
+    scratched_ =
+        legRunnerField(QStringLiteral("Scratched"),
+                       QStringLiteral("Optional: runners scratched after the bet, as leg:runner, several "
+                                      "separated by commas"),
+                       QStringLiteral("2:7,3:1"), this);
+    substitutes_ =
+        legRunnerField(QStringLiteral("Substitutes"),
+                       QStringLiteral("Optional: the tote's substitute of a leg with a scratched runner, as "
+                                      "leg:runner, several separated by commas"),
+                       QStringLiteral("2:1"), this);
+
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Winners:"), winners_);
     form->addRow(settling ? QStringLiteral("&Dividends (required):") : QStringLiteral("&Dividends:"),
                  dividends_);
+    form->addRow(QStringLiteral("Sc&ratched:"), scratched_);
+    form->addRow(QStringLiteral("Su&bstitutes:"), substitutes_);
 
     model_ = new WinningCombinationModel(this);
     table_ = tableView(model_, QStringLiteral("WinningCombinations"), QStringLiteral("Winning combinations"),
@@ -120,8 +145,12 @@ WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent, Kind kind, con
 
     connect(winners_, &QLineEdit::textChanged, this, &WhatIfDialog::workOut);
     connect(dividends_, &QLineEdit::textChanged, this, &WhatIfDialog::workOut);
+    connect(scratched_, &QLineEdit::textChanged, this, &WhatIfDialog::workOut);
+    connect(substitutes_, &QLineEdit::textChanged, this, &WhatIfDialog::workOut);
     setTabOrder(winners_, dividends_);
-    setTabOrder(dividends_, table_);
+    setTabOrder(dividends_, scratched_);
+    setTabOrder(scratched_, substitutes_);
+    setTabOrder(substitutes_, table_);
     setTabOrder(table_, total_);
     setTabOrder(total_, settle_ != nullptr ? settle_ : close);
     if (settle_ != nullptr) {
@@ -136,6 +165,8 @@ WhatIfDialog::WhatIfDialog(const PlacedBet& bet, QWidget* parent, Kind kind, con
 void WhatIfDialog::enter(const WhatIfAnswer& answer) {
     winners_->setText(answer.winners);
     dividends_->setText(answer.dividends);
+    scratched_->setText(answer.scratched);
+    substitutes_->setText(answer.substitutes);
 }
 
 void WhatIfDialog::showProblem(const std::string& text) {
@@ -166,8 +197,23 @@ void WhatIfDialog::workOut() {
         showProblem(e->text);
         return;
     }
+    const Parsed<std::vector<LegScratchings>> scratchings =
+        parseScratchings(entry(scratched_), entry(substitutes_), bet_.bet.legCount());
+    if (const auto* e = std::get_if<PayoffError>(&scratchings)) {
+        showProblem(e->text);
+        return;
+    }
+    const auto& legs = std::get<std::vector<LegScratchings>>(scratchings);
+    // An unknown substitute is asked for, never guessed.
+    if (const auto unknown = unknownSubstitutes(bet_.split.tickets, legs); !unknown.empty()) {
+        showProblem(unknownSubstituteText(unknown.front()) + " (enter it under Substitutes as " +
+                    conventions::formatWhole(unknown.front().leg) + ":R)");
+        return;
+    }
     Parsed<Payoff> answer =
-        payoff(bet_.split, std::get<Result>(result), std::get<std::vector<Cents>>(dividends));
+        legs.empty()
+            ? payoff(bet_.split, std::get<Result>(result), std::get<std::vector<Cents>>(dividends))
+            : payoff(bet_.split, legs, std::get<Result>(result), std::get<std::vector<Cents>>(dividends));
     if (const auto* e = std::get_if<PayoffError>(&answer)) {
         showProblem(e->text);
         return;
@@ -192,7 +238,7 @@ bool WhatIfDialog::givesReturn() const {
 WhatIfShown WhatIfDialog::shown() const {
     WhatIfShown s;
     s.caption = windowTitle();
-    s.entered = {winners_->text(), dividends_->text()};
+    s.entered = {winners_->text(), dividends_->text(), scratched_->text(), substitutes_->text()};
     s.problem = problem_;
     for (const WinningCombination& c : model_->payoff().combinations) {
         s.lines << qs(payoffLine(c));

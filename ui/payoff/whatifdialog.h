@@ -12,7 +12,8 @@ class QTableView;
 
 namespace norq::ui {
 
-// The What If dialog (see showWhatIf): works the answer out again whenever an entry changes. The
+// The What If dialog (see showWhatIf): works the answer out again whenever an entry changes; with
+// runners scratched after the bet, by the substituted payoff. The
 // settling kind (see askSettlement) has Settle and Cancel instead of Close; Settle is enabled while
 // the entries give a return.
 class WhatIfDialog : public QDialog {
@@ -35,6 +36,8 @@ private:
     PlacedBet bet_;
     QLineEdit* winners_;
     QLineEdit* dividends_;
+    QLineEdit* scratched_;
+    QLineEdit* substitutes_;
     WinningCombinationModel* model_;
     QTableView* table_;
     QLabel* total_;

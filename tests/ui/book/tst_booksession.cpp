@@ -11,6 +11,7 @@
 #include "ui/foundation/messagebox.h"
 #include "ui/payoff/payoffdialogs.h"
 #include "ui/payoff/whatifdialog.h"
+#include "ui/support/placedbet.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +218,34 @@ private slots:
         QVERIFY(!norq::ui::settleBet(nullptr, session, id));
         QCOMPARE(session.book()->find(id)->status, Status::Void);
         QCOMPARE(norq::ui::MessageBoxHook::shownCount(), 1);
+    }
+
+    // Settle… with a runner scratched after the bet: the book stores the substituted return and the
+    // substitution; a scratched runner without its substitute settles nothing.
+    void settleWithAScratchedRunner() {
+        TempFolder folder;
+        useBook(folder / "bets.sqlite");
+        BookSession session;
+        session.open();
+        const PlacedBet placed = norq::testing::placedQuaddie();
+        const std::int64_t id = session.record(placed);
+        using norq::ui::WhatIfAnswer;
+        norq::ui::SettleHook::setNextAnswer(WhatIfAnswer{QStringLiteral("3/2/4/1"), QStringLiteral("250.40"),
+                                                         QStringLiteral("2:7"), QString()});
+        QVERIFY(!norq::ui::settleBet(nullptr, session, id));
+        QCOMPARE(session.book()->find(id)->status, Status::Open);
+
+        norq::ui::SettleHook::setNextAnswer(WhatIfAnswer{QStringLiteral("3/2/4/1"), QStringLiteral("250.40"),
+                                                         QStringLiteral("2:7"), QStringLiteral("2:2")});
+        QVERIFY(norq::ui::settleBet(nullptr, session, id));
+        const Entry entry = *session.book()->find(id);
+        const auto scratchings = std::get<std::vector<LegScratchings>>(parseScratchings("2:7", "2:2", 4));
+        const Payoff paid = std::get<Payoff>(
+            payoff(placed.split, scratchings, std::get<Result>(parseResult("3/2/4/1")), {25040}));
+        QCOMPARE(paid.combinations.front().units, 2); // ticket 1 held 7 and 2
+        QCOMPARE(*entry.returned, static_cast<norq::book::Cents>(*paid.total));
+        QCOMPARE(entry.scratched, std::string("2:7>2"));
+        QCOMPARE(norq::ui::MessageBoxHook::shownCount(), 0);
     }
 
     // The settling dialog says its dividends are required, and Settle is enabled the moment the

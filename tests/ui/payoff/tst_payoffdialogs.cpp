@@ -2,6 +2,7 @@
 #include "ui/payoff/coveragedialog.h"
 #include "ui/payoff/whatifdialog.h"
 #include "ui/support/modal.h"
+#include "ui/support/placedbet.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -15,44 +16,13 @@
 #include <QTest>
 
 using namespace norq;
+using norq::testing::placedQuaddie;
+using norq::testing::unnamedControls;
 using norq::testing::whenModalAppears;
 using norq::ui::CoverageHook;
 using norq::ui::WhatIfHook;
 
 namespace {
-
-Leg leg(std::initializer_list<int> runners) {
-    Leg l;
-    for (const int r : runners) {
-        l.mark(r, r == *runners.begin() ? Grade::A : Grade::B);
-    }
-    return l;
-}
-
-// A Vexter Quaddie as CALC places it: Top Raters 3, 7, 4 and 1, $45 (tickets of $14, $14, $14, $5).
-PlacedBet placedBet() {
-    PlacedBet placed;
-    placed.bet.meeting = "MR";
-    placed.bet.tote = "NSW";
-    placed.bet.legs = {leg({3, 1, 5, 6}), leg({7, 2, 9}), leg({4, 6}), leg({1, 8, 11})};
-    placed.split = splitTickets(betTickets(placed.bet), 45);
-    placed.stake = 45;
-    placed.lines = betSlipLines(placed.split, placed.bet.type, placed.bet.tote, placed.bet.meeting);
-    return placed;
-}
-
-// Every widget a punter can reach or read has a name for a screen reader.
-QStringList unnamed(const QWidget& dialog) {
-    QStringList missing;
-    for (const QWidget* w : dialog.findChildren<QWidget*>()) {
-        const bool reached = w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(&dialog);
-        if (reached && qobject_cast<const QAbstractScrollArea*>(w->parentWidget()) == nullptr &&
-            w->accessibleName().isEmpty()) {
-            missing << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
-        }
-    }
-    return missing;
-}
 
 // The contrast of the text in an area of a grab: its commonest colour is the background, the pixel
 // that stands out most from it the text.
@@ -89,7 +59,7 @@ private slots:
 
     // The window shows the domain's answer, line for line, and its problems by name.
     void whatIfAnsweredInAdvanceShowsTheDomainsAnswer() {
-        const PlacedBet bet = placedBet();
+        const PlacedBet bet = placedQuaddie();
         // One dividend written as the program writes money.
         WhatIfHook::setNextAnswer({QStringLiteral("3/7+9/all/1"), QStringLiteral("$1,234.50")});
         ui::showWhatIf(nullptr, bet);
@@ -138,12 +108,12 @@ private slots:
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Return); // works out, does not close
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
             QTest::keyClicks(dialog->focusWidget(), QStringLiteral("1234.50"));
-            missing = unnamed(*dialog);
+            missing = unnamedControls(*dialog);
             rows = dialog->findChild<QTableView*>()->model()->rowCount();
             total = dialog->findChild<QLabel*>(QStringLiteral("Total"))->text();
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
         });
-        ui::showWhatIf(nullptr, placedBet());
+        ui::showWhatIf(nullptr, placedQuaddie());
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u',')));
         QCOMPARE(rows, 1);
         // Ticket 1 (the Top Rater of leg 1 with every runner after) holds 3/7/4/1.
@@ -153,6 +123,53 @@ private slots:
                  qPrintable(shown->lines[0]));
         QCOMPARE(shown->total, total);
         QCOMPARE(shown->entered.dividends, QStringLiteral("1234.50"));
+    }
+
+    // Runners scratched after the bet, entered by keys: an unknown substitute is asked for, and with
+    // it the answer is the domain's substituted payoff, one line per ticket that holds a combination.
+    void whatIfPaysTheSubstitutedBet() {
+        QString unknown;
+        QString flexi;
+        whenModalAppears([&](QWidget* modal) {
+            modal->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(modal));
+            QTest::keyClicks(modal->focusWidget(), QStringLiteral("1+3/2/4/1"));
+            QTest::keyClick(modal->focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(modal->focusWidget(), QStringLiteral("250.40"));
+            QTest::keyClick(modal, Qt::Key_R, Qt::AltModifier);
+            QTest::keyClicks(modal->focusWidget(), QStringLiteral("2:7"));
+            unknown = modal->findChild<QLabel*>(QStringLiteral("Total"))->text();
+            QTest::keyClick(modal, Qt::Key_B, Qt::AltModifier);
+            QTest::keyClicks(modal->focusWidget(), QStringLiteral("2:2"));
+            flexi = modal->findChild<QTableView*>()
+                        ->model()
+                        ->index(2, ui::WinningCombinationModel::Flexi)
+                        .data()
+                        .toString();
+            QTest::keyClick(modal->focusWidget(), Qt::Key_Escape);
+        });
+        const PlacedBet bet = placedQuaddie();
+        ui::showWhatIf(nullptr, bet);
+        QCOMPARE(unknown,
+                 QStringLiteral("Leg 2 runner 7 is scratched and its substitute is unknown (enter it "
+                                "under Substitutes as 2:R)"));
+        const auto shown = WhatIfHook::lastShown();
+        QVERIFY(shown && shown->problem.isEmpty());
+        QCOMPARE(shown->entered.scratched, QStringLiteral("2:7"));
+        const auto scratchings = std::get<std::vector<LegScratchings>>(parseScratchings("2:7", "2:2", 4));
+        const Payoff p = std::get<Payoff>(
+            payoff(bet.split, scratchings, std::get<Result>(parseResult("1+3/2/4/1")), {25040}));
+        QStringList expected;
+        for (const WinningCombination& c : p.combinations) {
+            expected << QString::fromStdString(payoffLine(c));
+        }
+        // Ticket 2's leg of 7 alone is now 2, which ticket 3 holds too: 1/2/4/1 is paid by both.
+        // Ticket 1 held 7 and 2: 3/2/4/1 twice.
+        QCOMPARE(shown->lines.size(), 3);
+        QCOMPARE(shown->lines, expected);
+        QCOMPARE(shown->total, QStringLiteral("Return: ") + QString::fromStdString(centsText(*p.total)));
+        QCOMPARE(flexi,
+                 QString::fromStdString(flexiText(p.combinations.back().flexi())) + QStringLiteral(" x2"));
     }
 
     // Large dividends and returns are shown whole, in a font a step larger too: every cell's text
@@ -180,7 +197,7 @@ private slots:
             scroll = table->horizontalScrollBar()->maximum();
             QTest::keyClick(modal, Qt::Key_Escape);
         });
-        ui::showWhatIf(nullptr, placedBet());
+        ui::showWhatIf(nullptr, placedQuaddie());
         QApplication::setFont(font);
         QVERIFY(WhatIfHook::lastShown()->total.contains(QStringLiteral(",")));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u' ')));
@@ -230,7 +247,7 @@ private slots:
         dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
         QApplication::setPalette(dark);
 
-        const PlacedBet bet = placedBet();
+        const PlacedBet bet = placedQuaddie();
         QStringList missing;
         QList<double> contrasts;
         QList<double> barContrasts;
@@ -240,7 +257,7 @@ private slots:
             QVERIFY(dialog != nullptr);
             new QAbstractItemModelTester(dialog->findChild<QTableView*>()->model(),
                                          QAbstractItemModelTester::FailureReportingMode::QtTest, dialog);
-            missing = unnamed(*dialog);
+            missing = unnamedControls(*dialog);
             ui::CoveragePicture* picture = dialog->picture();
             const QImage image = picture->grab().toImage();
             const QColor base = picture->palette().color(QPalette::Base);
