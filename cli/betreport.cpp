@@ -160,11 +160,7 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetR
         report.tickets.push_back(std::move(t));
     }
     if (options.scratchingsReport && card != nullptr) {
-        ScratchingsReport s{substitutedBet(split, scratchings), {}, {}, {}};
-        s.cover = substitutedCover(s.bet);
-        s.chanceBefore = collectChance(substitutedBet(split, {}), card->chances);
-        s.chanceAfter = collectChance(s.bet, card->chances);
-        report.scratchings = std::move(s);
+        report.scratchings = scratchingsReport(split, card->races, scratchings);
     }
     report.warnings = ticketWarnings(report.split);
     report.placed = placed;
@@ -194,13 +190,9 @@ std::string textReport(const BetReport& report) {
         text += t.line + "\n";
     }
     if (report.scratchings) {
-        const auto& tickets = report.scratchings->bet.tickets;
-        for (std::size_t j = 0; j < tickets.size(); ++j) {
-            if (tickets[j].changed()) {
-                text += changedTicketText(static_cast<int>(j + 1), tickets[j], report.card->races) + "\n";
-            }
+        for (const std::string& line : scratchingsLines(*report.scratchings, report.card->races)) {
+            text += line + "\n";
         }
-        text += paidTwiceText(report.scratchings->cover.paidTwice) + "\n";
     }
     if (report.payoff) {
         for (const WinningCombination& c : report.payoff->combinations) {

@@ -4,6 +4,7 @@
 
 #include "engine/chance.h"
 #include "engine/racecard.h"
+#include "engine/scratchingsreport.h"
 #include "engine/ticket.h"
 #include "engine/ticketsplit.h"
 
@@ -33,14 +34,6 @@ struct CardLegs {
     std::string file;                // as given
     std::vector<Race> races;         // one per leg
     std::vector<LegChances> chances; // one per leg
-};
-
-// What the card's scratchings (and those given) do to the calculated bet, before the race.
-struct ScratchingsReport {
-    SubstitutedBet bet;
-    SubstitutedCover cover;
-    std::optional<double> chanceBefore; // nullopt when unknown
-    std::optional<double> chanceAfter;
 };
 
 // What one run of the bet builder gave: the settings as the builder took them, the counts, and the

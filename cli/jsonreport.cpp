@@ -51,11 +51,8 @@ Json substitutesJson(const std::vector<Substitution>& substitutions) {
 // The changed tickets with their runners and units after the scratchings.
 Json scratchingsJson(const ScratchingsReport& report) {
     Json tickets = Json::array();
-    for (std::size_t j = 0; j < report.bet.tickets.size(); ++j) {
-        const SubstitutedTicket& t = report.bet.tickets[j];
-        if (!t.changed()) {
-            continue;
-        }
+    for (const ChangedTicket& changed : report.tickets) {
+        const SubstitutedTicket& t = changed.ticket;
         Json legs = Json::array();
         Json units = Json::array();
         for (const LegUnits& leg : t.legUnits) {
@@ -70,9 +67,15 @@ Json scratchingsJson(const ScratchingsReport& report) {
             legs.push_back(runners);
             units.push_back(held);
         }
-        tickets.push_back({{"ticket", j + 1}, {"legs", legs}, {"units", units}});
+        tickets.push_back({{"ticket", changed.number}, {"legs", legs}, {"units", units}});
     }
-    return {{"substitutes", substitutesJson(report.bet.substitutions)},
+    Json substitutes = Json::array();
+    for (const ScratchedRunner& r : report.scratched) {
+        substitutes.push_back({{"leg", r.leg},
+                               {"scratched", r.runner},
+                               {"substitute", r.substitute ? Json(*r.substitute) : Json(nullptr)}});
+    }
+    return {{"substitutes", substitutes},
             {"tickets", tickets},
             {"paid_twice", report.cover.paidTwice},
             {"chance_before", numberOrNull(report.chanceBefore)},
