@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,12 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && (display == nullptr || *display == '\0')) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    // The shell opens the bet book once its first frame is shown: a book of the benchmark's own, so
+    // that a run neither makes nor touches the user's and every round opens the same one.
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("norq-startup-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch);
+    setenv("NORQ_BOOK", (scratch / "bets.sqlite").c_str(), 1);
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::printf("platform: %s, rounds: %d\n", platform != nullptr ? platform : "default (xcb)", rounds);
 
@@ -116,6 +123,7 @@ int main(int argc, char** argv) {
         Sample shell;
         if (!measure(floor, "minimal", minimal) || !measure("/proc/self/exe", "shell", shell)) {
             std::fprintf(stderr, "a probe failed in round %d\n", round + 1);
+            std::filesystem::remove_all(scratch);
             return 1;
         }
         minimalTime.push_back(minimal.milliseconds);
@@ -123,6 +131,7 @@ int main(int argc, char** argv) {
         shellTime.push_back(shell.milliseconds);
         shellMemory.push_back(shell.peakMiB);
     }
+    std::filesystem::remove_all(scratch);
     const double mt = *std::min_element(minimalTime.begin(), minimalTime.end());
     const double st = *std::min_element(shellTime.begin(), shellTime.end());
     const double mm = median(minimalMemory);
