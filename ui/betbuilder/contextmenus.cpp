@@ -4,14 +4,22 @@
 #include "routing.h"
 #include "savefiles.h"
 
+#include "ui/betbuilder/betbuilder.h"
+#include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/grid/norqbbrowser.h"
 #include "ui/foundation/menukey.h"
+#include "ui/foundation/messagebox.h"
 #include "ui/payoff/payoffdialogs.h"
+#include "ui/raceday/raceday.h"
+#include "ui/scratchings/scratchingsdialog.h"
+#include "ui/shared/formcontrols.h"
+#include "ui/suggest/suggestdialog.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <memory>
 
@@ -21,6 +29,8 @@ namespace {
 // The keys of the bet list's "What If…" and "Coverage…".
 const QKeySequence WhatIfKey(Qt::CTRL | Qt::Key_I);
 const QKeySequence CoverageKey(Qt::CTRL | Qt::Key_G);
+const QKeySequence ScratchingsKey(Qt::CTRL | Qt::Key_K);
+const QKeySequence SuggestKey(SuggestBetKey);
 
 bool isKey(const QEvent& event, const QKeySequence& sequence) {
     if (event.type() != QEvent::KeyPress) {
@@ -53,8 +63,15 @@ bool ContextMenus::eventFilter(QObject* watched, QEvent* event) {
         byMouse = menuEvent->reason() == QContextMenuEvent::Mouse;
         local = menuEvent->pos();
         global = menuEvent->globalPos();
-    } else if (watched == &betList_ && (isKey(*event, WhatIfKey) || isKey(*event, CoverageKey))) {
-        showBetDialog(isKey(*event, WhatIfKey) ? BetDialog::WhatIf : BetDialog::Coverage);
+    } else if (watched == &betList_ &&
+               (isKey(*event, WhatIfKey) || isKey(*event, CoverageKey) || isKey(*event, ScratchingsKey))) {
+        showBetDialog(isKey(*event, WhatIfKey)     ? BetDialog::WhatIf
+                      : isKey(*event, CoverageKey) ? BetDialog::Coverage
+                                                   : BetDialog::Scratchings);
+        event->accept();
+        return true;
+    } else if (watched == &selection_ && isKey(*event, SuggestKey)) {
+        suggestBet();
         event->accept();
         return true;
     } else if (!ui::isShiftF10(*event)) {
@@ -88,7 +105,9 @@ void ContextMenus::selectionMenu(bool byMouse, const QPoint& local, const QPoint
     }
     const QPoint where =
         byMouse ? global : selection_.viewport()->mapToGlobal(selection_.cellRect(row, column).bottomLeft());
-    execLegMenu(builder_, selection_, runner->leg, where);
+    if (execLegMenu(builder_, selection_, runner->leg, where, openCard() != nullptr)) {
+        suggestBet();
+    }
 }
 
 void ContextMenus::resultsMenu(bool byMouse, const QPoint& local, const QPoint& global) {
@@ -115,17 +134,23 @@ void ContextMenus::betListMenu(bool byMouse, const QPoint& global) {
     whatIf->setObjectName(QStringLiteral("WhatIf"));
     QAction* coverage = menu.addAction(QString::fromUtf8(CoverageText));
     coverage->setObjectName(QStringLiteral("Coverage"));
-    for (auto [action, key] : {std::pair{whatIf, WhatIfKey}, std::pair{coverage, CoverageKey}}) {
+    QAction* scratched = menu.addAction(QString::fromUtf8(ScratchingsText));
+    scratched->setObjectName(QStringLiteral("Scratchings"));
+    for (auto [action, key] : {std::pair{whatIf, WhatIfKey}, std::pair{coverage, CoverageKey},
+                               std::pair{scratched, ScratchingsKey}}) {
         action->setShortcut(key); // shown beside the text; the bet list handles the key itself
         action->setShortcutVisibleInContextMenu(true);
         action->setEnabled(currentBet() != nullptr);
     }
+    scratched->setEnabled(scratched->isEnabled() && openCard() != nullptr);
     const QPoint where = byMouse ? global : betList_.viewport()->mapToGlobal(QPoint(0, 0));
     QAction* chosen = menu.exec(where);
     if (chosen == exportTally) {
         exportTallyAsCsv(&window_, *betList_.gridModel());
-    } else if (chosen == whatIf || chosen == coverage) {
-        showBetDialog(chosen == whatIf ? BetDialog::WhatIf : BetDialog::Coverage);
+    } else if (chosen == whatIf || chosen == coverage || chosen == scratched) {
+        showBetDialog(chosen == whatIf     ? BetDialog::WhatIf
+                      : chosen == coverage ? BetDialog::Coverage
+                                           : BetDialog::Scratchings);
     }
 }
 
@@ -146,8 +171,63 @@ void ContextMenus::showBetDialog(BetDialog dialog) {
     const PlacedBet shown = *bet;
     if (dialog == BetDialog::WhatIf) {
         showWhatIf(&window_, shown);
-    } else {
+    } else if (dialog == BetDialog::Coverage) {
         showCoverage(&window_, shown);
+    } else {
+        scratchings(shown);
+    }
+}
+
+RaceDay* ContextMenus::openCard() const {
+    ChildWindowHost* host = ChildWindowHost::of(&window_);
+    RaceDay* day = host != nullptr ? host->raceDay() : nullptr;
+    return day != nullptr && day->hasCard() ? day : nullptr;
+}
+
+void ContextMenus::suggestBet() {
+    const RaceDay* day = openCard();
+    if (day == nullptr) {
+        return;
+    }
+    const BetSession& session = builder_.session();
+    SuggestInputs inputs{*day->card(), day->firstRace(),      session.betType(),
+                         {},           session.tote().text(), session.meeting().text()};
+    inputs.marks = session.bet().legs;
+    inputs.rule = builder_.allWaysChosen() ? SuggestRule::AllWays : SuggestRule::Vexter;
+    const std::optional<SuggestChoice> choice = showSuggestBet(&window_, std::move(inputs));
+    if (!choice) {
+        return;
+    }
+    if (choice->bet.ticket == TicketType::Structure) {
+        KitMessageAlert(SuggestStructureRefused, SuggestCaption, &window_);
+        return;
+    }
+    if (holdsMarks(session) && !confirmReplaceMarks(&window_)) {
+        return;
+    }
+    builder_.enterBetWithStake(choice->bet, static_cast<double>(choice->budget));
+}
+
+void ContextMenus::scratchings(const PlacedBet& bet) {
+    const RaceDay* day = openCard();
+    if (day == nullptr) {
+        return;
+    }
+    auto races = day->legRaces(bet.bet.legCount());
+    if (const auto* refusal = std::get_if<std::string>(&races)) {
+        KitMessageAlert(*refusal, ScratchingsCaption, &window_);
+        return;
+    }
+    const auto& legs = std::get<std::vector<Race>>(races);
+    if (!showScratchings(&window_, bet, legs) ||
+        (holdsMarks(builder_.session()) && !KitMessageYesNo(std::string_view(ReplaceWithRebuiltQuestion),
+                                                            ScratchingsCaption, YesNoDefaultYes, &window_))) {
+        return;
+    }
+    // The same rule and stake over the runners that remain, calculated as CALC does: a rule they no
+    // longer meet is refused with the builder's own alert.
+    if (builder_.enterBetWithStake(remainingRunners(bet.bet, legs), bet.stake)) {
+        window_.findChild<QPushButton*>(QString::fromLatin1(controlSpec(Control::ONCALC).name))->click();
     }
 }
 

@@ -27,9 +27,9 @@ void recolourCursor(BetBuilder& builder, const CursorGrid& grid, int leg) {
 
 } // namespace
 
-void execLegMenu(BetBuilder& builder, CursorGrid& grid, int leg, const QPoint& where) {
+bool execLegMenu(BetBuilder& builder, CursorGrid& grid, int leg, const QPoint& where, bool cardOpen) {
     if (!legMarkingOffered(builder, leg)) {
-        return;
+        return false;
     }
     QMenu menu(&grid);
     menu.setObjectName(QStringLiteral("LegMenu"));
@@ -37,15 +37,24 @@ void execLegMenu(BetBuilder& builder, CursorGrid& grid, int leg, const QPoint& w
     QAction* upTo = menu.addAction(selectRunnersText());
     QAction* all = menu.addAction(QString::fromLatin1(SelectAllText));
     QAction* clear = menu.addAction(QString::fromLatin1(ClearLegText));
+    menu.addSeparator();
+    QAction* suggest = menu.addAction(QString::fromUtf8(SuggestBetText));
+    suggest->setObjectName(QStringLiteral("SuggestBet"));
+    suggest->setShortcut(QKeySequence(SuggestBetKey)); // shown beside the text; the grid takes the key
+    suggest->setShortcutVisibleInContextMenu(true);
+    suggest->setEnabled(cardOpen);
 
     QAction* chosen = menu.exec(where);
+    if (chosen == suggest) {
+        return true;
+    }
     if (chosen == upTo) {
         const QString label =
             QStringLiteral("&Runners in the field of leg %1 (1 to %2):").arg(leg).arg(FieldSizeMaximum);
         const std::optional<int> last = KitAskNumber(&grid, QString::fromLatin1(SelectRunnersCaption), label,
                                                      1, FieldSizeMaximum, fieldSizeSuggestion(builder, leg));
         if (!last) {
-            return;
+            return false;
         }
         selectRunnersUpTo(builder, leg, *last);
     } else if (chosen == all) {
@@ -54,9 +63,10 @@ void execLegMenu(BetBuilder& builder, CursorGrid& grid, int leg, const QPoint& w
         // What the leg's Clear button does, Top Rater and all.
         builder.clearLeg(leg);
     } else {
-        return;
+        return false;
     }
     recolourCursor(builder, grid, leg);
+    return false;
 }
 
 } // namespace norq::ui::betbuilder

@@ -7,13 +7,18 @@
 #include "engine/ticketsplit.h"
 #include "gradedmodels.h"
 #include "selectionmodel.h"
+#include "ui/betbuilder/betbuilder.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/savefile.h"
 #include "ui/payoff/payoffdialogs.h"
+#include "ui/raceday/raceday.h"
+#include "ui/scratchings/scratchingsdialog.h"
 #include "ui/shared/betfiles.h"
 #include "ui/shared/closewindow.h"
+#include "ui/shared/commandtexts.h"
 #include "ui/shared/confirmtexts.h"
+#include "ui/suggest/suggestdialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -388,6 +393,77 @@ void GradedWindow::whatIf() {
 void GradedWindow::coverage() {
     if (const PlacedBet* bet = chosenBet()) {
         ui::showCoverage(this, *bet);
+    }
+}
+
+// --- The race card ------------------------------------------------------------------------------
+
+ui::RaceDay* GradedWindow::openCard() const {
+    ui::RaceDay* day = host_ != nullptr ? host_->raceDay() : nullptr;
+    return day != nullptr && day->hasCard() ? day : nullptr;
+}
+
+bool GradedWindow::enterBet(const Bet& bet, double dollars) {
+    norq::enterBet(builder_, bet);
+    terms_->setText(QString::fromStdString(builder_.freeTerms()));
+    quaddie_->setChecked(bet.type == BetType::Quaddie);
+    treble_->setChecked(bet.type == BetType::Treble);
+    tote_->setCurrentIndex(builder_.tote().current);
+    selection_->allChanged();
+    selectionsChanged();
+    forecastCosts();
+    if (builder_.selectionsChanged()) {
+        return false; // refused, with its alert
+    }
+    builder_.takeStake(dollars);
+    refreshStake();
+    return true;
+}
+
+void GradedWindow::suggestBet() {
+    const ui::RaceDay* day = openCard();
+    if (day == nullptr) {
+        return;
+    }
+    ui::SuggestInputs inputs{*day->card(),        day->firstRace(),       builder_.betType(),
+                             builder_.bet().legs, builder_.tote().text(), builder_.meeting().text()};
+    inputs.rule = SuggestRule::Structure;
+    const std::optional<ui::SuggestChoice> choice = ui::showSuggestBet(this, std::move(inputs));
+    if (!choice) {
+        return;
+    }
+    if (choice->bet.ticket != TicketType::Structure) {
+        ui::KitMessageAlert(ui::SuggestSplitRefused, ui::SuggestCaption, this);
+        return;
+    }
+    if (holdsMarks(builder_) && !ui::confirmReplaceMarks(this)) {
+        return;
+    }
+    enterBet(choice->bet, static_cast<double>(choice->budget));
+}
+
+void GradedWindow::scratchings() {
+    const ui::RaceDay* day = openCard();
+    const PlacedBet* chosen = chosenBet();
+    if (day == nullptr || chosen == nullptr) {
+        return;
+    }
+    const PlacedBet bet = *chosen; // a copy: the tally grows when it is rebuilt
+    auto races = day->legRaces(bet.bet.legCount());
+    if (const auto* refusal = std::get_if<std::string>(&races)) {
+        ui::KitMessageAlert(*refusal, ui::ScratchingsCaption, this);
+        return;
+    }
+    const auto& legs = std::get<std::vector<Race>>(races);
+    if (!ui::showScratchings(this, bet, legs) ||
+        (holdsMarks(builder_) && !ui::KitMessageYesNo(std::string_view(ui::ReplaceWithRebuiltQuestion),
+                                                      ui::ScratchingsCaption, ui::YesNoDefaultYes, this))) {
+        return;
+    }
+    // The same structure and stake over the runners that remain, calculated as CALC does: terms
+    // they no longer meet are refused with the builder's own alert.
+    if (enterBet(remainingRunners(bet.bet, legs), bet.stake)) {
+        calculate();
     }
 }
 

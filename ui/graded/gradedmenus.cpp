@@ -63,8 +63,17 @@ void GradedWindow::legMenu(std::optional<QPoint> at) {
     QAction* upTo = menu.addAction(ui::selectRunnersText());
     QAction* all = menu.addAction(QString::fromLatin1(ui::SelectAllText));
     QAction* clear = menu.addAction(QString::fromLatin1(ui::ClearLegText));
+    menu.addSeparator();
+    QAction* suggest = menu.addAction(QString::fromUtf8(ui::SuggestBetText));
+    suggest->setObjectName(QStringLiteral("SuggestBet"));
+    suggest->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+G")));
+    suggest->setEnabled(openCard() != nullptr);
     QAction* chosen =
         menu.exec(at.value_or(grid_->viewport()->mapToGlobal(grid_->visualRect(index).bottomLeft())));
+    if (chosen == suggest) {
+        suggestBet();
+        return;
+    }
     if (chosen == upTo) {
         const QString label =
             QStringLiteral("&Runners in the field of leg %1 (1 to %2):").arg(leg).arg(MaxRunners);
@@ -117,9 +126,14 @@ void GradedWindow::tallyMenu(std::optional<QPoint> at) {
     QAction* coverageAction =
         menu.addAction(QString::fromUtf8(ui::CoverageText), this, &GradedWindow::coverage);
     coverageAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
+    QAction* scratchingsAction =
+        menu.addAction(QString::fromUtf8(ui::ScratchingsText), this, &GradedWindow::scratchings);
+    scratchingsAction->setObjectName(QStringLiteral("Scratchings"));
+    scratchingsAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
     const bool any = !builder_.tally().empty();
     whatIfAction->setEnabled(any);
     coverageAction->setEnabled(any);
+    scratchingsAction->setEnabled(any && openCard() != nullptr);
     menu.exec(*at);
 }
 

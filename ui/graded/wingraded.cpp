@@ -360,8 +360,9 @@ QWidget* GradedWindow::buildTally() {
     tallyView_ = table("BBBETLIST", QStringLiteral("Bet List"));
     tallyView_->setModel(tally_);
     tallyView_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tallyView_->setToolTip(QStringLiteral("Export Tally As CSV…, What If… (Ctrl+I) and Coverage… (Ctrl+G) "
-                                          "on the Menu key; Enter, Delete or a double click deletes a bet"));
+    tallyView_->setToolTip(
+        QStringLiteral("Export Tally As CSV…, What If… (Ctrl+I), Coverage… (Ctrl+G) and Scratchings… "
+                       "(Ctrl+K) on the Menu key; Enter, Delete or a double click deletes a bet"));
     tallyView_->installEventFilter(this);
     tallyView_->viewport()->installEventFilter(this);
     auto* label = new QLabel(QStringLiteral("Bet List"));
@@ -386,6 +387,8 @@ QWidget* GradedWindow::buildTally() {
     };
     shortcut(QStringLiteral("Ctrl+I"), &GradedWindow::whatIf);
     shortcut(QStringLiteral("Ctrl+G"), &GradedWindow::coverage);
+    shortcut(QStringLiteral("Ctrl+K"), &GradedWindow::scratchings);
+    shortcut(QStringLiteral("Ctrl+Shift+G"), &GradedWindow::suggestBet);
     return box;
 }
 

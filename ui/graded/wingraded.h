@@ -22,7 +22,8 @@ class QTableView;
 
 namespace norq::ui {
 class ChildWindowHost;
-}
+class RaceDay;
+} // namespace norq::ui
 
 namespace norq::graded {
 
@@ -62,6 +63,11 @@ public:
     // The selected bet of the tally (the last one when none is selected) in the payoff dialogs.
     void whatIf();
     void coverage();
+    // Once a race card is open: "Suggest a Bet…", whose Use grades its runners, takes its terms and
+    // its budget as the stake; and "Scratchings…" for the selected bet, whose Rebuild grades and
+    // calculates it anew over the runners that remain.
+    void suggestBet();
+    void scratchings();
     // Applies the grading action to the runner under the selection grid's cursor.
     void gradeCurrent(GradeAction action);
     // The results box's "Save TAB Bets As…" and the tally's "Export Tally As CSV…".
@@ -101,6 +107,11 @@ private:
     // Where the window's host keeps the bets calculated; nullptr when nothing does.
     BetRecorder* recorder() const;
     const PlacedBet* chosenBet() const;
+    // The shell's race day when a card is open; nullptr otherwise.
+    ui::RaceDay* openCard() const;
+    // Grades the bet in place of the window's marks, forecasts and takes the stake; false (with the
+    // alert) when the forecast is refused.
+    bool enterBet(const Bet& bet, double dollars);
 
     BetSession builder_;
     SelectionModel* selection_ = nullptr;

@@ -306,8 +306,9 @@ private slots:
             clickAction(menu, QStringLiteral("Select all 24"));
         });
         openLegMenuOn(2, 5);
-        QCOMPARE(texts, (QStringList{QStringLiteral("Select runners 1 to N\u2026"),
-                                     QStringLiteral("Select all 24"), QStringLiteral("Clear leg")}));
+        QCOMPARE(texts,
+                 (QStringList{QStringLiteral("Select runners 1 to N\u2026"), QStringLiteral("Select all 24"),
+                              QStringLiteral("Clear leg"), QStringLiteral("Suggest a Bet\u2026")}));
         QCOMPARE(name, QStringLiteral("Leg 2"));
         QCOMPARE(footerOfLeg(2), QStringLiteral("24"));
         QCOMPARE(builder().session().leg(2).count(), 24);
@@ -498,9 +499,10 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("tally.csv"));
         FileDialogHook::setNextAnswer(path);
         whenMenuAppears([](QMenu* menu) {
-            QCOMPARE(actionTexts(*menu),
-                     (QStringList{QStringLiteral("Export Tally As CSV\u2026"),
-                                  QStringLiteral("What If\u2026"), QStringLiteral("Coverage\u2026")}));
+            QCOMPARE(
+                actionTexts(*menu),
+                (QStringList{QStringLiteral("Export Tally As CSV\u2026"), QStringLiteral("What If\u2026"),
+                             QStringLiteral("Coverage\u2026"), QStringLiteral("Scratchings\u2026")}));
             clickAction(menu, QStringLiteral("Export Tally As CSV\u2026"));
         });
         rightClick(betList->viewport(), QPoint(5, 5));

@@ -176,7 +176,8 @@ private slots:
         QTRY_COMPARE(ui::CoverageHook::shownCount(), 1);
         QCOMPARE(items,
                  (QStringList{QStringLiteral("Bet List"), QStringLiteral("Export Tally As CSV…"), QString(),
-                              QStringLiteral("What If… Ctrl+I"), QStringLiteral("Coverage… Ctrl+G")}));
+                              QStringLiteral("What If… Ctrl+I"), QStringLiteral("Coverage… Ctrl+G"),
+                              QStringLiteral("Scratchings… Ctrl+K")}));
         QCOMPARE(ui::CoverageHook::lastShown()->tickets.size(), 4);
     }
 
