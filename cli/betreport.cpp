@@ -16,18 +16,6 @@ std::string whole(double value) {
     return conventions::formatWhole(static_cast<long long>(value));
 }
 
-GradeAction gradeAction(Grade grade) {
-    switch (grade) {
-    case Grade::A:
-        return GradeAction::A;
-    case Grade::C:
-        return GradeAction::C;
-    case Grade::B:
-        break;
-    }
-    return GradeAction::B;
-}
-
 // The settings and legs as given, runner by runner: a second Top Rater in a leg is refused as the
 // bet builder refuses it.
 std::optional<Refusal> enter(BetSession& session, const Options& options) {

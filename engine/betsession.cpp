@@ -410,4 +410,46 @@ std::optional<TallyEntry> BetSession::removeBet(std::size_t number, BetRecorder*
     return taken;
 }
 
+GradeAction gradeAction(Grade grade) {
+    switch (grade) {
+    case Grade::A:
+        return GradeAction::A;
+    case Grade::C:
+        return GradeAction::C;
+    case Grade::B:
+        break;
+    }
+    return GradeAction::B;
+}
+
+void enterBet(BetSession& session, const Bet& bet) {
+    session.setBetType(bet.type);
+    session.setTicketType(bet.ticket);
+    session.setFreeTerms(bet.ticket == TicketType::Structure ? bet.structure : std::string());
+    if (!bet.tote.empty()) {
+        session.chooseTote(bet.tote);
+    }
+    if (!bet.meeting.empty()) {
+        session.chooseMeeting(bet.meeting);
+    }
+    for (int leg = 1; leg <= QuaddieLegs; ++leg) {
+        session.clearLeg(leg);
+    }
+    for (int leg = 1; leg <= bet.legCount(); ++leg) {
+        for (const int runner : runnerList(bet.leg(leg).runners())) {
+            session.grade(leg, runner, gradeAction(*bet.leg(leg).grade(runner)));
+        }
+    }
+    session.setSelectionsChanged(true);
+}
+
+bool holdsMarks(const BetSession& session) {
+    for (int leg = 1; leg <= QuaddieLegs; ++leg) {
+        if (!session.leg(leg).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace norq

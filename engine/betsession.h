@@ -210,4 +210,13 @@ private:
     mutable TicketPlan plan_;
 };
 
+// What marking a runner with the grade does.
+GradeAction gradeAction(Grade grade);
+// Marks a whole bet in the session as the punter would: its bet and ticket type, a structure's
+// terms, the tote and meeting when it names them, and each leg's runners with their grades. The
+// marks held before go; the selections count as changed.
+void enterBet(BetSession& session, const Bet& bet);
+// Whether any leg, the fourth included, holds a marked runner.
+bool holdsMarks(const BetSession& session);
+
 } // namespace norq

@@ -270,4 +270,13 @@ std::optional<std::string> markedRunnerRefusal(const std::vector<Race>& races, c
     return std::nullopt;
 }
 
+Bet remainingRunners(Bet bet, const std::vector<Race>& races) {
+    for (std::size_t k = 0; k < races.size() && k < bet.legs.size(); ++k) {
+        for (const int runner : runnerList(races[k].scratched())) {
+            bet.legs[k].unmark(runner);
+        }
+    }
+    return bet;
+}
+
 } // namespace norq

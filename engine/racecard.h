@@ -85,6 +85,9 @@ struct ScratchedMark {
 // off the legs. `races` holds one race per leg, as legRaces() gives them.
 std::vector<ScratchedMark> scratchedMarks(const std::vector<Race>& races, const std::vector<Leg>& legs);
 
+// The bet over the runners that remain once the races (one per leg) have scratched theirs.
+Bet remainingRunners(Bet bet, const std::vector<Race>& races);
+
 // The first marked runner, leg by leg and lowest first, that is not in its race's field or is
 // scratched, as its refusal; nullopt when every marked runner may run. `races` holds one race per
 // leg, as legRaces() gives them.

@@ -82,15 +82,6 @@ CellColours stateColours(std::optional<Grade> grade);
 // "Not Selected", "Selected" or "Top Rater".
 const char* stateWord(std::optional<Grade> grade);
 
-// Marks a whole bet in the session as the punter would: its bet and ticket type, a structure's
-// terms, the tote and meeting when it names them, and each leg's runners with their grades. The
-// marks held before go; the selections count as changed.
-void enterBet(BetSession& session, const Bet& bet);
-// Whether any leg, the fourth included, holds a marked runner.
-bool holdsMarks(const BetSession& session);
-// The bet over the runners that remain once the races (one per leg) have scratched theirs.
-Bet remainingRunners(Bet bet, const std::vector<Race>& races);
-
 // The bet builder window's logic: what the form does with the punter's keys and clicks. The bet
 // itself (marks, Top Raters, tote and meeting, forecast, stake, CALC and the tally) lives in a
 // BetSession under the form's change rule; the builder keeps only the form's own state (captions,

@@ -12,40 +12,7 @@ namespace {
 
 constexpr std::string_view CRLF = "\r\n";
 
-GradeAction gradeAction(Grade grade) {
-    switch (grade) {
-    case Grade::A:
-        return GradeAction::A;
-    case Grade::C:
-        return GradeAction::C;
-    case Grade::B:
-        break;
-    }
-    return GradeAction::B;
-}
-
 } // namespace
-
-void enterBet(BetSession& session, const Bet& bet) {
-    session.setBetType(bet.type);
-    session.setTicketType(bet.ticket);
-    session.setFreeTerms(bet.ticket == TicketType::Structure ? bet.structure : std::string());
-    if (!bet.tote.empty()) {
-        session.chooseTote(bet.tote);
-    }
-    if (!bet.meeting.empty()) {
-        session.chooseMeeting(bet.meeting);
-    }
-    for (int leg = 1; leg <= QuaddieLegs; ++leg) {
-        session.clearLeg(leg);
-    }
-    for (int leg = 1; leg <= bet.legCount(); ++leg) {
-        for (const int runner : runnerList(bet.leg(leg).runners())) {
-            session.grade(leg, runner, gradeAction(*bet.leg(leg).grade(runner)));
-        }
-    }
-    session.setSelectionsChanged(true);
-}
 
 // --- Forecast ----------------------------------------------------------------------------------
 
@@ -101,24 +68,6 @@ void BetBuilder::takeStake(double dollars) {
                               conventions::formatWhole(static_cast<long long>(MaxStake)));
     }
     tell(Aspect::Form);
-}
-
-bool holdsMarks(const BetSession& session) {
-    for (int leg = 1; leg <= QuaddieLegs; ++leg) {
-        if (!session.leg(leg).empty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-Bet remainingRunners(Bet bet, const std::vector<Race>& races) {
-    for (std::size_t k = 0; k < races.size() && k < bet.legs.size(); ++k) {
-        for (const int runner : runnerList(races[k].scratched())) {
-            bet.legs[k].unmark(runner);
-        }
-    }
-    return bet;
 }
 
 bool BetBuilder::enterBetWithStake(const Bet& bet, double dollars) {

@@ -7,7 +7,6 @@
 #include "engine/ticketsplit.h"
 #include "gradedmodels.h"
 #include "selectionmodel.h"
-#include "ui/betbuilder/betbuilder.h"
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/messagebox.h"
 #include "ui/foundation/savefile.h"
