@@ -173,7 +173,7 @@ void BetBuilderWindow::meetingChosen(int index) {
 
 void BetBuilderWindow::takeCard() {
     builder_.session().setRaces(cardRaces(host_->raceDay()));
-    chanceShown_.reset();
+    chance_.forget();
     grids_->refreshSelectionGrid();
 }
 
@@ -186,13 +186,8 @@ void BetBuilderWindow::takeOffScratched() {
 }
 
 void BetBuilderWindow::followChance() {
-    if (builder_.session().races().empty() || closed_) {
-        return;
-    }
-    const Bet bet = builder_.session().bet();
-    if (chanceShown_ != bet) {
-        chanceShown_ = bet;
-        note_.show(host_, chanceNote(builder_.session()), true);
+    if (!closed_) {
+        chance_.follow(host_, note_, builder_.session());
     }
 }
 

@@ -4,10 +4,10 @@
 
 #include "ui/betbuilder/betbuilder.h"
 #include "ui/betbuilder/bethost.h"
+#include "ui/shared/cardrunner.h"
 #include "ui/shared/statusnote.h"
 
 #include <memory>
-#include <optional>
 
 namespace norq::ui {
 class ChildWindowHost;
@@ -77,8 +77,8 @@ private:
     bool focusPending_ = false;
     bool closed_ = false;
     bool exitConfirmed_ = false;
-    StatusNote note_;                // the line in the shell's status bar about the last CALC's tickets
-    std::optional<Bet> chanceShown_; // the bet whose chance the note gave last
+    StatusNote note_; // the line in the shell's status bar about the last CALC's tickets
+    ChanceNote chance_;
 };
 
 // Makes WINQUADDIE a window class that the shell's menu opens by name, with the shell as owner.

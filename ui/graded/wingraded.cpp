@@ -116,7 +116,7 @@ GradedWindow::GradedWindow(QWidget* owner) {
 
 void GradedWindow::takeCard() {
     builder_.setRaces(ui::cardRaces(host_->raceDay()));
-    chanceShown_.reset();
+    chance_.forget();
     selection_->allChanged();
     followChance();
 }
@@ -135,13 +135,8 @@ void GradedWindow::takeOffScratched() {
 }
 
 void GradedWindow::followChance() {
-    if (builder_.races().empty() || closed_) {
-        return;
-    }
-    const Bet bet = builder_.bet();
-    if (chanceShown_ != bet) {
-        chanceShown_ = bet;
-        note_.show(host_, ui::chanceNote(builder_), true);
+    if (!closed_) {
+        chance_.follow(host_, note_, builder_);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/betsession.h"
+#include "ui/shared/cardrunner.h"
 #include "ui/shared/formcontrols.h"
 #include "ui/shared/statusnote.h"
 
@@ -138,7 +139,7 @@ private:
     bool closed_ = false;
     bool exitConfirmed_ = false;
     ui::StatusNote note_;
-    std::optional<Bet> chanceShown_; // the bet whose chance the note gave last
+    ui::ChanceNote chance_;
 };
 
 // Makes WINGRADED a window class that the shell's menu opens by name, with the shell as owner.

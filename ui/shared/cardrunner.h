@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/betsession.h"
+#include "ui/shared/statusnote.h"
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace norq::ui {
@@ -34,5 +36,22 @@ QString runnerDescription(const BetSession& session, int leg, int runner, const 
 // or "Chance to collect unknown" while the bet cannot be forecast or a race lacks prices; empty
 // without a card.
 QString chanceNote(const BetSession& session);
+
+// A window's chance note, given again only once the bet changed: a move of the cursor leaves the
+// note of a CALC standing.
+class ChanceNote {
+public:
+    void follow(ChildWindowHost* host, StatusNote& note, const BetSession& session) {
+        if (!session.races().empty() && shown_ != session.bet()) {
+            shown_ = session.bet();
+            note.show(host, chanceNote(session), true);
+        }
+    }
+    // A new card: the next change shows the chance afresh.
+    void forget() { shown_.reset(); }
+
+private:
+    std::optional<Bet> shown_; // the bet whose chance the note gave last
+};
 
 } // namespace norq::ui
