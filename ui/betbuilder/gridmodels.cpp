@@ -142,7 +142,7 @@ QString ForecastModel::accessibleText(int r, int /*column*/) const {
 
 QString ForecastModel::toolTip(int r, int /*column*/) const {
     const std::optional<TicketSplit> split = builder_.previewForecastRow(r + 1);
-    return split ? QString::fromStdString(ticketPreview(*split)) : QString();
+    return split ? forecastTip(builder_.session(), *split) : QString();
 }
 
 CellLook ForecastModel::look(int row, int /*column*/) const {

@@ -73,4 +73,9 @@ QString chanceNote(const BetSession& session) {
                    : QStringLiteral("unknown"));
 }
 
+QString forecastTip(const BetSession& session, const TicketSplit& split) {
+    const QString chance = chanceNote(session);
+    return QString::fromStdString(ticketPreview(split)) + (chance.isEmpty() ? QString() : u'\n' + chance);
+}
+
 } // namespace norq::ui

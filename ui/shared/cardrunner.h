@@ -37,6 +37,10 @@ QString runnerDescription(const BetSession& session, int leg, int runner, const 
 // without a card.
 QString chanceNote(const BetSession& session);
 
+// A forecast row's tool-tip, "Tickets: $15, $15, $5, $5 = $40", with a card open followed by the
+// bet's chance on a line of its own.
+QString forecastTip(const BetSession& session, const TicketSplit& split);
+
 // A window's chance note, given again only once the bet changed: a move of the cursor leaves the
 // note of a CALC standing.
 class ChanceNote {

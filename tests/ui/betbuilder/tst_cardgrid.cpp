@@ -136,6 +136,15 @@ private slots:
             }
         }
         QCOMPARE(note(), Chance);
+        // Each forecast row's tool-tip gives the split, then the chance.
+        window->control<QPushButton>(Control::ONFORECASTCOSTS)->click();
+        const QString tip = gridOf(*window, Control::BBFORECASTCOSTS)
+                                ->model()
+                                ->index(199, 0)
+                                .data(Qt::ToolTipRole)
+                                .toString();
+        QVERIFY2(tip.startsWith(QStringLiteral("Tickets: ")) && tip.endsWith(u'\n' + Chance),
+                 qPrintable(tip));
 
         reloadScratchingLegOneRunnerThree();
         QVERIFY(!window->builder().grade(1, 3));
@@ -176,6 +185,14 @@ private slots:
             }
         }
         QCOMPARE(note(), Chance);
+        window->forecastCosts();
+        const QString tip = window->findChild<QTableView*>(QStringLiteral("BBFORECASTCOSTS"))
+                                ->model()
+                                ->index(199, 0)
+                                .data(Qt::ToolTipRole)
+                                .toString();
+        QVERIFY2(tip.startsWith(QStringLiteral("Tickets: ")) && tip.endsWith(u'\n' + Chance),
+                 qPrintable(tip));
 
         reloadScratchingLegOneRunnerThree();
         QVERIFY(!window->builder().leg(1).marked(3));
