@@ -116,9 +116,8 @@ GradedWindow::GradedWindow(QWidget* owner) {
 
 void GradedWindow::takeCard() {
     builder_.setRaces(ui::cardRaces(host_->raceDay()));
-    chance_.forget();
+    chance_.forget(); // the note follows the next change, as in the bet builder
     selection_->allChanged();
-    followChance();
 }
 
 void GradedWindow::takeOffScratched() {
