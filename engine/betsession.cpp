@@ -3,6 +3,7 @@
 #include "base/conventions.h"
 #include "base/failure.h"
 #include "betrecorder.h"
+#include "chance.h"
 #include "structure.h"
 #include "totes.h"
 
@@ -122,7 +123,7 @@ bool BetSession::grade(int leg, int runner, GradeAction action) {
     }
     const std::optional<Grade> before = marked.grade(runner);
     const std::optional<Grade> after = gradeAfter(before, action);
-    if (after == before) {
+    if (after == before || (after && markRefusal(leg, runner))) {
         return false;
     }
     if (after) {
@@ -132,6 +133,32 @@ bool BetSession::grade(int leg, int runner, GradeAction action) {
     }
     selectionsAltered();
     return true;
+}
+
+void BetSession::setRaces(std::vector<Race> races) {
+    races.resize(std::min<std::size_t>(races.size(), QuaddieLegs));
+    races_ = std::move(races);
+}
+
+std::optional<std::string> BetSession::markRefusal(int leg, int runner) const {
+    checkRunner(runner);
+    if (leg < 1 || static_cast<std::size_t>(leg) > races_.size()) {
+        return std::nullopt;
+    }
+    const Race& race = races_[static_cast<std::size_t>(leg - 1)];
+    const Runner* found = race.runner(runner);
+    if (found == nullptr) {
+        return notInFieldText(race.number, runner);
+    }
+    return found->scratched ? std::optional(scratchedText(runner, leg, race.number)) : std::nullopt;
+}
+
+std::optional<double> BetSession::chance() const {
+    if (races_.size() < static_cast<std::size_t>(legCount()) || refusal()) {
+        return std::nullopt;
+    }
+    const std::vector<Race> races(races_.begin(), races_.begin() + legCount());
+    return betChance(plan().tickets, legChances(races)).bet;
 }
 
 std::optional<Refusal> BetSession::markTopRater(int leg, int runner) {
@@ -157,7 +184,7 @@ void BetSession::markField(int leg, int last) {
     for (int runner = 1; runner <= MaxRunners; ++runner) {
         if (runner > last) {
             marked.unmark(runner);
-        } else if (!marked.marked(runner)) {
+        } else if (!marked.marked(runner) && !markRefusal(leg, runner)) {
             marked.mark(runner, Grade::B);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bet.h"
+#include "racecard.h"
 #include "refusal.h"
 #include "tally.h"
 #include "ticket.h"
@@ -104,6 +105,18 @@ public:
     // The field size first offered for the leg: its highest marked runner, or 12 when it has none.
     int fieldSizeSuggestion(int leg) const;
 
+    // --- The race card ---------------------------------------------------------------------------
+    // The races of legs 1, 2 and so on from the card (as many as it has in a row, at most 4); none
+    // without a card. A runner its leg's race scratched, or does not have, takes no grade.
+    void setRaces(std::vector<Race> races);
+    const std::vector<Race>& races() const { return races_; }
+    // Why the runner cannot be marked: "runner 7 of leg 2 (race 6) is scratched" or "race 6 has no
+    // runner 19"; nullopt when it may (always without a race for the leg).
+    std::optional<std::string> markRefusal(int leg, int runner) const;
+    // The chance that the bet collects, 0 to 1; nullopt when the bet cannot be forecast, a leg has
+    // no race or a race's chances are unknown.
+    std::optional<double> chance() const;
+
     // --- A graded structure's terms -----------------------------------------------------------
     // "At least k legs won by an A runner" and "at most m legs won by a C runner", each limited to 0
     // to the bet's legs; free-text terms, when not blank, are taken instead. A Treble limits the
@@ -191,6 +204,7 @@ private:
     BetType type_ = BetType::Quaddie;
     TicketType ticket_ = TicketType::Vexter;
     std::vector<Leg> legs_ = std::vector<Leg>(QuaddieLegs);
+    std::vector<Race> races_;
     int atLeastA_ = 1;
     int atMostC_ = QuaddieLegs;
     std::string freeTerms_;

@@ -204,3 +204,41 @@ TEST(FormSession, TheFormSaysWhenTheSelectionsChanged) {
 
 } // namespace
 } // namespace norq
+
+namespace norq {
+namespace {
+
+// With the card's races, a runner its race scratched or does not have takes no grade, the field
+// leaves it out, a graded one can still be unmarked, and the chance is known once every leg has a
+// race with prices and the bet can be forecast.
+TEST(CardSession, RunnersOffTheCardTakeNoMarkAndTheChanceFollowsTheRaces) {
+    BetSession session;
+    session.setTicketType(TicketType::AllWays);
+    session.setBetType(BetType::Treble);
+    session.grade(1, 2, GradeAction::B); // marked before the card came
+    const auto race = [](int number) {
+        Race r{number, {}, std::nullopt, {}};
+        for (int runner = 1; runner <= 4; ++runner) {
+            r.runners.push_back({runner, "R" + std::to_string(runner), 5.0, number == 5 && runner == 2});
+        }
+        return r;
+    };
+    session.setRaces({race(5), race(6)});
+    EXPECT_EQ(session.markRefusal(1, 2), "runner 2 of leg 1 (race 5) is scratched");
+    EXPECT_EQ(session.markRefusal(2, 5), "race 6 has no runner 5");
+    EXPECT_EQ(session.markRefusal(3, 9), std::nullopt); // no race for the leg
+    EXPECT_FALSE(session.grade(1, 2, GradeAction::A));
+    EXPECT_FALSE(session.grade(2, 5, GradeAction::Toggle));
+    session.markField(2, 6);
+    EXPECT_EQ(session.leg(2).count(), 4);
+    session.grade(1, 1, GradeAction::B);
+    session.grade(3, 1, GradeAction::B);
+    EXPECT_EQ(session.chance(), std::nullopt); // leg 3 has no race
+    session.setRaces({race(5), race(6), race(7)});
+    // Runner 2 of race 5 is scratched but still marked: its chance is 0 of the 1/3 left each.
+    EXPECT_NEAR(*session.chance(), 1.0 / 3.0 * 1.0 * 1.0 / 4.0, 1e-15);
+    EXPECT_TRUE(session.grade(1, 2, GradeAction::Unmark));
+}
+
+} // namespace
+} // namespace norq

@@ -118,6 +118,9 @@ void BetBuilder::toggleSelected(int leg, int runner) {
     // Selected -> not selected; not selected or Top Rater -> Selected (the leg loses its Top Rater).
     const bool selected = grade(leg, runner) == Grade::B;
     cursor_ = RunnerCell{leg, runner};
+    if (!selected && refuseMark(leg, runner)) {
+        return;
+    }
     session_.grade(leg, runner, selected ? GradeAction::Unmark : GradeAction::B);
     tell(Aspect::SelectionGrid);
 }
@@ -129,6 +132,9 @@ void BetBuilder::toggleTopRater(int leg, int runner) {
         return;
     }
     cursor_ = RunnerCell{leg, runner};
+    if (grade(leg, runner) != Grade::A && refuseMark(leg, runner)) {
+        return;
+    }
     if (grade(leg, runner) == Grade::A) {
         session_.grade(leg, runner, GradeAction::Unmark);
     } else if (const auto refusal = session_.markTopRater(leg, runner)) {
@@ -136,6 +142,15 @@ void BetBuilder::toggleTopRater(int leg, int runner) {
         return;
     }
     tell(Aspect::SelectionGrid);
+}
+
+bool BetBuilder::refuseMark(int leg, int runner) {
+    const std::optional<std::string> why = session_.markRefusal(leg, runner);
+    if (why) {
+        host_.statusMessage(*why);
+        tell(Aspect::SelectionGrid); // the cursor's colour
+    }
+    return why.has_value();
 }
 
 void BetBuilder::spaceOffRunner() {
@@ -163,6 +178,16 @@ void BetBuilder::clearLeg(int leg) {
     session_.clearLeg(leg);
     tell(Aspect::SelectionGrid);
     resetAfterChange();
+}
+
+void BetBuilder::takeOffMarks(const std::vector<ScratchedMark>& marks) {
+    for (const ScratchedMark& mark : marks) {
+        session_.grade(mark.leg, mark.runner, GradeAction::Unmark);
+    }
+    if (!marks.empty()) {
+        session_.setSelectionsChanged(true);
+        tell(Aspect::SelectionGrid);
+    }
 }
 
 ColumnLook BetBuilder::columnLook(int leg, bool high) const {

@@ -144,6 +144,9 @@ public:
     void cursorOn(int leg, int runner);
     // Clears the leg, then the reset after a change.
     void clearLeg(int leg);
+    // Takes off the marks of runners a reloaded race card scratched: the selections change as
+    // after the space bar on each.
+    void takeOffMarks(const std::vector<ScratchedMark>& marks);
     // A leg that takes no marks: the fourth while a Treble is chosen.
     bool legLocked(int leg) const;
 
@@ -246,6 +249,8 @@ public:
     const TicketSplit& lastSplit() const { return lastSplit_; }
 
 private:
+    // A runner the race card scratched or does not have takes no mark: the status bar says why.
+    bool refuseMark(int leg, int runner);
     void refuse(const Refusal& refusal);
     void refuseCalc(const Refusal& refusal);
     void tellTally(TallyEdit edit);

@@ -22,6 +22,8 @@ public:
     virtual void focus(Control control) = 0;
     // Empties the clipboard, then places the text on it.
     virtual void setClipboardText(std::string_view text) = 0;
+    // A passing word in the status bar: why a runner takes no mark.
+    virtual void statusMessage(std::string_view /*text*/) {}
     // Keeps the bet just calculated in the bet book, durably, before its lines are shown; its id
     // there, or 0 when no book records it.
     std::int64_t recordBet(const PlacedBet& /*bet*/) override { return 0; }

@@ -4,6 +4,8 @@
 
 #include "base/conventions.h"
 #include "engine/ticketsplit.h"
+#include "ui/shared/cardrunner.h"
+#include "ui/shared/gradelook.h"
 #include "ui/shared/qcolour.h"
 
 #include <cmath>
@@ -36,7 +38,10 @@ int SelectionModel::rowCount(const QModelIndex& parent) const {
 
 QString SelectionModel::text(int row, int column) const {
     const auto runner = Grid.runnerAt(row, column);
-    return runner ? QString::number(runner->runner) : QString();
+    // A runner outside its race's field shows empty.
+    return runner && cardStanding(builder_.session(), runner->leg, runner->runner) != CardStanding::NotInField
+               ? QString::number(runner->runner)
+               : QString();
 }
 
 CellLook SelectionModel::look(int row, int column) const {
@@ -50,6 +55,11 @@ CellLook SelectionModel::look(int row, int column) const {
     look.text = qcolour(*colours[0]);
     look.background = qcolour(*colours[1]);
     look.currentText = qcolour(*colours[2]);
+    if (cardStanding(builder_.session(), runner->leg, runner->runner) == CardStanding::Scratched) {
+        look.text = qcolour(ScratchedLook.text);
+        look.background = qcolour(ScratchedLook.background);
+        look.currentText = look.text;
+    }
     const ColumnLook legLook = builder_.columnLook(runner->leg, runner->runner > RunnerGrid::Rows);
     if (legLook.background) {
         look.background = qcolour(*legLook.background);
@@ -62,15 +72,18 @@ CellLook SelectionModel::look(int row, int column) const {
 }
 
 QString SelectionModel::accessibleText(int row, int column) const {
-    // "Leg 2 runner 7, Top Rater"
+    // "Leg 2 runner 7, Top Rater"; with a card "Leg 2 runner 7, Silent Knight, $4.20, Top Rater"
     const auto runner = Grid.runnerAt(row, column);
     if (!runner) {
         return QString();
     }
-    return QStringLiteral("Leg %1 runner %2, %3")
-        .arg(runner->leg)
-        .arg(runner->runner)
-        .arg(QString::fromLatin1(stateWord(builder_.grade(runner->leg, runner->runner))));
+    return runnerDescription(builder_.session(), runner->leg, runner->runner,
+                             QString::fromLatin1(stateWord(builder_.grade(runner->leg, runner->runner))));
+}
+
+QString SelectionModel::toolTip(int row, int column) const {
+    // Only a card's names and prices: without one the cells keep no tool-tip.
+    return builder_.session().races().empty() ? QString() : accessibleText(row, column);
 }
 
 // --- Forecast ----------------------------------------------------------------------------------
@@ -129,7 +142,7 @@ QString ForecastModel::accessibleText(int r, int /*column*/) const {
 
 QString ForecastModel::toolTip(int r, int /*column*/) const {
     const std::optional<TicketSplit> split = builder_.previewForecastRow(r + 1);
-    return split ? QString::fromStdString(ticketPreview(*split)) : QString();
+    return split ? forecastTip(builder_.session(), *split) : QString();
 }
 
 CellLook ForecastModel::look(int row, int /*column*/) const {

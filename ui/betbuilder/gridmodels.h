@@ -35,6 +35,7 @@ protected:
     QString text(int row, int column) const override;
     CellLook look(int row, int column) const override;
     QString accessibleText(int row, int column) const override;
+    QString toolTip(int row, int column) const override;
 
 private:
     const BetBuilder& builder_;

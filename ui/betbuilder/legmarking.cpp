@@ -20,7 +20,8 @@ void markUpTo(BetBuilder& builder, int leg, int last) {
         if (grade == Grade::A) {
             continue;
         }
-        const bool wanted = runner <= last;
+        // A runner the card scratched or does not have stays unmarked.
+        const bool wanted = runner <= last && !builder.session().markRefusal(leg, runner);
         if (wanted != grade.has_value()) {
             builder.toggleSelected(leg, runner);
         }

@@ -14,7 +14,9 @@
 #include "ui/foundation/placement.h"
 #include "ui/foundation/savefile.h"
 #include "ui/foundation/windowclasses.h"
+#include "ui/raceday/raceday.h"
 #include "ui/shared/betfiles.h"
+#include "ui/shared/cardrunner.h"
 #include "ui/shared/closewindow.h"
 #include "ui/shared/windowreport.h"
 
@@ -110,6 +112,11 @@ void BetBuilderWindow::postInit(QWidget* owner) {
     builder_.setObserver(this);
     connectControls();
     refreshForm();
+    if (RaceDay* day = host_ != nullptr ? host_->raceDay() : nullptr) {
+        connect(day, &RaceDay::cardChanged, this, &BetBuilderWindow::takeCard);
+        connect(day, &RaceDay::scratched, this, &BetBuilderWindow::takeOffScratched);
+        takeCard();
+    }
     new ContextMenus(builder_, *grid(Control::BBROWSER1), *resultsEdit(), *grid(Control::BBBETLIST), *this);
     attachWindowReport(*this, [this] { return geometryReport(*this); });
 }
@@ -164,6 +171,26 @@ void BetBuilderWindow::meetingChosen(int index) {
     builder_.meetingSelected(chooser(Control::CBXMEETING)->itemText(index).toStdString());
 }
 
+void BetBuilderWindow::takeCard() {
+    builder_.session().setRaces(cardRaces(host_->raceDay()));
+    chance_.forget();
+    grids_->refreshSelectionGrid();
+}
+
+void BetBuilderWindow::takeOffScratched() {
+    RaceDay* day = host_->raceDay();
+    const Bet bet = builder_.session().bet();
+    const std::vector<ScratchedMark> marks = day->scratchedMarks(bet.legs);
+    builder_.takeOffMarks(marks);
+    day->unmarked(marks);
+}
+
+void BetBuilderWindow::followChance() {
+    if (!closed_) {
+        chance_.follow(host_, note_, builder_.session());
+    }
+}
+
 // --- What the builder asks of its host ---------------------------------------------------------
 
 void BetBuilderWindow::KitMessageAlert(std::string_view text, std::string_view caption) {
@@ -180,6 +207,12 @@ void BetBuilderWindow::focus(Control c) {
 
 void BetBuilderWindow::setClipboardText(std::string_view text) {
     copyBetsText(this, fromUtf8(text));
+}
+
+void BetBuilderWindow::statusMessage(std::string_view text) {
+    if (host_ != nullptr) {
+        host_->ShowStatusMessage(fromUtf8(text));
+    }
 }
 
 std::int64_t BetBuilderWindow::recordBet(const PlacedBet& bet) {
@@ -210,6 +243,7 @@ void BetBuilderWindow::changed(Aspect aspect) {
         grids_->refreshInvestedFooter();
         break;
     }
+    followChance();
 }
 
 void BetBuilderWindow::tallyEdited(const TallyEdit& edit) {

@@ -4,6 +4,7 @@
 
 #include "ui/betbuilder/betbuilder.h"
 #include "ui/betbuilder/bethost.h"
+#include "ui/shared/cardrunner.h"
 #include "ui/shared/statusnote.h"
 
 #include <memory>
@@ -35,6 +36,7 @@ public:
     bool KitMessageYesNo(std::string_view text, std::string_view caption, int defaultButton) override;
     void focus(Control control) override;
     void setClipboardText(std::string_view text) override;
+    void statusMessage(std::string_view text) override;
     // Into the program's bet book, when it has one that records.
     std::int64_t recordBet(const PlacedBet& bet) override;
     void voidBet(std::int64_t bookId) override;
@@ -61,6 +63,11 @@ private:
     void toteChosen(int index);
     void meetingChosen(int index);
     void finishClose();
+    // The race card: its races for the legs, and the runners a reload scratched taken off.
+    void takeCard();
+    void takeOffScratched();
+    // "Chance to collect 11.3%" in the status bar once the bet changed, with a card open.
+    void followChance();
 
     BetBuilder builder_;
     std::unique_ptr<ResultsBox> results_;
@@ -71,6 +78,7 @@ private:
     bool closed_ = false;
     bool exitConfirmed_ = false;
     StatusNote note_; // the line in the shell's status bar about the last CALC's tickets
+    ChanceNote chance_;
 };
 
 // Makes WINQUADDIE a window class that the shell's menu opens by name, with the shell as owner.

@@ -121,6 +121,11 @@ void GradedWindow::connectControls() {
 void GradedWindow::gradeCurrent(GradeAction action) {
     const std::optional<RunnerCell> cell = SelectionModel::runnerAt(grid_->currentIndex());
     if (!cell || !builder_.grade(cell->leg, cell->runner, action)) {
+        // A runner the race card scratched or does not have: the status bar says why.
+        const auto why = cell ? builder_.markRefusal(cell->leg, cell->runner) : std::nullopt;
+        if (why && host_ != nullptr && gradeAfter(builder_.leg(cell->leg).grade(cell->runner), action)) {
+            host_->ShowStatusMessage(QString::fromStdString(*why));
+        }
         return;
     }
     selection_->runnerChanged(cell->leg, cell->runner);
@@ -238,6 +243,7 @@ void GradedWindow::selectionsChanged() {
     refreshStake(); // the tickets with them
     cover_->setText(coverText());
     cover_->setAccessibleDescription(cover_->text());
+    followChance();
 }
 
 QString GradedWindow::coverText() const {

@@ -4,6 +4,7 @@
 #include "base/csv.h"
 #include "engine/payoff.h"
 #include "engine/ticketsplit.h"
+#include "ui/shared/cardrunner.h"
 
 namespace norq::graded {
 
@@ -61,7 +62,7 @@ QVariant ForecastModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole: { // "Tickets: $15, $15, $5, $5 = $40", as the bet builder's
         const std::optional<TicketSplit> split = builder_.previewForecastRow(index.row() + 1);
-        return split ? text(ticketPreview(*split)) : QVariant();
+        return split ? ui::forecastTip(builder_, *split) : QVariant();
     }
     default:
         return {};

@@ -1,5 +1,6 @@
 #include "selectionmodel.h"
 
+#include "ui/shared/cardrunner.h"
 #include "ui/shared/gradelook.h"
 #include "ui/shared/qcolour.h"
 
@@ -59,10 +60,14 @@ QVariant SelectionModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const std::optional<Grade> grade = builder_.leg(cell->leg).grade(cell->runner);
-    const GradeLook look = locked(cell->leg) ? LockedLook : gradeLook(grade);
+    const ui::CardStanding standing = ui::cardStanding(builder_, cell->leg, cell->runner);
+    const GradeLook look = locked(cell->leg)                         ? LockedLook
+                           : standing == ui::CardStanding::Scratched ? ScratchedLook
+                                                                     : gradeLook(grade);
     switch (role) {
     case Qt::DisplayRole:
-        return cell->runner;
+        // A runner outside its race's field shows empty.
+        return standing == ui::CardStanding::NotInField ? QVariant() : QVariant(cell->runner);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     case Qt::BackgroundRole:
@@ -71,11 +76,10 @@ QVariant SelectionModel::data(const QModelIndex& index, int role) const {
         return qcolour(look.text);
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:
-        // "Leg 2 runner 7, grade A"
-        return QStringLiteral("Leg %1 runner %2, %3")
-            .arg(cell->leg)
-            .arg(cell->runner)
-            .arg(QString::fromLatin1(locked(cell->leg) ? "not in a Treble" : gradeWords(grade)));
+        // "Leg 2 runner 7, grade A"; with a card "Leg 2 runner 7, Silent Knight, $4.20, grade A"
+        return ui::runnerDescription(
+            builder_, cell->leg, cell->runner,
+            QString::fromLatin1(locked(cell->leg) ? "not in a Treble" : gradeWords(grade)));
     default:
         return {};
     }

@@ -7,6 +7,8 @@
 #include "ui/foundation/childwindowhost.h"
 #include "ui/foundation/placement.h"
 #include "ui/foundation/windowclasses.h"
+#include "ui/raceday/raceday.h"
+#include "ui/shared/cardrunner.h"
 #include "ui/shared/chooserbox.h"
 #include "ui/shared/gradelook.h"
 #include "ui/shared/qcolour.h"
@@ -104,7 +106,37 @@ GradedWindow::GradedWindow(QWidget* owner) {
     if (host_ != nullptr) {
         host_->AddChildWindow(this);
     }
+    if (ui::RaceDay* day = host_ != nullptr ? host_->raceDay() : nullptr) {
+        connect(day, &ui::RaceDay::cardChanged, this, &GradedWindow::takeCard);
+        connect(day, &ui::RaceDay::scratched, this, &GradedWindow::takeOffScratched);
+        takeCard();
+    }
     ui::attachWindowReport(*this, [this] { return gradedReport(*this); });
+}
+
+void GradedWindow::takeCard() {
+    builder_.setRaces(ui::cardRaces(host_->raceDay()));
+    chance_.forget(); // the note follows the next change, as in the bet builder
+    selection_->allChanged();
+}
+
+void GradedWindow::takeOffScratched() {
+    ui::RaceDay* day = host_->raceDay();
+    const std::vector<ScratchedMark> marks = day->scratchedMarks(builder_.bet().legs);
+    for (const ScratchedMark& mark : marks) {
+        builder_.grade(mark.leg, mark.runner, GradeAction::Unmark);
+    }
+    if (!marks.empty()) {
+        selection_->allChanged();
+        selectionsChanged();
+    }
+    day->unmarked(marks);
+}
+
+void GradedWindow::followChance() {
+    if (!closed_) {
+        chance_.follow(host_, note_, builder_);
+    }
 }
 
 GradedWindow::~GradedWindow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/betsession.h"
+#include "ui/shared/cardrunner.h"
 #include "ui/shared/formcontrols.h"
 #include "ui/shared/statusnote.h"
 
@@ -93,6 +94,11 @@ private:
     void refreshTally();
     void stakeEdited();
     void clearLeg(int leg);
+    // The race card: its races for the legs, the runners a reload scratched taken off, and
+    // "Chance to collect 11.3%" in the status bar once the bet changed.
+    void takeCard();
+    void takeOffScratched();
+    void followChance();
     // Digits typed on the forecast go to the first row that costs at least that many dollars;
     // false for any other key.
     bool forecastTypeAhead(const QKeyEvent& key);
@@ -144,6 +150,7 @@ private:
     bool closed_ = false;
     bool exitConfirmed_ = false;
     ui::StatusNote note_;
+    ui::ChanceNote chance_;
 };
 
 // Makes WINGRADED a window class that the shell's menu opens by name, with the shell as owner.

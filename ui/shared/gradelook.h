@@ -33,6 +33,10 @@ inline constexpr GradeLook gradeLook(std::optional<Grade> grade) {
     return {colours::Black, colours::RunnerGrey};
 }
 
+// A runner the race card scratched: white on dim grey, which no grade uses and which reads in a
+// light palette and a dark one alike.
+inline constexpr GradeLook ScratchedLook{colours::White, Rgb{105, 105, 105}};
+
 // The fourth leg while a Treble is chosen.
 inline constexpr GradeLook LockedLook{colours::Black, colours::LockedGrey};
 
