@@ -74,6 +74,11 @@ std::variant<BetReport, Refusal, UsageError> runBet(const Options& options, BetR
     if (auto refusal = enter(session, options)) {
         return *refusal;
     }
+    // The legs' races, after the marks (the card refused any it scratches): the session records the
+    // bet with its chance.
+    if (card != nullptr) {
+        session.setRaces(card->races);
+    }
     if (const auto refusal = session.forecastCosts()) {
         return Refusal{refusal->text};
     }

@@ -656,13 +656,10 @@ std::variant<Options, UsageError> parseCommandLine(const std::vector<std::string
 namespace {
 
 // norq-bet's recorder: the bet book at --book, or the usual one; it keeps why a bet was not kept.
-// With the legs' chances from a card, each bet is kept with its chance to collect.
 class BookRecorder : public BetRecorder {
 public:
-    BookRecorder(std::string path, std::vector<LegChances> chances)
-        : path_(std::move(path)), chances_(std::move(chances)) {}
-    std::int64_t recordBet(const PlacedBet& bet) override {
-        const auto chance = chances_.empty() ? std::nullopt : betChance(bet.split.tickets, chances_).bet;
+    explicit BookRecorder(std::string path) : path_(std::move(path)) {}
+    std::int64_t recordBet(const PlacedBet& bet, std::optional<double> chance) override {
         auto recorded = cli::recordBet(bet, path_, chance);
         if (auto* failure = std::get_if<std::string>(&recorded)) {
             failure_ = *failure;
@@ -675,7 +672,6 @@ public:
 
 private:
     std::string path_;
-    std::vector<LegChances> chances_;
     std::optional<std::string> failure_;
 };
 
@@ -747,7 +743,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         const auto& card = std::get<std::optional<CardLegs>>(carded);
         std::optional<BookRecorder> recorder;
         if (options.record) {
-            recorder.emplace(options.book, card ? card->chances : std::vector<LegChances>());
+            recorder.emplace(options.book);
         }
         auto result = runBet(options, recorder ? &*recorder : nullptr, card ? &*card : nullptr);
         if (auto* refusal = std::get_if<Refusal>(&result)) {

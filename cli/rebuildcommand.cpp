@@ -5,7 +5,6 @@
 #include "commandline.h"
 
 #include "engine/betrecorder.h"
-#include "engine/chance.h"
 #include "engine/racecard.h"
 
 #include <ostream>
@@ -14,19 +13,17 @@ namespace norq::cli {
 
 namespace {
 
-// Records into the book already open, with the bet's chance from the card.
+// Records into the book already open.
 class OpenBookRecorder : public BetRecorder {
 public:
-    OpenBookRecorder(book::Book& book, const std::vector<LegChances>& chances)
-        : book_(book), chances_(chances) {}
-    std::int64_t recordBet(const PlacedBet& bet) override {
-        return book_.record(bet, betChance(bet.split.tickets, chances_).bet);
+    explicit OpenBookRecorder(book::Book& book) : book_(book) {}
+    std::int64_t recordBet(const PlacedBet& bet, std::optional<double> chance) override {
+        return book_.record(bet, chance);
     }
     void voidBet(std::int64_t /*id*/) override {}
 
 private:
     book::Book& book_;
-    const std::vector<LegChances>& chances_;
 };
 
 // The bet's settings and its runners that the races have not scratched, as norq-bet takes them.
@@ -93,7 +90,7 @@ int rebuildBet(book::Book& book, std::int64_t id, const std::string& cardFile, c
         return Refused;
     }
     const CardLegs& onCard = std::get<CardLegs>(legs);
-    OpenBookRecorder recorder(book, onCard.chances);
+    OpenBookRecorder recorder(book);
     auto rebuilt = runBet(options, &recorder, &onCard);
     if (const auto* refusal = std::get_if<Refusal>(&rebuilt)) {
         err << "norq-bet: " << oneLine(refusal->alert) << '\n';

@@ -3,6 +3,7 @@
 #include "ticket.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace norq {
 
@@ -11,8 +12,9 @@ namespace norq {
 class BetRecorder {
 public:
     virtual ~BetRecorder() = default;
-    // Keeps the bet durably before its lines are shown; its id, or 0 when it was not recorded.
-    virtual std::int64_t recordBet(const PlacedBet& bet) = 0;
+    // Keeps the bet durably before its lines are shown, with its chance to collect as it is now
+    // (nullopt when unknown); its id, or 0 when it was not recorded.
+    virtual std::int64_t recordBet(const PlacedBet& bet, std::optional<double> chance) = 0;
     // The punter deleted bet `id` from a tally.
     virtual void voidBet(std::int64_t id) = 0;
 };

@@ -423,7 +423,7 @@ std::variant<Refusal, PlacedBet> BetSession::calc(BetRecorder* recorder) {
     }
     // The forecast checked the bet; nothing has changed since.
     PlacedBet placed = placeBet(bet(), plan().tickets, dollars_, percentage_);
-    tally_.add(placed, recorder != nullptr ? recorder->recordBet(placed) : 0);
+    tally_.add(placed, recorder != nullptr ? recorder->recordBet(placed, chance()) : 0);
     dollars_ = 0.0;
     percentage_ = 0.0;
     return placed;

@@ -1,5 +1,6 @@
 // A graded bet built in a session: grading, the live counts against a brute-force count of
 // the combinations, and what the forecast and CALC refuse.
+#include "engine/betrecorder.h"
 #include "engine/betsession.h"
 #include "engine/structure.h"
 
@@ -238,6 +239,27 @@ TEST(CardSession, RunnersOffTheCardTakeNoMarkAndTheChanceFollowsTheRaces) {
     // Runner 2 of race 5 is scratched but still marked: its chance is 0 of the 1/3 left each.
     EXPECT_NEAR(*session.chance(), 1.0 / 3.0 * 1.0 * 1.0 / 4.0, 1e-15);
     EXPECT_TRUE(session.grade(1, 2, GradeAction::Unmark));
+    // CALC keeps each bet with its chance as it is then: known with the races, unknown without.
+    struct Keeper : BetRecorder {
+        std::vector<std::optional<double>> chances;
+        std::int64_t recordBet(const PlacedBet& /*bet*/, std::optional<double> chance) override {
+            chances.push_back(chance);
+            return static_cast<std::int64_t>(chances.size());
+        }
+        void voidBet(std::int64_t /*id*/) override {}
+    } keeper;
+    ASSERT_TRUE(session.chooseMeeting("MR"));
+    for (const bool withRaces : {true, false}) {
+        if (!withRaces) {
+            session.setRaces({});
+        }
+        ASSERT_FALSE(session.forecastCosts());
+        ASSERT_TRUE(session.takeForecastRow(100));
+        ASSERT_TRUE(std::holds_alternative<PlacedBet>(session.calc(&keeper)));
+    }
+    ASSERT_EQ(keeper.chances.size(), 2U);
+    EXPECT_NEAR(keeper.chances[0].value_or(-1.0), 1.0 / 3.0 * 1.0 * 1.0 / 4.0, 1e-15);
+    EXPECT_EQ(keeper.chances[1], std::nullopt);
 }
 
 } // namespace

@@ -24,9 +24,9 @@ public:
     virtual void setClipboardText(std::string_view text) = 0;
     // A passing word in the status bar: why a runner takes no mark.
     virtual void statusMessage(std::string_view /*text*/) {}
-    // Keeps the bet just calculated in the bet book, durably, before its lines are shown; its id
-    // there, or 0 when no book records it.
-    std::int64_t recordBet(const PlacedBet& /*bet*/) override { return 0; }
+    // Keeps the bet just calculated in the bet book with its chance, durably, before its lines are
+    // shown; its id there, or 0 when no book records it.
+    std::int64_t recordBet(const PlacedBet& /*bet*/, std::optional<double> /*chance*/) override { return 0; }
     // The punter deleted bet `bookId` of the book from the tally.
     void voidBet(std::int64_t /*bookId*/) override {}
 };

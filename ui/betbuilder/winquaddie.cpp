@@ -215,9 +215,9 @@ void BetBuilderWindow::statusMessage(std::string_view text) {
     }
 }
 
-std::int64_t BetBuilderWindow::recordBet(const PlacedBet& bet) {
+std::int64_t BetBuilderWindow::recordBet(const PlacedBet& bet, std::optional<double> chance) {
     BetRecorder* recorder = host_ != nullptr ? host_->betRecorder() : nullptr;
-    return recorder != nullptr ? recorder->recordBet(bet) : 0;
+    return recorder != nullptr ? recorder->recordBet(bet, chance) : 0;
 }
 
 void BetBuilderWindow::voidBet(std::int64_t bookId) {

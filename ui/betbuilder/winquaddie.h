@@ -38,7 +38,7 @@ public:
     void setClipboardText(std::string_view text) override;
     void statusMessage(std::string_view text) override;
     // Into the program's bet book, when it has one that records.
-    std::int64_t recordBet(const PlacedBet& bet) override;
+    std::int64_t recordBet(const PlacedBet& bet, std::optional<double> chance) override;
     void voidBet(std::int64_t bookId) override;
 
     // BetBuilderObserver

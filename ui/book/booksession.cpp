@@ -65,12 +65,12 @@ void BookSession::reportProblem(const QString& why) {
     }
 }
 
-std::int64_t BookSession::record(const PlacedBet& bet) {
+std::int64_t BookSession::record(const PlacedBet& bet, std::optional<double> chance) {
     if (!recording()) {
         return 0;
     }
     try {
-        const std::int64_t id = book_->record(bet);
+        const std::int64_t id = book_->record(bet, chance);
         problem_.clear();
         emit betsChanged();
         return id;

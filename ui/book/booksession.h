@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace norq {
@@ -32,10 +33,13 @@ public:
     Book* book();            // nullptr when not open or unusable
     bool recording() const;  // open and writable
     QString problem() const; // why bets are not being recorded; empty when they are
-    // Records the bet durably (committed when this returns); its id, or 0 when not recorded.
-    std::int64_t record(const PlacedBet& bet);
+    // Records the bet durably (committed when this returns) with its chance to collect (nullopt
+    // when unknown); its id, or 0 when not recorded.
+    std::int64_t record(const PlacedBet& bet, std::optional<double> chance = std::nullopt);
     bool markVoid(std::int64_t id); // false when it could not
-    std::int64_t recordBet(const PlacedBet& bet) override { return record(bet); }
+    std::int64_t recordBet(const PlacedBet& bet, std::optional<double> chance) override {
+        return record(bet, chance);
+    }
     void voidBet(std::int64_t id) override { markVoid(id); }
 
     // Whether open() has been called (the book may still be unusable).

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
     void focus(Control control) override { focused.push_back(control); }
     void setClipboardText(std::string_view text) override { clipboard = std::string(text); }
     // Keeps each bet with the results text shown when it was recorded; ids count from 1.
-    std::int64_t recordBet(const PlacedBet& bet) override {
+    std::int64_t recordBet(const PlacedBet& bet, std::optional<double> /*chance*/) override {
         recorded.push_back(bet);
         resultsWhenRecorded.push_back(results != nullptr ? results() : std::string());
         return static_cast<std::int64_t>(recorded.size());
