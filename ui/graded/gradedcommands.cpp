@@ -404,7 +404,7 @@ void GradedWindow::whatIf() {
 
 void GradedWindow::coverage() {
     if (const PlacedBet* bet = chosenBet()) {
-        ui::showCoverage(this, *bet);
+        ui::showCoverage(this, *bet, builder_.chances(bet->split.tickets).tickets);
     }
 }
 
