@@ -157,8 +157,14 @@ std::optional<double> BetSession::chance() const {
     if (races_.size() < static_cast<std::size_t>(legCount()) || refusal()) {
         return std::nullopt;
     }
-    const std::vector<Race> races(races_.begin(), races_.begin() + legCount());
-    return betChance(plan().tickets, legChances(races)).bet;
+    return chances(plan().tickets).bet;
+}
+
+BetChance BetSession::chances(const std::vector<Ticket>& tickets) const {
+    if (races_.empty()) {
+        return {};
+    }
+    return betChance(tickets, legChances(races_));
 }
 
 std::optional<Refusal> BetSession::markTopRater(int leg, int runner) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bet.h"
+#include "chance.h"
 #include "racecard.h"
 #include "refusal.h"
 #include "tally.h"
@@ -116,6 +117,10 @@ public:
     // The chance that the bet collects, 0 to 1; nullopt when the bet cannot be forecast, a leg has
     // no race or a race's chances are unknown.
     std::optional<double> chance() const;
+    // The chances of the tickets (the current ones, or a bet's from the tally) over the card's races
+    // for their legs, each unknown where a leg has no race or its race's chances are; no ticket
+    // chances at all without a card.
+    BetChance chances(const std::vector<Ticket>& tickets) const;
 
     // --- A graded structure's terms -----------------------------------------------------------
     // "At least k legs won by an A runner" and "at most m legs won by a C runner", each limited to 0

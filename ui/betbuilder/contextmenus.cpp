@@ -172,7 +172,7 @@ void ContextMenus::showBetDialog(BetDialog dialog) {
     if (dialog == BetDialog::WhatIf) {
         showWhatIf(&window_, shown);
     } else if (dialog == BetDialog::Coverage) {
-        showCoverage(&window_, shown);
+        showCoverage(&window_, shown, builder_.session().chances(shown.split.tickets).tickets);
     } else {
         scratchings(shown);
     }

@@ -241,9 +241,13 @@ void GradedWindow::selectionsChanged() {
     meeting_->setCurrentIndex(builder_.meeting().current);
 
     refreshStake(); // the tickets with them
+    refreshCover();
+    followChance();
+}
+
+void GradedWindow::refreshCover() {
     cover_->setText(coverText());
     cover_->setAccessibleDescription(cover_->text());
-    followChance();
 }
 
 QString GradedWindow::coverText() const {
@@ -258,6 +262,9 @@ QString GradedWindow::coverText() const {
     }
     if (s.why) {
         text += u'\n' + QString::fromStdString(s.why->text);
+    }
+    if (const QString chance = ui::chanceNote(builder_); !chance.isEmpty()) {
+        text += u'\n' + chance;
     }
     return text;
 }
@@ -397,7 +404,7 @@ void GradedWindow::whatIf() {
 
 void GradedWindow::coverage() {
     if (const PlacedBet* bet = chosenBet()) {
-        ui::showCoverage(this, *bet);
+        ui::showCoverage(this, *bet, builder_.chances(bet->split.tickets).tickets);
     }
 }
 

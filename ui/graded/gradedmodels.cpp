@@ -86,6 +86,8 @@ void TicketModel::refresh() {
     beginResetModel();
     summary_ = builder_.summary();
     split_ = builder_.stakeSplit();
+    carded_ = !builder_.races().empty();
+    chances_ = builder_.chances(summary_.tickets);
     endResetModel();
 }
 
@@ -94,7 +96,7 @@ int TicketModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TicketModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : (carded_ ? ColumnCount : Chance);
 }
 
 QString TicketModel::cell(int row, int column) const {
@@ -114,6 +116,8 @@ QString TicketModel::cell(int row, int column) const {
         return column == Stake ? text(dollarText(static_cast<double>(stake)))
                                : text(flexiText(flexiHundredths(stake, ticket.combinations())));
     }
+    case Chance:
+        return carded_ ? ui::chanceText(chances_.tickets[static_cast<std::size_t>(row)]) : QString();
     default: {
         const int leg = column - Leg1;
         return leg < legs ? runnersText(ticket.legs[static_cast<std::size_t>(leg)]) : QString();
@@ -149,6 +153,9 @@ QString TicketModel::ticketWords(int row) const {
     if (const QString stake = cell(row, Stake); !stake.isEmpty()) {
         words += QStringLiteral("; %1, %2").arg(stake, cell(row, Flexi));
     }
+    if (carded_) {
+        words += QStringLiteral("; chance ") + cell(row, Chance);
+    }
     return words;
 }
 
@@ -165,6 +172,8 @@ QVariant TicketModel::headerData(int section, Qt::Orientation orientation, int r
         return QStringLiteral("Stake");
     case Flexi:
         return QStringLiteral("Flexi");
+    case Chance:
+        return QStringLiteral("Chance");
     default:
         return QStringLiteral("Leg %1").arg(section - Leg1 + 1);
     }

@@ -35,11 +35,11 @@ public:
 };
 
 // The structure's tickets as they stand: runners per leg and combinations; once a stake is taken,
-// its stake and flexi percentage.
+// its stake and flexi percentage; with a race card open, each ticket's chance to collect.
 class TicketModel : public BuilderTable {
     Q_OBJECT
 public:
-    enum Column { Number, Leg1, Leg2, Leg3, Leg4, Combinations, Stake, Flexi, ColumnCount };
+    enum Column { Number, Leg1, Leg2, Leg3, Leg4, Combinations, Stake, Flexi, Chance, ColumnCount };
     explicit TicketModel(const BetSession& builder, QObject* parent = nullptr);
     // Works the tickets and any stake split out again, then reloads.
     void refresh();
@@ -49,7 +49,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     const BetSummary& summary() const { return summary_; }
-    // One ticket as words: "Ticket 2: 1,3 / 2 / 4,8 / 1; 12 combinations; $10, 83.33%".
+    // One ticket as words: "Ticket 2: 1,3 / 2 / 4,8 / 1; 12 combinations; $10, 83.33%", with a card
+    // "; chance 2.4%" after it.
     QString ticketWords(int row) const;
 
 private:
@@ -57,6 +58,8 @@ private:
 
     BetSummary summary_;
     std::optional<Split> split_;
+    BetChance chances_; // no ticket chances without a card
+    bool carded_ = false;
 };
 
 // The tally: one row per bet calculated, as the bet builder's Bet List shows them, the structure's

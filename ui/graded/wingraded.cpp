@@ -118,6 +118,8 @@ void GradedWindow::takeCard() {
     builder_.setRaces(ui::cardRaces(host_->raceDay()));
     chance_.forget(); // the note follows the next change, as in the bet builder
     selection_->allChanged();
+    tickets_->refresh(); // the structure panel's chances
+    refreshCover();
 }
 
 void GradedWindow::takeOffScratched() {

@@ -91,6 +91,8 @@ private:
     // Shows the builder's state: form values, the live structure, the forecast, the tally.
     void selectionsChanged();
     void refreshStake();
+    // The structure panel's words of the tickets, with a card the bet's chance to collect.
+    void refreshCover();
     void refreshTally();
     void stakeEdited();
     void clearLeg(int leg);

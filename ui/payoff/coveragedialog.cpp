@@ -3,6 +3,7 @@
 #include "base/conventions.h"
 #include "ui/foundation/placement.h"
 #include "ui/foundation/titlewidth.h"
+#include "ui/shared/cardrunner.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -28,15 +29,19 @@ QString combinationsText(long long count) {
 
 } // namespace
 
-std::vector<CoveragePicture::Bar> coverageBars(const PlacedBet& bet, const Coverage& coverage) {
+std::vector<CoveragePicture::Bar> coverageBars(const PlacedBet& bet, const Coverage& coverage,
+                                               const std::vector<std::optional<double>>& chances) {
     std::vector<CoveragePicture::Bar> bars;
     for (std::size_t i = 0; i < bet.split.tickets.size(); ++i) {
         const long long combinations = bet.split.tickets[i].combinations();
         const long long flexi = flexiHundredths(bet.split.stakes.stakes[i], combinations);
+        QString value = combinationsText(combinations) + QStringLiteral(", ") + qs(flexiText(flexi));
+        if (i < chances.size()) {
+            value += QStringLiteral(", chance ") + chanceText(chances[i]);
+        }
         bars.push_back(
             {QStringLiteral("Ticket ") + qs(conventions::formatWhole(static_cast<long long>(i + 1))),
-             combinations, flexi, true,
-             combinationsText(combinations) + QStringLiteral(", ") + qs(flexiText(flexi))});
+             combinations, flexi, true, value});
     }
     if (coverage.uncovered > 0) {
         bars.push_back({QStringLiteral("Uncovered"), coverage.uncovered, 0, false,
@@ -45,7 +50,9 @@ std::vector<CoveragePicture::Bar> coverageBars(const PlacedBet& bet, const Cover
     return bars;
 }
 
-CoverageDialog::CoverageDialog(const PlacedBet& bet, QWidget* parent) : QDialog(parent) {
+CoverageDialog::CoverageDialog(const PlacedBet& bet, const std::vector<std::optional<double>>& chances,
+                               QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("CoverageDialog"));
     setWindowTitle(Caption);
     setAccessibleName(Caption);
@@ -64,7 +71,7 @@ CoverageDialog::CoverageDialog(const PlacedBet& bet, QWidget* parent) : QDialog(
     table_->setFixedHeight(height);
 
     const Coverage coverage = norq::coverage(bet);
-    std::vector<CoveragePicture::Bar> bars = coverageBars(bet, coverage);
+    std::vector<CoveragePicture::Bar> bars = coverageBars(bet, coverage, chances);
     QStringList described;
     for (const CoveragePicture::Bar& bar : bars) {
         described << bar.label + QStringLiteral(": ") + bar.value;
@@ -122,8 +129,8 @@ CoverageShown CoverageDialog::shown() const {
     return s;
 }
 
-void showCoverage(QWidget* parent, const PlacedBet& bet) {
-    CoverageDialog dialog(bet, parent);
+void showCoverage(QWidget* parent, const PlacedBet& bet, const std::vector<std::optional<double>>& chances) {
+    CoverageDialog dialog(bet, chances, parent);
     if (!CoverageHook::takeNextAnswer()) {
         KitCenterWindow(&dialog);
         dialog.exec();

@@ -16,7 +16,8 @@ class CoverageDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CoverageDialog(const PlacedBet& bet, QWidget* parent = nullptr);
+    explicit CoverageDialog(const PlacedBet& bet, const std::vector<std::optional<double>>& chances = {},
+                            QWidget* parent = nullptr);
 
     CoverageShown shown() const;
     CoveragePicture* picture() const { return picture_; }
@@ -29,6 +30,8 @@ private:
 };
 
 // The bars of the picture: one per ticket, then the uncovered combinations when there are some.
-std::vector<CoveragePicture::Bar> coverageBars(const PlacedBet& bet, const Coverage& coverage);
+// With the tickets' chances (a card open) each ticket's bar ends ", chance 2.4%".
+std::vector<CoveragePicture::Bar> coverageBars(const PlacedBet& bet, const Coverage& coverage,
+                                               const std::vector<std::optional<double>>& chances = {});
 
 } // namespace norq::ui

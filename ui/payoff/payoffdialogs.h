@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -20,8 +21,11 @@ void showWhatIf(QWidget* parent, const PlacedBet& bet);
 
 // "Coverage": the bet's tickets as a table (runners per leg, combinations, stake, flexi percentage),
 // a picture of them (one bar per ticket, as long as its combinations, shaded by its flexi
-// percentage) and what the bet leaves uncovered of the marked runners. Modal; returns when closed.
-void showCoverage(QWidget* parent, const PlacedBet& bet);
+// percentage) and what the bet leaves uncovered of the marked runners. With a race card open,
+// `chances` holds each ticket's chance to collect (nullopt when unknown) and each bar says it; empty
+// without a card. Modal; returns when closed.
+void showCoverage(QWidget* parent, const PlacedBet& bet,
+                  const std::vector<std::optional<double>>& chances = {});
 
 // What the punter typed into What If before closing it.
 struct WhatIfAnswer {

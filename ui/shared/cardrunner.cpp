@@ -62,15 +62,16 @@ QString runnerDescription(const BetSession& session, int leg, int runner, const 
     return text + QStringLiteral(", ") + state;
 }
 
+QString chanceText(std::optional<double> chance) {
+    return chance ? QString::fromStdString(conventions::formatNumber(*chance * 100.0, 1, false)) + u'%'
+                  : QStringLiteral("unknown");
+}
+
 QString chanceNote(const BetSession& session) {
     if (session.races().empty()) {
         return {};
     }
-    const std::optional<double> chance = session.chance();
-    return QStringLiteral("Chance to collect ") +
-           (chance ? QString::fromStdString(conventions::formatNumber(*chance * 100.0, 1, false)) +
-                         QStringLiteral("%")
-                   : QStringLiteral("unknown"));
+    return QStringLiteral("Chance to collect ") + chanceText(session.chance());
 }
 
 QString forecastTip(const BetSession& session, const TicketSplit& split) {

@@ -32,6 +32,9 @@ std::vector<Race> cardRaces(const RaceDay* day);
 // runner's grade.
 QString runnerDescription(const BetSession& session, int leg, int runner, const QString& state);
 
+// A chance as the windows show it: "11.3%", or "unknown".
+QString chanceText(std::optional<double> chance);
+
 // What the status bar says after a change of marks with a card open: "Chance to collect 11.3%",
 // or "Chance to collect unknown" while the bet cannot be forecast or a race lacks prices; empty
 // without a card.

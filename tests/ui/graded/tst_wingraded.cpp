@@ -10,6 +10,7 @@
 #include "ui/graded/selectionmodel.h"
 #include "ui/graded/wingraded.h"
 #include "ui/payoff/payoffdialogs.h"
+#include "ui/shared/cardrunner.h"
 #include "ui/shared/commandtexts.h"
 #include "ui/support/modal.h"
 
@@ -133,6 +134,43 @@ private slots:
         grid->setCurrentIndex(window_->selectionModel()->cellOf(1, 19));
         QTest::keyClick(grid, Qt::Key_Right);
         QCOMPARE(SelectionModel::runnerAt(grid->currentIndex()), (RunnerCell{2, 7}));
+    }
+
+    // With a card the structure panel gives the bet's chance to collect and each ticket's in a
+    // column of its own; without one neither shows. Every runner of the four races is priced $5, so
+    // a ticket's chance is its combinations over 4^4; one price missing makes them all unknown.
+    void structurePanelShowsTheChances() {
+        TicketModel& tickets = *window_->ticketModel();
+        QCOMPARE(tickets.columnCount(), static_cast<int>(TicketModel::Chance));
+        const auto race = [](int number, bool priced) {
+            Race r{number, {}, std::nullopt, {}};
+            for (int runner = 1; runner <= 4; ++runner) {
+                r.runners.push_back({runner, "R" + std::to_string(runner),
+                                     priced || runner < 4 ? std::optional(5.0) : std::nullopt});
+            }
+            return r;
+        };
+        window_->builder().setRaces({race(5, true), race(6, true), race(7, true), race(8, true)});
+        for (int leg = 1; leg <= 4; ++leg) {
+            keyOn(leg, 1, Qt::Key_A);
+            keyOn(leg, 2, Qt::Key_Space);
+        }
+        QCOMPARE(tickets.columnCount(), static_cast<int>(TicketModel::ColumnCount));
+        QCOMPARE(tickets.headerData(TicketModel::Chance, Qt::Horizontal).toString(),
+                 QStringLiteral("Chance"));
+        QVERIFY2(window_->coverText().endsWith(QStringLiteral("the fewest\nChance to collect 5.9%")),
+                 qPrintable(window_->coverText())); // 15 of 256
+        for (int row = 0; row < tickets.rowCount(); ++row) {
+            const double combinations = tickets.index(row, TicketModel::Combinations).data().toDouble();
+            const QString chance = ui::chanceText(combinations / 256.0);
+            QCOMPARE(tickets.index(row, TicketModel::Chance).data().toString(), chance);
+            QVERIFY(tickets.ticketWords(row).endsWith(QStringLiteral("; chance ") + chance));
+        }
+        window_->builder().setRaces({race(5, true), race(6, false), race(7, true), race(8, true)});
+        keyOn(1, 3, Qt::Key_Space);
+        keyOn(1, 3, Qt::Key_Delete);
+        QVERIFY(window_->coverText().endsWith(QStringLiteral("Chance to collect unknown")));
+        QCOMPARE(tickets.index(0, TicketModel::Chance).data().toString(), QStringLiteral("unknown"));
     }
 
     // A bet calculated by the buttons, then What If by key and Coverage from the tally's menu.

@@ -297,6 +297,26 @@ private slots:
         QVERIFY2(shown->uncovered.startsWith(QStringLiteral("12 combinations in which no leg")),
                  qPrintable(shown->uncovered));
         QVERIFY(shown->picture.contains(QStringLiteral("Uncovered: 12 combinations")));
+        QVERIFY(!shown->picture.contains(QStringLiteral("chance"))); // no card, no chances
+    }
+
+    // With a card each ticket's bar gives its chance to collect, unknown as unknown.
+    void coverageGivesEachTicketsChance() {
+        const PlacedBet bet = placedQuaddie();
+        std::vector<std::optional<double>> chances(bet.split.tickets.size(), 0.0123);
+        chances.back() = std::nullopt;
+        CoverageHook::setNextAnswer(true);
+        ui::showCoverage(nullptr, bet, chances);
+        const auto shown = CoverageHook::lastShown();
+        QVERIFY(shown);
+        const QStringList bars = shown->picture.split(QStringLiteral("; "));
+        for (qsizetype i = 0; i < static_cast<qsizetype>(chances.size()); ++i) {
+            QVERIFY2(bars[i].endsWith(i + 1 < static_cast<qsizetype>(chances.size())
+                                          ? QStringLiteral(", chance 1.2%")
+                                          : QStringLiteral(", chance unknown")),
+                     qPrintable(bars[i]));
+        }
+        QVERIFY(!bars.last().contains(QStringLiteral("chance"))); // the uncovered bar
     }
 };
 
