@@ -496,8 +496,13 @@ void ShellWindow::ReloadRaceCard() {
                             : count == 1 ? tr("Race card read again: 1 runner newly scratched")
                                          : tr("Race card read again: %1 runners newly scratched").arg(count),
                             StatusMessageMs);
-    if (const std::string unmarked = norq::unmarkedText(reloaded.unmarked); !unmarked.empty()) {
-        norq::ui::KitMessageAlert(QString::fromStdString(unmarked), text(ReloadCardCaption), this);
+    // One box for what every window did: the marks it took off, then the tallies' bets.
+    std::string message = norq::unmarkedText(reloaded.unmarked);
+    if (const std::string bets = norq::affectedBetsText(reloaded.affected); !bets.empty()) {
+        message += (message.empty() ? "" : "\n\n") + bets;
+    }
+    if (!message.empty()) {
+        norq::ui::KitMessageAlert(QString::fromStdString(message), text(ReloadCardCaption), this);
     }
 }
 

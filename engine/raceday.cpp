@@ -75,4 +75,35 @@ std::string unmarkedText(std::vector<ScratchedMark> marks) {
     return text;
 }
 
+std::vector<AffectedBet> affectedBets(const std::string& window, const Tally& tally, int firstRace,
+                                      const std::vector<Scratching>& runners) {
+    std::vector<AffectedBet> found;
+    int number = 0;
+    for (const TallyEntry& entry : tally.entries()) {
+        ++number;
+        const Bet& bet = entry.placed.bet;
+        for (int leg = 1; leg <= bet.legCount(); ++leg) {
+            for (const Scratching& s : runners) { // in race and number order
+                if (s.race == firstRace + leg - 1 && bet.leg(leg).marked(s.runner)) {
+                    found.push_back({window, number, leg, s.runner, s.name});
+                }
+            }
+        }
+    }
+    return found;
+}
+
+std::string affectedBetsText(const std::vector<AffectedBet>& bets) {
+    if (bets.empty()) {
+        return {};
+    }
+    std::string text = "Bets that hold a runner now scratched:";
+    for (const AffectedBet& b : bets) {
+        text += "\n" + b.window + " bet " + conventions::formatWhole(b.bet) + ": leg " +
+                conventions::formatWhole(b.leg) + " runner " + conventions::formatWhole(b.runner) + ", " +
+                b.name;
+    }
+    return text;
+}
+
 } // namespace norq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "racecard.h"
+#include "tally.h"
 
 #include <optional>
 #include <string>
@@ -38,5 +39,24 @@ std::vector<Scratching> newScratchings(const RaceCard& before, const RaceCard& n
 // each, leg by leg and lowest first, the same mark once. "Now scratched and unmarked:" and then
 // "Leg 2 runner 7, Silent Knight". Empty when there are none.
 std::string unmarkedText(std::vector<ScratchedMark> marks);
+
+// A bet already in a window's tally that holds a runner a card read again newly scratched.
+struct AffectedBet {
+    std::string window; // the window's title
+    int bet = 0;        // its number in the window's tally, 1 for the first
+    int leg = 0;        // 1 for the first
+    int runner = 0;
+    std::string name;
+    bool operator==(const AffectedBet&) const = default;
+};
+
+// The bets of `tally` that hold one of `runners`, a bet's leg 1 in race `firstRace` and each further
+// leg in the next race: an entry per bet and runner held, bet by bet, leg by leg, lowest first.
+std::vector<AffectedBet> affectedBets(const std::string& window, const Tally& tally, int firstRace,
+                                      const std::vector<Scratching>& runners);
+
+// The bets' part of the same message, in the order given: "Bets that hold a runner now scratched:"
+// and then "Quaddie Vexter bet 2: leg 2 runner 7, Silent Knight". Empty when there are none.
+std::string affectedBetsText(const std::vector<AffectedBet>& bets);
 
 } // namespace norq

@@ -50,18 +50,28 @@ QByteArray cardJson(const QStringList& scratched = {}, const QList<int>& numbers
 }
 
 // A window as the bet builders keep the race day: its marks, one leg per race from the first, and
-// the marks a card read again scratches taken off and reported.
+// the marks a card read again scratches taken off and reported, with its tally's bets that hold them.
 struct MarkingWindow {
-    MarkingWindow(RaceDay& day, std::vector<norq::Leg> marks) : legs(std::move(marks)) {
-        QObject::connect(&day, &RaceDay::scratched, &day, [this, &day] {
-            const std::vector<norq::ScratchedMark> off = day.scratchedMarks(legs);
-            for (const norq::ScratchedMark& mark : off) {
-                legs[static_cast<std::size_t>(mark.leg - 1)].unmark(mark.runner);
-            }
-            day.unmarked(off);
-        });
+    MarkingWindow(RaceDay& day, std::vector<norq::Leg> marks, std::string title,
+                  const std::vector<std::vector<norq::Leg>>& bets)
+        : legs(std::move(marks)) {
+        for (const auto& betLegs : bets) {
+            norq::PlacedBet placed;
+            placed.bet.legs = betLegs;
+            tally.add(placed);
+        }
+        QObject::connect(&day, &RaceDay::scratched, &day,
+                         [this, &day, title](const std::vector<norq::Scratching>& runners) {
+                             const std::vector<norq::ScratchedMark> off = day.scratchedMarks(legs);
+                             for (const norq::ScratchedMark& mark : off) {
+                                 legs[static_cast<std::size_t>(mark.leg - 1)].unmark(mark.runner);
+                             }
+                             day.unmarked(off);
+                             day.affectedBets(norq::affectedBets(title, tally, day.firstRace(), runners));
+                         });
     }
     std::vector<norq::Leg> legs;
+    norq::Tally tally;
 };
 
 norq::Leg leg(std::initializer_list<int> runners) {
@@ -166,16 +176,27 @@ private slots:
         shell_->menuItem(27532)->trigger();
         RaceDay* day = shell_->raceDay();
         QCOMPARE(day->firstRace(), 5);
-        MarkingWindow quaddie(*day, {leg({1}), leg({3, 7}), leg({3, 4}), leg({1})});
-        MarkingWindow treble(*day, {leg({2}), leg({7}), leg({1})});
+        MarkingWindow quaddie(*day, {leg({1}), leg({3, 7}), leg({3, 4}), leg({1})}, "Quaddie",
+                              {{leg({1}), leg({3, 7}), leg({3}), leg({1})},
+                               {leg({1}), leg({1}), leg({4}), leg({1})},
+                               {leg({2}), leg({7}), leg({3}), leg({1, 3})}});
+        MarkingWindow treble(*day, {leg({2}), leg({7}), leg({1})}, "Treble",
+                             {{leg({2}), leg({6, 7}), leg({1})}});
 
         write(QStringLiteral("reload.json"), cardJson({QStringLiteral("6:7"), QStringLiteral("7:3")}));
         MessageBoxHook::setNextAnswer(QMessageBox::Ok);
         QTest::keyClick(shell_, Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(MessageBoxHook::shownCount(), 1);
-        QCOMPARE(MessageBoxHook::lastShown()->text, QStringLiteral("Now scratched and unmarked:\n"
-                                                                   "Leg 2 runner 7, Runner 6-7\n"
-                                                                   "Leg 3 runner 3, Runner 7-3"));
+        QCOMPARE(MessageBoxHook::lastShown()->text,
+                 QStringLiteral("Now scratched and unmarked:\n"
+                                "Leg 2 runner 7, Runner 6-7\n"
+                                "Leg 3 runner 3, Runner 7-3\n\n"
+                                "Bets that hold a runner now scratched:\n"
+                                "Quaddie bet 1: leg 2 runner 7, Runner 6-7\n"
+                                "Quaddie bet 1: leg 3 runner 3, Runner 7-3\n"
+                                "Quaddie bet 3: leg 2 runner 7, Runner 6-7\n"
+                                "Quaddie bet 3: leg 3 runner 3, Runner 7-3\n"
+                                "Treble bet 1: leg 2 runner 7, Runner 6-7"));
         QCOMPARE(shell_->statusBar()->currentMessage(),
                  QStringLiteral("Race card read again: 2 runners newly scratched"));
         QCOMPARE(quaddie.legs, (std::vector<norq::Leg>{leg({1}), leg({3}), leg({4}), leg({1})}));

@@ -177,12 +177,14 @@ void BetBuilderWindow::takeCard() {
     grids_->refreshSelectionGrid();
 }
 
-void BetBuilderWindow::takeOffScratched() {
+void BetBuilderWindow::takeOffScratched(const std::vector<Scratching>& runners) {
     RaceDay* day = host_->raceDay();
     const Bet bet = builder_.session().bet();
     const std::vector<ScratchedMark> marks = day->scratchedMarks(bet.legs);
     builder_.takeOffMarks(marks);
     day->unmarked(marks);
+    day->affectedBets(norq::affectedBets(windowTitle().toStdString(), builder_.session().tally(),
+                                         day->firstRace(), runners));
 }
 
 void BetBuilderWindow::followChance() {

@@ -2,6 +2,7 @@
 
 #include "winquaddie_qx.h"
 
+#include "engine/raceday.h"
 #include "ui/betbuilder/betbuilder.h"
 #include "ui/betbuilder/bethost.h"
 #include "ui/shared/cardrunner.h"
@@ -63,9 +64,10 @@ private:
     void toteChosen(int index);
     void meetingChosen(int index);
     void finishClose();
-    // The race card: its races for the legs, and the runners a reload scratched taken off.
+    // The race card: its races for the legs, and the runners a reload scratched taken off and the
+    // tally's bets that hold them reported.
     void takeCard();
-    void takeOffScratched();
+    void takeOffScratched(const std::vector<Scratching>& runners);
     // "Chance to collect 11.3%" in the status bar once the bet changed, with a card open.
     void followChance();
 

@@ -122,7 +122,7 @@ void GradedWindow::takeCard() {
     refreshCover();
 }
 
-void GradedWindow::takeOffScratched() {
+void GradedWindow::takeOffScratched(const std::vector<Scratching>& runners) {
     ui::RaceDay* day = host_->raceDay();
     const std::vector<ScratchedMark> marks = day->scratchedMarks(builder_.bet().legs);
     for (const ScratchedMark& mark : marks) {
@@ -133,6 +133,8 @@ void GradedWindow::takeOffScratched() {
         selectionsChanged();
     }
     day->unmarked(marks);
+    day->affectedBets(
+        norq::affectedBets(windowTitle().toStdString(), builder_.tally(), day->firstRace(), runners));
 }
 
 void GradedWindow::followChance() {

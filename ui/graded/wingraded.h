@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/betsession.h"
+#include "engine/raceday.h"
 #include "ui/shared/cardrunner.h"
 #include "ui/shared/formcontrols.h"
 #include "ui/shared/statusnote.h"
@@ -96,10 +97,11 @@ private:
     void refreshTally();
     void stakeEdited();
     void clearLeg(int leg);
-    // The race card: its races for the legs, the runners a reload scratched taken off, and
+    // The race card: its races for the legs, the runners a reload scratched taken off (and the
+    // tally's bets that hold them reported), and
     // "Chance to collect 11.3%" in the status bar once the bet changed.
     void takeCard();
-    void takeOffScratched();
+    void takeOffScratched(const std::vector<Scratching>& runners);
     void followChance();
     // Digits typed on the forecast go to the first row that costs at least that many dollars;
     // false for any other key.

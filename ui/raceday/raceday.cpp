@@ -53,10 +53,12 @@ RaceDay::Reloaded RaceDay::reload() {
     card_ = std::move(card);
     emit cardChanged();
     unmarked_.clear();
+    affected_.clear();
     if (!outcome.scratched.empty()) {
         emit scratched(outcome.scratched);
     }
     outcome.unmarked = std::exchange(unmarked_, {});
+    outcome.affected = std::exchange(affected_, {});
     return outcome;
 }
 
@@ -68,6 +70,10 @@ std::vector<ScratchedMark> RaceDay::scratchedMarks(const std::vector<Leg>& legs)
 
 void RaceDay::unmarked(const std::vector<ScratchedMark>& marks) {
     unmarked_.insert(unmarked_.end(), marks.begin(), marks.end());
+}
+
+void RaceDay::affectedBets(const std::vector<AffectedBet>& bets) {
+    affected_.insert(affected_.end(), bets.begin(), bets.end());
 }
 
 } // namespace norq::ui

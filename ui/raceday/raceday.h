@@ -42,28 +42,34 @@ public:
     void open(RaceCard card, const QString& file, int firstRace);
 
     // What reading the card again did: the refusal, and nothing changed; or the runners it newly
-    // scratched and the marks the windows took off for them.
+    // scratched, the marks the windows took off for them and the bets of their tallies that hold
+    // them.
     struct Reloaded {
         std::string refusal;
         std::vector<Scratching> scratched;
         std::vector<ScratchedMark> unmarked;
+        std::vector<AffectedBet> affected;
     };
     // Reads the same file again. A card that no longer reads, or no longer has the first race,
     // changes nothing. Otherwise the new card is taken, cardChanged() and then scratched() are
-    // emitted, and whatever the windows report with unmarked() while they handle scratched() is
-    // returned.
+    // emitted, and whatever the windows report with unmarked() and affectedBets() while they handle
+    // scratched() is returned.
     Reloaded reload();
 
     // For a window handling scratched(): the marks of its legs that the card scratches (none when
     // a leg's race is not on the card), and, once it has taken them off, its report of them.
     std::vector<ScratchedMark> scratchedMarks(const std::vector<Leg>& legs) const;
     void unmarked(const std::vector<ScratchedMark>& marks);
+    // For a window handling scratched(): the bets of its tally that hold the runners, as
+    // norq::affectedBets() finds them with firstRace().
+    void affectedBets(const std::vector<AffectedBet>& bets);
 
 signals:
     // A card was opened or read again.
     void cardChanged();
     // A card read again scratches these runners, which it did not before. A window takes off its
-    // marks of them and reports them with unmarked(). Bets already in a tally stay as they are.
+    // marks of them and reports them with unmarked(). Bets already in a tally stay as they are; a
+    // window reports those that hold the runners with affectedBets().
     void scratched(const std::vector<norq::Scratching>& runners);
 
 private:
@@ -71,6 +77,7 @@ private:
     QString file_;
     int firstRace_ = 0;
     std::vector<ScratchedMark> unmarked_;
+    std::vector<AffectedBet> affected_;
 };
 
 } // namespace norq::ui

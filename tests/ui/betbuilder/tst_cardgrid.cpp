@@ -1,6 +1,7 @@
 // Both bet builder windows with a race card open: the runners' names and prices in the selection
 // grid, scratched runners and runners outside the field refused, the chance to collect in the
-// status bar, and the marks of runners a reloaded card scratches taken off.
+// status bar, and the marks of runners a reloaded card scratches taken off and the tally's bets that
+// hold them reported.
 #include "betbuilderdriver.h"
 
 #include "app/app.h"
@@ -67,12 +68,15 @@ class TestCardGrid : public QObject {
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(text), text.size());
     }
-    // Reads the card again with runner 3 of race 5 scratched: one runner newly scratched.
-    void reloadScratchingLegOneRunnerThree() {
+    // Reads the card again with runner 3 of race 5 scratched: one runner newly scratched, which
+    // the window's one bet in its tally holds.
+    void reloadScratchingLegOneRunnerThree(const QWidget& window) {
         writeCard(cardJson({QStringLiteral("5:3")}));
         const ui::RaceDay::Reloaded reloaded = shell_->raceDay()->reload();
         QCOMPARE(reloaded.refusal, std::string());
         QCOMPARE(reloaded.unmarked, (std::vector<ScratchedMark>{{1, 3, "Horse 5-3"}}));
+        QCOMPARE(reloaded.affected,
+                 (std::vector<AffectedBet>{{window.windowTitle().toStdString(), 1, 1, 3, "Horse 5-3"}}));
     }
     QString note() const { return shell_->shellStatusBar()->note(); }
     QString message() const { return shell_->statusBar()->currentMessage(); }
@@ -146,7 +150,11 @@ private slots:
         QVERIFY2(tip.startsWith(QStringLiteral("Tickets: ")) && tip.endsWith(u'\n' + Chance),
                  qPrintable(tip));
 
-        reloadScratchingLegOneRunnerThree();
+        window->builder().session().chooseMeeting(1);
+        window->builder().takeForecastRow(100);
+        window->control<QPushButton>(Control::ONCALC)->click();
+        QCOMPARE(window->builder().tally().size(), std::size_t{1});
+        reloadScratchingLegOneRunnerThree(*window);
         QVERIFY(!window->builder().grade(1, 3));
         QCOMPARE(window->builder().session().leg(1).count(), 3);
         QCOMPARE(note(), QStringLiteral("Chance to collect 8.2%")); // 3/7 * 4/7 * 4/6 * 1/2
@@ -194,7 +202,11 @@ private slots:
         QVERIFY2(tip.startsWith(QStringLiteral("Tickets: ")) && tip.endsWith(u'\n' + Chance),
                  qPrintable(tip));
 
-        reloadScratchingLegOneRunnerThree();
+        window->builder().chooseMeeting(1);
+        window->builder().takeForecastRow(100);
+        window->calculate();
+        QCOMPARE(window->builder().tally().size(), std::size_t{1});
+        reloadScratchingLegOneRunnerThree(*window);
         QVERIFY(!window->builder().leg(1).marked(3));
         QCOMPARE(note(), QStringLiteral("Chance to collect 8.2%"));
     }
