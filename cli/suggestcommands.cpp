@@ -294,7 +294,7 @@ std::variant<Pool, std::string> cardPool(const SuggestArguments& a, const RaceCa
     }
     auto runners = cardSuggestPool(pool.races, marks);
     if (auto* refusal = std::get_if<std::string>(&runners)) {
-        return *std::move(refusal);
+        return std::move(*refusal);
     }
     pool.request.pool = std::get<std::vector<std::vector<PoolRunner>>>(std::move(runners));
     for (const Race& race : pool.races) {
