@@ -52,7 +52,7 @@ QByteArray cardJson(const QStringList& scratched = {}, const QList<int>& numbers
 // A window as the bet builders keep the race day: its marks, one leg per race from the first, and
 // the marks a card read again scratches taken off and reported, with its tally's bets that hold them.
 struct MarkingWindow {
-    MarkingWindow(RaceDay& day, std::vector<norq::Leg> marks, std::string title,
+    MarkingWindow(RaceDay& day, std::vector<norq::Leg> marks, const std::string& title,
                   const std::vector<std::vector<norq::Leg>>& bets)
         : legs(std::move(marks)) {
         for (const auto& betLegs : bets) {
