@@ -4,6 +4,7 @@
 #include "ui/foundation/placement.h"
 #include "ui/foundation/titlewidth.h"
 #include "ui/shared/cardrunner.h"
+#include "ui/shared/qtext.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -17,10 +18,6 @@ namespace norq::ui {
 namespace {
 
 const QString Caption = QStringLiteral("Coverage");
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString combinationsText(long long count) {
     return qs(conventions::formatWhole(count)) +

@@ -1,6 +1,7 @@
 #include "payoffmodels.h"
 
 #include "base/conventions.h"
+#include "ui/shared/qtext.h"
 
 #include <QHeaderView>
 #include <QScreen>
@@ -12,14 +13,6 @@
 namespace norq::ui {
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QString whole(long long value) {
-    return qs(conventions::formatWhole(value));
-}
 
 // The dollars of a whole-dollar stake, as money is written everywhere here.
 QString dollars(long long stake) {

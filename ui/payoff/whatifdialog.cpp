@@ -3,6 +3,7 @@
 #include "base/conventions.h"
 #include "ui/foundation/placement.h"
 #include "ui/foundation/titlewidth.h"
+#include "ui/shared/qtext.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -18,10 +19,6 @@ namespace norq::ui {
 namespace {
 
 const QString Caption = QStringLiteral("What If");
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // "4 tickets, $40 in all: 1/4,5/6,7/8,9 ..." is too long for a heading; the count and the total do.
 QString betHeading(const PlacedBet& bet) {

@@ -1,6 +1,7 @@
 #include "scratchingsdialog.h"
 
 #include "scratchingsmodels.h"
+#include "ui/shared/qtext.h"
 
 #include "base/conventions.h"
 #include "engine/payoff.h"
@@ -20,10 +21,6 @@ namespace norq::ui {
 namespace {
 
 const QString Caption = QStringLiteral("Scratchings");
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString sentence(const std::string& text) {
     QString s = qs(text);

@@ -2,18 +2,11 @@
 
 #include "base/conventions.h"
 #include "engine/payoff.h"
+#include "ui/shared/qtext.h"
 
 namespace norq::ui {
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QString whole(long long value) {
-    return qs(conventions::formatWhole(value));
-}
 
 // "7 Silent Knight", or "7" without a name.
 QString named(int runner, const std::string& name) {

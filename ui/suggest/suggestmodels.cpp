@@ -2,22 +2,11 @@
 
 #include "base/conventions.h"
 #include "engine/suggestcard.h"
+#include "ui/shared/qtext.h"
 
 #include <QFont>
 
 namespace norq::ui {
-
-namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QString whole(long long value) {
-    return qs(conventions::formatWhole(value));
-}
-
-} // namespace
 
 void SuggestedLegModel::setBet(const std::optional<Bet>& bet, const std::vector<norq::Race>& races) {
     beginResetModel();
